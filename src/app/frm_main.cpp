@@ -1,0 +1,268 @@
+#include "app/frm_main.h"
+
+#include "app/error_report.h"
+#include "layout/paper_view.h"
+#include "layout/picture_image.h"
+#include "layout/picture_layout.h"
+#include "layout/switch_value.h"
+#include "platform/error.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace quorrel {
+namespace {
+
+// Design placement of a control, in twips within its container.
+void Place(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsToPixels(left, top, width, height));
+}
+
+// A label that sizes itself to its text. Right-aligned labels keep their design right edge,
+// so they stay flush against the control they name.
+QLabel* AutoSizeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                      int height, bool rightAligned = false) {
+    auto* label = new QLabel(caption, parent);
+    Place(label, left, top, width, height);
+    const QRect design = label->geometry();
+    label->adjustSize();
+    if (rightAligned)
+        label->move(design.right() + 1 - label->width(), design.top());
+    return label;
+}
+
+QScrollBar* LayoutSlider(QWidget* parent, int top) {
+    auto* slider = new QScrollBar(Qt::Horizontal, parent);
+    Place(slider, 720, top, 1695, 255);
+    slider->setRange(0, 10000);
+    slider->setSingleStep(10);
+    slider->setPageStep(100);
+    // A drag raises scroll notifications (sliderMoved); the value changes on release.
+    slider->setTracking(false);
+    return slider;
+}
+
+QLineEdit* LayoutText(QWidget* parent, int top) {
+    auto* text = new QLineEdit(QStringLiteral("0"), parent);
+    Place(text, 2520, top, 735, 270);
+    text->setTextMargins(0, 0, 0, 0);
+    return text;
+}
+
+} // namespace
+
+FrmMain::FrmMain(Services& services_, QWidget* parent)
+    : QWidget(parent), services(services_),
+      debugLog(AppPathOf(services_.executablePath)) {
+    setWindowTitle(QStringLiteral("Lunavell"));
+    setAcceptDrops(true);
+    CreateControls();
+    layout = new PictureLayout(
+        layoutControls(),
+        [this](const Error& error) {
+            // A switch's click handling has no handler above it; report and carry on.
+            ShowErrorReport(error, LocationLine(QStringLiteral("chkSwitch_Click")));
+        },
+        this);
+}
+
+FrmMain::~FrmMain() = default;
+
+void FrmMain::CreateControls() {
+    resize(TwipsToPixelsX(9495), TwipsToPixelsY(7695));
+
+    picBack = new QWidget(this);
+    picBack->setObjectName(QStringLiteral("picBack"));
+    Place(picBack, 0, 0, 5535, 7695);
+    picBack->setAcceptDrops(true);
+
+    picPaper = new PaperView(picBack);
+    picPaper->setObjectName(QStringLiteral("picPaper"));
+    Place(picPaper, 0, 0, 4989, 7115);
+    picPaper->setAcceptDrops(true);
+
+    imgPicture = new PictureImage(picPaper);
+    imgPicture->setObjectName(QStringLiteral("imgPicture"));
+    Place(imgPicture, 0, 0, 1560, 1200);
+    imgPicture->setAcceptDrops(true);
+
+    picPicture = new QLabel(this);
+    picPicture->setObjectName(QStringLiteral("picPicture"));
+    Place(picPicture, 5640, 4800, 1380, 1140);
+    picPicture->setVisible(false);
+
+    fraCommand = new QGroupBox(this);
+    fraCommand->setObjectName(QStringLiteral("fraCommand"));
+    Place(fraCommand, 5640, 0, 3735, 4695);
+    fraCommand->setAcceptDrops(true);
+
+    auto button = [this](const QString& caption, int left, int top) {
+        auto* b = new QPushButton(caption, fraCommand);
+        Place(b, left, top, 1695, 375);
+        return b;
+    };
+    cmdFileOpen = button(QStringLiteral("画像の選択(&I)"), 120, 240);
+    cmdPrinterProperty = button(QStringLiteral("プリンタの設定(&S)"), 1920, 240);
+    cmdPrintout = button(QStringLiteral("印刷(&P)"), 120, 720);
+    cmdOption = button(QStringLiteral("設定(&O)"), 1920, 720);
+    cmdExit = button(QStringLiteral("終了(&X)"), 1920, 1200);
+
+    lblDebugMode = AutoSizeLabel(fraCommand, QStringLiteral("(デバッグモード)"), 360, 1200, 1245, 180);
+    lblDebugMode->setStyleSheet(QStringLiteral("color: red;"));
+    lblDebugMode->adjustSize();
+    lblDebugMode->setVisible(false);
+
+    lblPaperSize = AutoSizeLabel(fraCommand, QStringLiteral("用紙サイズ:"), 120, 1680, 900, 180);
+
+    auto check = [this](const QString& caption, int left, int top, int width) {
+        auto* c = new QCheckBox(caption, fraCommand);
+        Place(c, left, top, width, 255);
+        return c;
+    };
+    chkCenter = check(QStringLiteral("紙の中央で印刷"), 720, 2040, 2055);
+    chkKeepRatio = check(QStringLiteral("比率の維持"), 720, 2400, 2055);
+    chkMaxPrint = check(QStringLiteral("紙いっぱいに印刷"), 960, 2760, 1815);
+    chkMaxPrint->setEnabled(false);
+
+    Label1 = AutoSizeLabel(fraCommand, QStringLiteral("左余白"), 120, 3120, 540, 180, true);
+    sclPicX = LayoutSlider(fraCommand, 3120);
+    txtPicX = LayoutText(fraCommand, 3120);
+    Label2 = AutoSizeLabel(fraCommand, QStringLiteral("上余白"), 120, 3480, 540, 180, true);
+    sclPicY = LayoutSlider(fraCommand, 3480);
+    txtPicY = LayoutText(fraCommand, 3480);
+    Label3 = AutoSizeLabel(fraCommand, QStringLiteral("幅"), 480, 3960, 180, 180, true);
+    sclPicW = LayoutSlider(fraCommand, 3960);
+    txtPicW = LayoutText(fraCommand, 3960);
+    Label4 = AutoSizeLabel(fraCommand, QStringLiteral("高さ"), 360, 4320, 315, 180, true);
+    sclPicH = LayoutSlider(fraCommand, 4320);
+    txtPicH = LayoutText(fraCommand, 4320);
+    const int unitTops[4] = {3120, 3480, 3960, 4320};
+    for (int i = 0; i < 4; ++i)
+        Label6[i] = AutoSizeLabel(fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
+
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+}
+
+LayoutControls FrmMain::layoutControls() const {
+    LayoutControls c;
+    c.chkCenter = chkCenter;
+    c.chkKeepRatio = chkKeepRatio;
+    c.chkMaxPrint = chkMaxPrint;
+    c.sclPicX = sclPicX;
+    c.sclPicY = sclPicY;
+    c.sclPicW = sclPicW;
+    c.sclPicH = sclPicH;
+    c.txtPicX = txtPicX;
+    c.txtPicY = txtPicY;
+    c.txtPicW = txtPicW;
+    c.txtPicH = txtPicH;
+    c.picPaper = picPaper;
+    c.imgPicture = imgPicture;
+    return c;
+}
+
+QString FrmMain::AppPath() const { return AppPathOf(services.executablePath); }
+QString FrmMain::SettingsFilePath() const { return SettingsFilePathOf(services.executablePath); }
+
+void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
+    const QString text = ErrorReportText(error, locationLine);
+    services.messageBoxes->Show(text, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+// --- outer geometry in twips --------------------------------------------------------------
+
+double FrmMain::outerLeftTwips() const { return PixelsToTwipsX(frameGeometry().x()); }
+double FrmMain::outerTopTwips() const { return PixelsToTwipsY(frameGeometry().y()); }
+double FrmMain::outerWidthTwips() const { return PixelsToTwipsX(frameGeometry().width()); }
+double FrmMain::outerHeightTwips() const { return PixelsToTwipsY(frameGeometry().height()); }
+
+void FrmMain::moveOuterTwips(double left, double top, double width, double height) {
+    // The frame's own size is known once the window system has decorated the window; until
+    // then frame and client coincide.
+    const int frameW = frameGeometry().width() - this->width();
+    const int frameH = frameGeometry().height() - this->height();
+    move(TwipsToPixelsX(left), TwipsToPixelsY(top));
+    resize(std::max(0, TwipsToPixelsX(width) - frameW), std::max(0, TwipsToPixelsY(height) - frameH));
+}
+
+// --- resize rule --------------------------------------------------------------------------
+
+void FrmMain::resizeEvent(QResizeEvent*) { ApplyResizeRule(); }
+
+void FrmMain::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        ApplyResizeRule();
+    QWidget::changeEvent(event);
+}
+
+void FrmMain::ApplyResizeRule() {
+    if (isMinimized())
+        return;
+    const int frameW = frameGeometry().width() - width();
+    const int frameH = frameGeometry().height() - height();
+    const int outerW = frameGeometry().width();
+    const int outerH = frameGeometry().height();
+    const int minW = TwipsToPixelsX(4050);
+    const int minH = TwipsToPixelsY(420);
+    if (outerW < minW) {
+        resize(minW - frameW, height());
+        return;
+    }
+    if (outerH < minH) {
+        resize(width(), minH - frameH);
+        return;
+    }
+    picBack->setGeometry(0, 0, outerW - minW, outerH - minH);
+    fraCommand->move(outerW - TwipsToPixelsX(3945), fraCommand->y());
+}
+
+// --- shutdown -----------------------------------------------------------------------------
+
+void FrmMain::closeEvent(QCloseEvent* event) {
+    // The close box, the system menu and a session ending all run the exit steps.
+    cmdExit_Click();
+    event->accept();
+}
+
+void FrmMain::cmdExit_Click() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    ReleasePrinter();
+    try {
+        SaveSettings();
+    } catch (const Error&) {
+        // A settings file that cannot be written at exit (read-only folder, full disk) must
+        // not keep the program from ending; the old file stays whole.
+    }
+    if (services.endProgram)
+        services.endProgram();
+}
+
+void FrmMain::SaveSettings() {
+    SettingsValues v;
+    v.xpos = static_cast<float>(outerLeftTwips());
+    v.ypos = static_cast<float>(outerTopTwips());
+    v.xsize = static_cast<float>(outerWidthTwips());
+    v.ysize = static_cast<float>(outerHeightTwips());
+    v.center = SwitchValue(chkCenter);
+    v.keepRatio = SwitchValue(chkKeepRatio);
+    v.maxPrint = SwitchValue(chkMaxPrint);
+    v.pluginPlace = settings.PluginPlace;
+    v.pluginPath = settings.PluginPath;
+    v.notDupRun = settings.NotDupRun;
+    v.printerName = printer.MyPrinter.DeviceName;
+    SaveSettingsFile(SettingsFilePath(), v);
+}
+
+} // namespace quorrel

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "layout/layout_controls.h"
+#include "picture/plugin_catalogue.h"
+#include "platform/debug_log.h"
+#include "platform/instance_lock.h"
+#include "print/printer_state.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace quorrel {
+
+class Error;
+class PaperView;
+class PictureImage;
+class PictureLayout;
+
+// frmMain: the program's main window. Left the paper preview, right the command column.
+// Controls are public members under their design names so that handlers and tests reach them.
+class FrmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmMain(Services& services, QWidget* parent = nullptr);
+    ~FrmMain() override;
+
+    // --- controls -----------------------------------------------------------------------
+    QWidget* picBack = nullptr;
+    PaperView* picPaper = nullptr;
+    PictureImage* imgPicture = nullptr;
+    QLabel* picPicture = nullptr;
+    QGroupBox* fraCommand = nullptr;
+    QPushButton* cmdFileOpen = nullptr;
+    QPushButton* cmdPrinterProperty = nullptr;
+    QPushButton* cmdPrintout = nullptr;
+    QPushButton* cmdOption = nullptr;
+    QPushButton* cmdExit = nullptr;
+    QLabel* lblDebugMode = nullptr;
+    QLabel* lblPaperSize = nullptr;
+    QCheckBox* chkCenter = nullptr;
+    QCheckBox* chkKeepRatio = nullptr;
+    QCheckBox* chkMaxPrint = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    std::array<QLabel*, 4> Label6{};
+    QScrollBar* sclPicX = nullptr;
+    QScrollBar* sclPicY = nullptr;
+    QScrollBar* sclPicW = nullptr;
+    QScrollBar* sclPicH = nullptr;
+    QLineEdit* txtPicX = nullptr;
+    QLineEdit* txtPicY = nullptr;
+    QLineEdit* txtPicW = nullptr;
+    QLineEdit* txtPicH = nullptr;
+
+    LayoutControls layoutControls() const;
+
+    // --- subsystem state owned by the window ----------------------------------------------
+    Services& services;
+    AppSettings settings;   // NotDupRun, PluginPlace, PluginPath
+    DebugLog debugLog;      // DebugMode and debug.log
+    PrinterState printer;   // MyPrinter, bytDevMode
+    PluginCatalogue catalogue;
+    PictureLayout* layout = nullptr;
+
+    // --- start-up and shutdown ------------------------------------------------------------
+    // The start-up sequence. Returns false when the program must end at once (a refused
+    // second instance); the window is then not shown.
+    bool Form_Load(const QString& argumentText);
+    // Shutdown: release the printer, rewrite the settings file, end the program.
+    void cmdExit_Click();
+    bool ended() const { return m_ended; }
+
+    // Opens a picture file and lays it out on the paper.
+    void OpenFile(const QString& path);
+
+    // The settings file of this program and its folder ("/"-terminated).
+    QString AppPath() const;
+    QString SettingsFilePath() const;
+    // Writes the fourteen lines from the current state.
+    void SaveSettings();
+
+    // The five-line error report for a failure, shown and copied to the clipboard.
+    void ShowErrorReport(const Error& error, const QString& locationLine);
+
+    // Outer window geometry in twips (frame and caption included).
+    double outerLeftTwips() const;
+    double outerTopTwips() const;
+    double outerWidthTwips() const;
+    double outerHeightTwips() const;
+    void moveOuterTwips(double left, double top, double width, double height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ApplyResizeRule();
+    // Start-up step 7 and shutdown step 1: the printer (filled in by the printing layer).
+    void SelectSavedPrinter();
+    void ReleasePrinter();
+
+    InstanceLock m_instanceLock;
+    bool m_ended = false;
+};
+
+} // namespace quorrel

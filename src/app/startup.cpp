@@ -1,0 +1,132 @@
+#include "app/error_report.h"
+#include "app/frm_main.h"
+#include "layout/picture_layout.h"
+#include "layout/switch_value.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/file_system.h"
+#include "platform/numbers.h"
+#include "platform/registry.h"
+#include "platform/units.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+
+namespace quorrel {
+namespace {
+
+// Strips blanks (spaces) at both ends; other characters stay.
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QSize ScreenSizePixels() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+} // namespace
+
+bool FrmMain::Form_Load(const QString& argumentText) {
+    const QString settingsFile = SettingsFilePath();
+    auto key = [&settingsFile](const char* name) {
+        return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
+    };
+    try {
+        // 1. The settings file's older name.
+        const QString legacy = AppPath() + QStringLiteral("setting.ini");
+        if (IsNormalFile(legacy))
+            RenameFile(legacy, settingsFile);
+
+        // 2. First run: place the window and write a settings file of defaults.
+        if (!IsNormalFile(settingsFile)) {
+            moveOuterTwips(100, 100, outerWidthTwips(), outerHeightTwips());
+            settings.PluginPlace = 0;
+            settings.PluginPath.clear();
+            settings.NotDupRun = 0;
+            SaveSettings();
+        }
+
+        // 3. A second instance.
+        settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
+        const bool another = m_instanceLock.AnotherInstanceRunning(services.executablePath);
+        if (settings.NotDupRun == 1 && another) {
+            services.messageBoxes->Show(QStringLiteral("すでに起動していますよ！"),
+                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+            m_ended = true;
+            return false;
+        }
+
+        // 4. Window geometry. Only the top-left corner is tested against the screen.
+        std::int32_t xpos = ReadSettingInt32(key("Xpos"));
+        std::int32_t ypos = ReadSettingInt32(key("Ypos"));
+        std::int32_t xsize = ReadSettingInt32(key("Xsize"));
+        std::int32_t ysize = ReadSettingInt32(key("Ysize"));
+        const QSize screen = ScreenSizePixels();
+        if (xpos < 0 || xpos > PixelsToTwipsX(screen.width()))
+            xpos = 0;
+        if (ypos < 0 || ypos > PixelsToTwipsY(screen.height()))
+            ypos = 0;
+        if (xsize == 0)
+            xsize = 10000;
+        if (ysize == 0)
+            ysize = 8800;
+        if (xsize < 0 || ysize < 0)
+            throw Error(ErrorNumber::InvalidPropertyValue);
+        moveOuterTwips(xpos, ypos, xsize, ysize);
+        ApplyResizeRule();
+
+        // 5. Layout state before any picture.
+        layout->SkipSizeChange = 0;
+        layout->PictureRatio = 1.3333334f;
+
+        // 6. The three switches; a real change runs the box's click handling.
+        SetSwitchValue(chkCenter, ReadSettingInt16(key("Center")));
+        SetSwitchValue(chkKeepRatio, ReadSettingInt16(key("KeepRatio")));
+        SetSwitchValue(chkMaxPrint, ReadSettingInt16(key("MaxPrint")));
+
+        // 7. The saved printer, its device context and the paper preview.
+        SelectSavedPrinter();
+
+        // 8. The plug-in folder.
+        settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
+        settings.PluginPath = key("PluginPath");
+        if (settings.PluginPlace == 0)
+            settings.PluginPath =
+                ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
+                                   QStringLiteral("Path"), REG_SZ, QString());
+
+        // 9. The plug-in catalogue.
+        catalogue.BuildPluginTable(settings.PluginPath);
+
+        // 10. The debug switch.
+        QString text = argumentText;
+        static const QRegularExpression debugSwitch(QStringLiteral("/d"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        if (text.contains(debugSwitch)) {
+            debugLog.DebugMode = 1;
+            text.remove(debugSwitch);
+            text = TrimBlanks(text);
+            if (IsNormalFile(debugLog.path()))
+                DeleteFile(debugLog.path());
+            lblDebugMode->setVisible(true);
+        }
+
+        // 11. A picture named on the command line.
+        if (!text.isEmpty())
+            OpenFile(text);
+    } catch (const Error& error) {
+        ShowErrorReport(error, LocationLine(QStringLiteral("Form_Load")));
+    }
+    return true;
+}
+
+} // namespace quorrel

@@ -1,0 +1,16 @@
+#include "platform/debug_log.h"
+
+#include "platform/file_system.h"
+#include "platform/text_codec.h"
+
+namespace quorrel {
+
+QString DebugLog::path() const { return m_folder + QStringLiteral("debug.log"); }
+
+void DebugLog::WriteDebugLog(const QString& text) const {
+    if (DebugMode == 0)
+        return;
+    AppendToFile(path(), ToSystemText(text) + "\r\n\r\n");
+}
+
+} // namespace quorrel

@@ -1,0 +1,39 @@
+#include "platform/dynamic_library.h"
+
+#include "platform/text_codec.h"
+
+#include <dlfcn.h>
+
+namespace quorrel {
+namespace {
+QString& LastError() {
+    static QString text;
+    return text;
+}
+} // namespace
+
+ModuleHandle LoadLibraryFile(const QString& path) {
+    // Local binding: each plug-in keeps its own symbols, so two plug-ins exporting the same
+    // names never see each other's.
+    void* handle = dlopen(ToSystemText(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = dlerror();
+        LastError() = text ? QString::fromLocal8Bit(text) : QString();
+    }
+    return handle;
+}
+
+QString LastLibraryError() { return LastError(); }
+
+void* FindExport(ModuleHandle module, const char* name) {
+    if (!module)
+        return nullptr;
+    return dlsym(module, name);
+}
+
+void FreeLibraryHandle(ModuleHandle module) {
+    if (module)
+        dlclose(module);
+}
+
+} // namespace quorrel

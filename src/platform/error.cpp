@@ -1,0 +1,48 @@
+#include "platform/error.h"
+
+#include "platform/error_numbers.h"
+
+namespace quorrel {
+
+Error::Error(std::int32_t number, QString description)
+    : m_number(number), m_description(std::move(description)),
+      m_what(QStringLiteral("%1: %2").arg(number).arg(m_description).toUtf8()) {}
+
+Error::Error(std::int32_t number) : Error(number, DescribeError(number)) {}
+
+QString DescribeError(std::int32_t number) {
+    switch (number) {
+    case ErrorNumber::InvalidArgument:
+        return QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    case ErrorNumber::Overflow:
+        return QStringLiteral("オーバーフローしました。");
+    case ErrorNumber::SubscriptOutOfRange:
+        return QStringLiteral("インデックスが有効範囲にありません。");
+    case ErrorNumber::TypeMismatch:
+        return QStringLiteral("型が一致しません。");
+    case ErrorNumber::LibraryLoadFailed:
+        return QStringLiteral("ライブラリの読み込み時にエラーが発生しました。");
+    case ErrorNumber::FileNotFound:
+        return QStringLiteral("ファイルが見つかりません。");
+    case ErrorNumber::FileAlreadyExists:
+        return QStringLiteral("既に同名のファイルが存在しています。");
+    case ErrorNumber::PermissionDenied:
+        return QStringLiteral("書き込みできません。");
+    case ErrorNumber::PathFileAccess:
+        return QStringLiteral("パス名が無効です。");
+    case ErrorNumber::ObjectNotSet:
+        return QStringLiteral("オブジェクト変数が設定されていません。");
+    case ErrorNumber::InvalidPropertyValue:
+        return QStringLiteral("プロパティの値が不正です。");
+    case ErrorNumber::EntryPointNotFound:
+        return QStringLiteral("ライブラリのエントリ ポイントが見つかりません。");
+    case ErrorNumber::InvalidPicture:
+        return QStringLiteral("ピクチャが不正です。");
+    case ErrorNumber::Cancelled:
+        return QStringLiteral("キャンセルされました。");
+    default:
+        return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    }
+}
+
+} // namespace quorrel

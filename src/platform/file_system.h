@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The file operations the program needs, in the shape it expects. "Normal files" are regular
+// files that are not hidden (on Linux: whose name does not start with "."); folders never
+// count. Failures throw quorrel::Error with a file error number.
+namespace quorrel {
+
+// True when the path names a normal file.
+bool IsNormalFile(const QString& path);
+
+// True when the path names any directory entry, folders included, or, when it holds a
+// wildcard (* or ?) in its last part, when that pattern matches any entry.
+bool DirectoryEntryExists(const QString& path);
+
+// The names (without folder) of the normal files that match a pattern such as
+// "/some/folder/*.spi". The last part may hold * and ?; letter case is ignored, as on the
+// program's home platform. A folder that does not exist gives an empty list. Names come in a
+// stable order (sorted by name), so the same folder always lists the same way.
+QStringList FindNormalFiles(const QString& pattern);
+
+// Renames a file; fails with FileAlreadyExists when the target exists, FileNotFound when the
+// source does not.
+void RenameFile(const QString& from, const QString& to);
+
+// Deletes a file; a missing file is an error (FileNotFound).
+void DeleteFile(const QString& path);
+
+// Appends bytes to a file, creating it when it does not exist.
+void AppendToFile(const QString& path, const QByteArray& bytes);
+
+// Replaces the whole content of a file safely: the bytes go to a temporary file in the same
+// folder, which is then renamed over the target. A failure leaves the old file whole.
+void ReplaceFileContent(const QString& path, const QByteArray& bytes);
+
+} // namespace quorrel
