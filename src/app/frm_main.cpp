@@ -149,6 +149,7 @@ void FrmMain::CreateControls() {
         Label6[i] = AutoSizeLabel(fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
 
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    ConnectPrinterCommands();
 }
 
 LayoutControls FrmMain::layoutControls() const {

@@ -85,6 +85,11 @@ public:
     // Opens a picture file and lays it out on the paper.
     void OpenFile(const QString& path);
 
+    // The printer-settings command: the print-setup dialog, then the paper preview.
+    bool PrinterProperty(std::int32_t flags);
+    // Brings the paper preview and the margin sliders into line with the current paper.
+    void ShowPaper();
+
     // The settings file of this program and its folder ("/"-terminated).
     QString AppPath() const;
     QString SettingsFilePath() const;
@@ -112,6 +117,8 @@ private:
     // Start-up step 7 and shutdown step 1: the printer (filled in by the printing layer).
     void SelectSavedPrinter();
     void ReleasePrinter();
+    // Connects the printer commands' buttons (called once by the constructor).
+    void ConnectPrinterCommands();
 
     InstanceLock m_instanceLock;
     bool m_ended = false;

@@ -9,4 +9,10 @@ void FrmMain::SelectSavedPrinter() {}
 // Shutdown: release the printer's device context.
 void FrmMain::ReleasePrinter() {}
 
+void FrmMain::ConnectPrinterCommands() {}
+
+bool FrmMain::PrinterProperty(std::int32_t) { return false; }
+
+void FrmMain::ShowPaper() {}
+
 } // namespace quorrel
