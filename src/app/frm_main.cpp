@@ -60,8 +60,7 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 } // namespace
 
 FrmMain::FrmMain(Services& services_, QWidget* parent)
-    : QWidget(parent), services(services_),
-      debugLog(AppPathOf(services_.executablePath)) {
+    : QWidget(parent), services(services_), debugLog(AppPathOf(services_.executablePath)) {
     setWindowTitle(QStringLiteral("Lunavell"));
     setAcceptDrops(true);
     CreateControls();
@@ -115,7 +114,8 @@ void FrmMain::CreateControls() {
     cmdOption = button(QStringLiteral("設定(&O)"), 1920, 720);
     cmdExit = button(QStringLiteral("終了(&X)"), 1920, 1200);
 
-    lblDebugMode = AutoSizeLabel(fraCommand, QStringLiteral("(デバッグモード)"), 360, 1200, 1245, 180);
+    lblDebugMode =
+        AutoSizeLabel(fraCommand, QStringLiteral("(デバッグモード)"), 360, 1200, 1245, 180);
     lblDebugMode->setStyleSheet(QStringLiteral("color: red;"));
     lblDebugMode->adjustSize();
     lblDebugMode->setVisible(false);
@@ -170,8 +170,12 @@ LayoutControls FrmMain::layoutControls() const {
     return c;
 }
 
-QString FrmMain::AppPath() const { return AppPathOf(services.executablePath); }
-QString FrmMain::SettingsFilePath() const { return SettingsFilePathOf(services.executablePath); }
+QString FrmMain::AppPath() const {
+    return AppPathOf(services.executablePath);
+}
+QString FrmMain::SettingsFilePath() const {
+    return SettingsFilePathOf(services.executablePath);
+}
 
 void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
     const QString text = ErrorReportText(error, locationLine);
@@ -182,10 +186,18 @@ void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
 
 // --- outer geometry in twips --------------------------------------------------------------
 
-double FrmMain::outerLeftTwips() const { return PixelsToTwipsX(frameGeometry().x()); }
-double FrmMain::outerTopTwips() const { return PixelsToTwipsY(frameGeometry().y()); }
-double FrmMain::outerWidthTwips() const { return PixelsToTwipsX(frameGeometry().width()); }
-double FrmMain::outerHeightTwips() const { return PixelsToTwipsY(frameGeometry().height()); }
+double FrmMain::outerLeftTwips() const {
+    return PixelsToTwipsX(frameGeometry().x());
+}
+double FrmMain::outerTopTwips() const {
+    return PixelsToTwipsY(frameGeometry().y());
+}
+double FrmMain::outerWidthTwips() const {
+    return PixelsToTwipsX(frameGeometry().width());
+}
+double FrmMain::outerHeightTwips() const {
+    return PixelsToTwipsY(frameGeometry().height());
+}
 
 void FrmMain::moveOuterTwips(double left, double top, double width, double height) {
     // The frame's own size is known once the window system has decorated the window; until
@@ -193,12 +205,29 @@ void FrmMain::moveOuterTwips(double left, double top, double width, double heigh
     const int frameW = frameGeometry().width() - this->width();
     const int frameH = frameGeometry().height() - this->height();
     move(TwipsToPixelsX(left), TwipsToPixelsY(top));
-    resize(std::max(0, TwipsToPixelsX(width) - frameW), std::max(0, TwipsToPixelsY(height) - frameH));
+    resize(std::max(0, TwipsToPixelsX(width) - frameW),
+           std::max(0, TwipsToPixelsY(height) - frameH));
+    // Before the window is first shown its frame is unknown; keep the outer size asked for
+    // and take the frame off once the window system has framed the window.
+    m_pendingOuterSize =
+        isVisible() ? QSize() : QSize(TwipsToPixelsX(width), TwipsToPixelsY(height));
+}
+
+void FrmMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_pendingOuterSize.isValid()) {
+        const QSize frame = frameGeometry().size() - size();
+        if (!frame.isNull())
+            resize(m_pendingOuterSize - frame);
+        m_pendingOuterSize = QSize();
+    }
 }
 
 // --- resize rule --------------------------------------------------------------------------
 
-void FrmMain::resizeEvent(QResizeEvent*) { ApplyResizeRule(); }
+void FrmMain::resizeEvent(QResizeEvent*) {
+    ApplyResizeRule();
+}
 
 void FrmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && !isMinimized())
@@ -209,20 +238,19 @@ void FrmMain::changeEvent(QEvent* event) {
 void FrmMain::ApplyResizeRule() {
     if (isMinimized())
         return;
+    // The outer size never goes below the command column's width and the bottom strip; a
+    // smaller window is enlarged (which runs this rule again through the resize event).
     const int frameW = frameGeometry().width() - width();
     const int frameH = frameGeometry().height() - height();
-    const int outerW = frameGeometry().width();
-    const int outerH = frameGeometry().height();
     const int minW = TwipsToPixelsX(4050);
     const int minH = TwipsToPixelsY(420);
-    if (outerW < minW) {
-        resize(minW - frameW, height());
-        return;
+    if (frameGeometry().width() < minW || frameGeometry().height() < minH) {
+        resize(std::max(width(), minW - frameW), std::max(height(), minH - frameH));
+        if (frameGeometry().width() < minW || frameGeometry().height() < minH)
+            return; // the window system refused; it will resize us again
     }
-    if (outerH < minH) {
-        resize(width(), minH - frameH);
-        return;
-    }
+    const int outerW = frameGeometry().width();
+    const int outerH = frameGeometry().height();
     picBack->setGeometry(0, 0, outerW - minW, outerH - minH);
     fraCommand->move(outerW - TwipsToPixelsX(3945), fraCommand->y());
 }

@@ -30,7 +30,7 @@ class PictureLayout;
 // Controls are public members under their design names so that handlers and tests reach them.
 class FrmMain : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit FrmMain(Services& services, QWidget* parent = nullptr);
     ~FrmMain() override;
 
@@ -68,9 +68,9 @@ public:
 
     // --- subsystem state owned by the window ----------------------------------------------
     Services& services;
-    AppSettings settings;   // NotDupRun, PluginPlace, PluginPath
-    DebugLog debugLog;      // DebugMode and debug.log
-    PrinterState printer;   // MyPrinter, bytDevMode
+    AppSettings settings; // NotDupRun, PluginPlace, PluginPath
+    DebugLog debugLog;    // DebugMode and debug.log
+    PrinterState printer; // MyPrinter, bytDevMode
     PluginCatalogue catalogue;
     PictureLayout* layout = nullptr;
 
@@ -106,12 +106,13 @@ public:
     double outerHeightTwips() const;
     void moveOuterTwips(double left, double top, double width, double height);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void ApplyResizeRule();
     // Start-up step 7 and shutdown step 1: the printer (filled in by the printing layer).
@@ -122,6 +123,7 @@ private:
 
     InstanceLock m_instanceLock;
     bool m_ended = false;
+    QSize m_pendingOuterSize;
 };
 
 } // namespace quorrel

@@ -11,7 +11,9 @@ void FrmMain::ReleasePrinter() {}
 
 void FrmMain::ConnectPrinterCommands() {}
 
-bool FrmMain::PrinterProperty(std::int32_t) { return false; }
+bool FrmMain::PrinterProperty(std::int32_t) {
+    return false;
+}
 
 void FrmMain::ShowPaper() {}
 

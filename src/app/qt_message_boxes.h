@@ -6,7 +6,7 @@ namespace quorrel {
 
 // Real message boxes: QMessageBox with one OK button.
 class QtMessageBoxes : public MessageBoxes {
-public:
+  public:
     void Show(const QString& text, const QString& caption, MessageIcon icon) override;
 };
 

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/frm_main.h"
 #include "layout/picture_layout.h"
@@ -12,21 +13,10 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScreen>
 
 namespace quorrel {
 namespace {
-
-// Strips blanks (spaces) at both ends; other characters stay.
-QString TrimBlanks(const QString& text) {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 QSize ScreenSizePixels() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -108,21 +98,17 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         catalogue.BuildPluginTable(settings.PluginPath);
 
         // 10. The debug switch.
-        QString text = argumentText;
-        static const QRegularExpression debugSwitch(QStringLiteral("/d"),
-                                                    QRegularExpression::CaseInsensitiveOption);
-        if (text.contains(debugSwitch)) {
+        const CommandLine commandLine = ParseCommandLine(argumentText);
+        if (commandLine.debug) {
             debugLog.DebugMode = 1;
-            text.remove(debugSwitch);
-            text = TrimBlanks(text);
             if (IsNormalFile(debugLog.path()))
                 DeleteFile(debugLog.path());
             lblDebugMode->setVisible(true);
         }
 
         // 11. A picture named on the command line.
-        if (!text.isEmpty())
-            OpenFile(text);
+        if (!commandLine.path.isEmpty())
+            OpenFile(commandLine.path);
     } catch (const Error& error) {
         ShowErrorReport(error, LocationLine(QStringLiteral("Form_Load")));
     }

@@ -5,7 +5,9 @@
 
 namespace quorrel {
 
-QString DebugLog::path() const { return m_folder + QStringLiteral("debug.log"); }
+QString DebugLog::path() const {
+    return m_folder + QStringLiteral("debug.log");
+}
 
 void DebugLog::WriteDebugLog(const QString& text) const {
     if (DebugMode == 0)

@@ -10,7 +10,7 @@ namespace quorrel {
 // on disk when WriteDebugLog returns. A failure to write throws quorrel::Error for the
 // calling operation's handler.
 class DebugLog {
-public:
+  public:
     explicit DebugLog(QString folder) : m_folder(std::move(folder)) {}
 
     std::int16_t DebugMode = 0;
@@ -18,7 +18,7 @@ public:
     QString path() const;
     void WriteDebugLog(const QString& text) const;
 
-private:
+  private:
     QString m_folder; // ends with "/"
 };
 

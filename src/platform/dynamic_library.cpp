@@ -23,7 +23,9 @@ ModuleHandle LoadLibraryFile(const QString& path) {
     return handle;
 }
 
-QString LastLibraryError() { return LastError(); }
+QString LastLibraryError() {
+    return LastError();
+}
 
 void* FindExport(ModuleHandle module, const char* name) {
     if (!module)

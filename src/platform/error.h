@@ -9,7 +9,7 @@ namespace quorrel {
 // A run-time failure: an error number and a description. Every failing operation throws one;
 // each user-facing operation catches it around its whole body and reports it.
 class Error : public std::exception {
-public:
+  public:
     Error(std::int32_t number, QString description);
     // An error with the standard description of its number.
     explicit Error(std::int32_t number);
@@ -18,7 +18,7 @@ public:
     const QString& description() const noexcept { return m_description; }
     const char* what() const noexcept override { return m_what.constData(); }
 
-private:
+  private:
     std::int32_t m_number;
     QString m_description;
     QByteArray m_what;

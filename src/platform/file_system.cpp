@@ -14,7 +14,9 @@
 namespace quorrel {
 namespace {
 
-bool IsHiddenName(const QString& name) { return name.startsWith(u'.'); }
+bool IsHiddenName(const QString& name) {
+    return name.startsWith(u'.');
+}
 
 bool HasWildcard(const QString& name) {
     return name.contains(u'*') || name.contains(u'?');
@@ -36,10 +38,9 @@ void SplitPattern(const QString& pattern, QString& folder, QString& name) {
 QStringList MatchingEntries(const QString& pattern, bool normalFilesOnly) {
     QString folder, name;
     SplitPattern(pattern, folder, name);
-    const QRegularExpression matcher(
-        QRegularExpression::wildcardToRegularExpression(name,
-                                                        QRegularExpression::UnanchoredWildcardConversion),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression matcher(QRegularExpression::wildcardToRegularExpression(
+                                         name, QRegularExpression::UnanchoredWildcardConversion),
+                                     QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression anchored(QRegularExpression::anchoredPattern(matcher.pattern()),
                                       QRegularExpression::CaseInsensitiveOption);
     QStringList found;
@@ -69,6 +70,10 @@ QStringList MatchingEntries(const QString& pattern, bool normalFilesOnly) {
 
 } // namespace
 
+QString FileNameOf(const QString& path) {
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
 bool IsNormalFile(const QString& path) {
     const QFileInfo info(path);
     return info.isFile() && !IsHiddenName(info.fileName());
@@ -82,7 +87,9 @@ bool DirectoryEntryExists(const QString& path) {
     return QFileInfo::exists(path);
 }
 
-QStringList FindNormalFiles(const QString& pattern) { return MatchingEntries(pattern, true); }
+QStringList FindNormalFiles(const QString& pattern) {
+    return MatchingEntries(pattern, true);
+}
 
 void RenameFile(const QString& from, const QString& to) {
     if (!QFileInfo::exists(from))
@@ -104,7 +111,7 @@ void DeleteFile(const QString& path) {
 
 void AppendToFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         ThrowFileError(file);
     if (file.write(bytes) != bytes.size())
         ThrowFileError(file);
@@ -114,7 +121,9 @@ void AppendToFile(const QString& path, const QByteArray& bytes) {
 
 void ReplaceFileContent(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (full disk, size limit) is seen here; a buffered
+    // write's failure at close would go unnoticed and the cut file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         ThrowFileError(file);
     if (file.write(bytes) != bytes.size())
         ThrowFileError(file);

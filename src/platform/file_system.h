@@ -8,6 +8,10 @@
 // count. Failures throw quorrel::Error with a file error number.
 namespace quorrel {
 
+// The part of a path after its last "/"; the whole text when it has none; empty when it ends
+// with "/".
+QString FileNameOf(const QString& path);
+
 // True when the path names a normal file.
 bool IsNormalFile(const QString& path);
 

@@ -11,7 +11,7 @@ namespace quorrel {
 // instance tries to hold a per-user lock named after its executable's path; a lock left by a
 // crashed process is recognised as stale and taken over.
 class InstanceLock {
-public:
+  public:
     InstanceLock();
     ~InstanceLock();
 
@@ -21,7 +21,7 @@ public:
 
     static QString LockFilePath(const QString& executablePath);
 
-private:
+  private:
     std::unique_ptr<QLockFile> m_lock;
 };
 

@@ -9,7 +9,7 @@ namespace quorrel {
 enum class MessageIcon { Critical, Exclamation };
 
 class MessageBoxes {
-public:
+  public:
     virtual ~MessageBoxes() = default;
     // Shows the box modally and returns when the user has closed it.
     virtual void Show(const QString& text, const QString& caption, MessageIcon icon) = 0;

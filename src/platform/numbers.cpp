@@ -32,9 +32,15 @@ template <typename Int> Int ToInteger(double value) {
 }
 } // namespace
 
-std::int16_t ToInt16(double value) { return ToInteger<std::int16_t>(value); }
-std::int32_t ToInt32(double value) { return ToInteger<std::int32_t>(value); }
-std::uint8_t ToUInt8(double value) { return ToInteger<std::uint8_t>(value); }
+std::int16_t ToInt16(double value) {
+    return ToInteger<std::int16_t>(value);
+}
+std::int32_t ToInt32(double value) {
+    return ToInteger<std::int32_t>(value);
+}
+std::uint8_t ToUInt8(double value) {
+    return ToInteger<std::uint8_t>(value);
+}
 
 double ReadLeadingNumber(const QString& text) {
     // Collect the characters that form a decimal number: an optional sign, digits, one decimal
@@ -47,7 +53,8 @@ double ReadLeadingNumber(const QString& text) {
         if (c.isDigit() && c.unicode() < 128) {
             number += c;
             (inExponent ? exponentDigit : seenDigit) = true;
-        } else if ((c == u'+' || c == u'-') && (number.isEmpty() || (inExponent && number.back() == u'e'))) {
+        } else if ((c == u'+' || c == u'-') &&
+                   (number.isEmpty() || (inExponent && number.back() == u'e'))) {
             number += c;
         } else if (c == u'.' && !seenPoint && !inExponent) {
             number += c;
@@ -68,8 +75,12 @@ double ReadLeadingNumber(const QString& text) {
     return ok ? value : 0.0;
 }
 
-std::int16_t ReadSettingInt16(const QString& text) { return ToInt16(ReadLeadingNumber(text)); }
-std::int32_t ReadSettingInt32(const QString& text) { return ToInt32(ReadLeadingNumber(text)); }
+std::int16_t ReadSettingInt16(const QString& text) {
+    return ToInt16(ReadLeadingNumber(text));
+}
+std::int32_t ReadSettingInt32(const QString& text) {
+    return ToInt32(ReadLeadingNumber(text));
+}
 
 QString FormatSingle(float value) {
     if (value == 0.0f)

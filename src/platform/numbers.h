@@ -17,7 +17,9 @@ std::int32_t ToInt32(double value);
 std::uint8_t ToUInt8(double value);
 
 // Rounds a double to the nearest single-precision value, as storing it in a 32-bit float does.
-inline float ToSingle(double value) { return static_cast<float>(value); }
+inline float ToSingle(double value) {
+    return static_cast<float>(value);
+}
 
 // Reads the decimal number at the start of a text: blanks, tabs and line feeds anywhere in it
 // are ignored, reading stops at the first character that cannot continue the number, and a

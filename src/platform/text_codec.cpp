@@ -19,13 +19,15 @@ QByteArray LocaleCodeSet() {
     // which code set that locale uses.
     QByteArray name = nl_langinfo(CODESET);
     const QByteArray upper = name.toUpper();
-    if (upper.isEmpty() || upper == "ANSI_X3.4-1968" || upper == "ASCII" ||
-        upper == "US-ASCII" || upper == "UTF-8" || upper == "UTF8")
+    if (upper.isEmpty() || upper == "ANSI_X3.4-1968" || upper == "ASCII" || upper == "US-ASCII" ||
+        upper == "UTF-8" || upper == "UTF8")
         return "UTF-8";
     return name;
 }
 
-bool IsUtf8(const QByteArray& name) { return name.compare("UTF-8", Qt::CaseInsensitive) == 0; }
+bool IsUtf8(const QByteArray& name) {
+    return name.compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -33,7 +35,9 @@ QByteArray SystemCodeSetName() {
     return Override().isEmpty() ? LocaleCodeSet() : Override();
 }
 
-void OverrideSystemCodeSet(const QByteArray& name) { Override() = name; }
+void OverrideSystemCodeSet(const QByteArray& name) {
+    Override() = name;
+}
 
 QByteArray ToSystemText(const QString& text) {
     const QByteArray name = SystemCodeSetName();

@@ -23,15 +23,23 @@ int TwipsToPixelsX(double twips) {
 int TwipsToPixelsY(double twips) {
     return static_cast<int>(RoundHalfEven(twips * LogicalDpiY() / TwipsPerInch));
 }
-double PixelsToTwipsX(double pixels) { return pixels * TwipsPerInch / LogicalDpiX(); }
-double PixelsToTwipsY(double pixels) { return pixels * TwipsPerInch / LogicalDpiY(); }
+double PixelsToTwipsX(double pixels) {
+    return pixels * TwipsPerInch / LogicalDpiX();
+}
+double PixelsToTwipsY(double pixels) {
+    return pixels * TwipsPerInch / LogicalDpiY();
+}
 
 QRect TwipsToPixels(int left, int top, int width, int height) {
     return QRect(TwipsToPixelsX(left), TwipsToPixelsY(top), TwipsToPixelsX(width),
                  TwipsToPixelsY(height));
 }
 
-double ScreenMmToPixelsX(double mm) { return mm * LogicalDpiX() / MmPerInch; }
-double ScreenMmToPixelsY(double mm) { return mm * LogicalDpiY() / MmPerInch; }
+double ScreenMmToPixelsX(double mm) {
+    return mm * LogicalDpiX() / MmPerInch;
+}
+double ScreenMmToPixelsY(double mm) {
+    return mm * LogicalDpiY() / MmPerInch;
+}
 
 } // namespace quorrel

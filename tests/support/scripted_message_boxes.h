@@ -9,7 +9,7 @@ namespace quorrel::test {
 
 // Records every message box instead of showing it; each one counts as closed at once.
 class ScriptedMessageBoxes : public MessageBoxes {
-public:
+  public:
     struct Shown {
         QString text;
         QString caption;

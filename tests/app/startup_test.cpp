@@ -1,0 +1,168 @@
+#include "app/command_line.h"
+#include "app/frm_main.h"
+#include "platform/units.h"
+#include "support/program_folder.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace quorrel;
+using quorrel::test::ProgramFolder;
+
+namespace {
+const QString FormLoadLine = QStringLiteral("場所        : Form_Load()");
+
+int ScreenWidthTwips() {
+    return static_cast<int>(PixelsToTwipsX(QGuiApplication::primaryScreen()->geometry().width()));
+}
+} // namespace
+
+TEST(StartUp, LegacySettingsFileAloneIsMigratedAndRead) {
+    ProgramFolder folder;
+    folder.write("setting.ini", "[Option]\r\nXpos=1500\r\nCenter=1\r\n");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    EXPECT_FALSE(QFile::exists(folder.file("setting.ini")));
+    EXPECT_EQ(folder.read("Quorrel.ini"), "[Option]\r\nXpos=1500\r\nCenter=1\r\n")
+        << "no first-run writing";
+    EXPECT_EQ(w.chkCenter->checkState(), Qt::Checked);
+    EXPECT_EQ(w.frameGeometry().x(), TwipsToPixelsX(1500));
+    EXPECT_TRUE(folder.messages().shown.empty());
+}
+
+TEST(StartUp, BothSettingsFilesStopTheStartUpWithTheReport) {
+    ProgramFolder folder;
+    folder.write("setting.ini", "[Option]\r\nCenter=1\r\n");
+    folder.writeSettings("Center=1\r\nNotDupRun=0");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    ASSERT_EQ(folder.messages().shown.size(), 1u);
+    const auto& report = folder.messages().shown[0];
+    EXPECT_EQ(report.caption, "Lunavell");
+    EXPECT_EQ(report.icon, MessageIcon::Critical);
+    EXPECT_EQ(report.text.split("\r\n").value(1), FormLoadLine);
+    // The rest of the start-up was skipped: design switches, no debug mode.
+    EXPECT_EQ(w.chkCenter->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(w.lblDebugMode->isVisibleTo(&w));
+    EXPECT_EQ(w.debugLog.DebugMode, 0);
+    EXPECT_TRUE(QFile::exists(folder.file("setting.ini")));
+}
+
+struct GeometryCase {
+    const char* name;
+    QByteArray lines;
+    int left, top, width, height; // expected outer geometry in twips (-1: any)
+    bool reported;
+};
+
+class WindowGeometry : public ::testing::TestWithParam<GeometryCase> {};
+
+TEST_P(WindowGeometry, FollowsThePlacementRules) {
+    const GeometryCase& c = GetParam();
+    ProgramFolder folder;
+    QByteArray lines = c.lines;
+    lines.replace("SCREENW", QByteArray::number(ScreenWidthTwips()));
+    folder.writeSettings(lines);
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    EXPECT_EQ(!folder.messages().shown.empty(), c.reported);
+    if (c.reported)
+        return;
+    const QRect frame = w.frameGeometry();
+    EXPECT_EQ(frame.x(), TwipsToPixelsX(c.left == -2 ? ScreenWidthTwips() : c.left));
+    EXPECT_EQ(frame.y(), TwipsToPixelsY(c.top));
+    EXPECT_EQ(frame.width(), TwipsToPixelsX(c.width));
+    EXPECT_EQ(frame.height(), TwipsToPixelsY(c.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowGeometry,
+    ::testing::Values(
+        GeometryCase{"Stored", "Xpos=1500\r\nYpos=600\r\nXsize=9000\r\nYsize=6000", 1500, 600, 9000,
+                     6000, false},
+        GeometryCase{"NegativeLeft", "Xpos=-300\r\nYpos=-15\r\nXsize=9000\r\nYsize=6000", 0, 0,
+                     9000, 6000, false},
+        GeometryCase{"BeyondTheScreen", "Xpos=999999\r\nYpos=999999\r\nXsize=9000\r\nYsize=6000", 0,
+                     0, 9000, 6000, false},
+        GeometryCase{"EqualToScreenWidth", "Xpos=SCREENW\r\nXsize=9000\r\nYsize=6000", -2, 0, 9000,
+                     6000, false},
+        GeometryCase{"ZeroSize", "Xsize=0\r\nYsize=0", 0, 0, 10000, 8800, false},
+        GeometryCase{"MissingSize", "Xpos=150", 150, 0, 10000, 8800, false},
+        GeometryCase{"BelowTheMinimum", "Xsize=1000\r\nYsize=100", 0, 0, 4050, 420, false},
+        GeometryCase{"NegativeSize", "Xsize=-5000\r\nYsize=6000", 0, 0, 0, 0, true}),
+    [](const ::testing::TestParamInfo<GeometryCase>& info) {
+        return std::string(info.param.name);
+    });
+
+struct CommandCase {
+    const char* name;
+    const char* text;
+    bool debug;
+    const char* path;
+};
+
+class CommandLines : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLines, DebugSwitchIsCutOut) {
+    const CommandCase& c = GetParam();
+    const CommandLine parsed = ParseCommandLine(QString::fromUtf8(c.text));
+    EXPECT_EQ(parsed.debug, c.debug);
+    EXPECT_EQ(parsed.path, QString::fromUtf8(c.path));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLines,
+    ::testing::Values(
+        CommandCase{"NoSwitchKeepsBlanksAndQuotes", " \"a b.png\" ", false, " \"a b.png\" "},
+        CommandCase{"CapitalsAndBlank", "/D /tmp/pic.png", true, "/tmp/pic.png"},
+        CommandCase{"AfterThePath", "pic.png /d", true, "pic.png"},
+        CommandCase{"SwitchAlone", "/d", true, ""},
+        CommandCase{"InsideAPath", "/home/me/docs/pic.png", true, "/home/meocs/pic.png"},
+        CommandCase{"SeveralTimes", "/d/D x", true, "x"},
+        CommandCase{"TwoPathsStayOneText", "a.png b.png", false, "a.png b.png"}),
+    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+
+TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
+    ProgramFolder folder;
+    folder.write("debug.log", "old run\r\n");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QStringLiteral(" /D ")));
+    EXPECT_EQ(w.debugLog.DebugMode, 1);
+    EXPECT_FALSE(QFile::exists(folder.file("debug.log")));
+    EXPECT_TRUE(w.lblDebugMode->isVisibleTo(&w));
+    EXPECT_EQ(w.lblDebugMode->text(), QStringLiteral("(デバッグモード)"));
+}
+
+TEST(StartUp, WithoutTheSwitchTheLogIsLeftAlone) {
+    ProgramFolder folder;
+    folder.write("debug.log", "old run\r\n");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("picture.png")));
+    EXPECT_EQ(w.debugLog.DebugMode, 0);
+    EXPECT_EQ(folder.read("debug.log"), "old run\r\n");
+    EXPECT_FALSE(w.lblDebugMode->isVisibleTo(&w));
+}
+
+TEST(StartUp, AStoredSwitchOutsideItsRangeIsReported) {
+    ProgramFolder folder;
+    folder.writeSettings("Center=3");
+    ASSERT_TRUE(folder.window().Form_Load(QString()));
+    ASSERT_EQ(folder.messages().shown.size(), 1u);
+    EXPECT_EQ(folder.messages().shown[0].text.split("\r\n").value(1), FormLoadLine);
+}
+
+TEST(StartUp, GrayedSwitchIsRestoredAndSavedBack) {
+    ProgramFolder folder;
+    folder.writeSettings("KeepRatio=2\r\nMaxPrint=1");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    EXPECT_EQ(w.chkKeepRatio->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(w.chkMaxPrint->checkState(), Qt::Checked);
+    EXPECT_FALSE(w.chkMaxPrint->isEnabled()) << "only a checked keep-ratio enables it";
+    w.cmdExit_Click();
+    const QByteArray saved = folder.read("Quorrel.ini");
+    EXPECT_TRUE(saved.contains("\r\nKeepRatio=2\r\nMaxPrint=1\r\n"));
+}

@@ -1,0 +1,36 @@
+#include "support/program_folder.h"
+
+#include <QFile>
+
+namespace quorrel::test {
+
+ProgramFolder::ProgramFolder() {
+    auto messages = std::make_unique<ScriptedMessageBoxes>();
+    m_messages = messages.get();
+    m_services.executablePath = executablePath();
+    m_services.messageBoxes = std::move(messages);
+    m_services.endProgram = [this] { ++m_endCount; };
+}
+
+void ProgramFolder::write(const QString& name, const QByteArray& bytes) const {
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray ProgramFolder::read(const QString& name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ProgramFolder::writeSettings(const QByteArray& optionLines) const {
+    write(QStringLiteral("Quorrel.ini"), "[Option]\r\n" + optionLines + "\r\n");
+}
+
+FrmMain& ProgramFolder::window() {
+    if (!m_window)
+        m_window = std::make_unique<FrmMain>(m_services);
+    return *m_window;
+}
+
+} // namespace quorrel::test

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/frm_main.h"
+#include "app/services.h"
+#include "support/scripted_message_boxes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace quorrel::test {
+
+// A program folder of its own for one test: the executable's path inside it (the settings
+// file and the debug log go beside it), scripted message boxes, and a main window on demand.
+class ProgramFolder {
+  public:
+    ProgramFolder();
+
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    QString executablePath() const { return file(QStringLiteral("Quorrel")); }
+    QString settingsFile() const { return file(QStringLiteral("Quorrel.ini")); }
+
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    // A settings file with the given lines (joined by CR LF) under "[Option]".
+    void writeSettings(const QByteArray& optionLines) const;
+
+    Services& services() { return m_services; }
+    ScriptedMessageBoxes& messages() { return *m_messages; }
+    int endCount() const { return m_endCount; }
+
+    // A main window on this folder (made once).
+    FrmMain& window();
+
+  private:
+    QTemporaryDir m_dir;
+    Services m_services;
+    ScriptedMessageBoxes* m_messages;
+    int m_endCount = 0;
+    std::unique_ptr<FrmMain> m_window;
+};
+
+} // namespace quorrel::test
