@@ -166,3 +166,39 @@ TEST(StartUp, GrayedSwitchIsRestoredAndSavedBack) {
     const QByteArray saved = folder.read("Quorrel.ini");
     EXPECT_TRUE(saved.contains("\r\nKeepRatio=2\r\nMaxPrint=1\r\n"));
 }
+
+struct PluginFolderCase {
+    const char* name;
+    QByteArray settings;
+    QByteArray registry; // empty: no registry file
+    const char* pluginPath;
+};
+
+class PluginFolder : public ::testing::TestWithParam<PluginFolderCase> {};
+
+TEST_P(PluginFolder, IsSettledFromTheRegistryOrTheSettingsFile) {
+    const PluginFolderCase& c = GetParam();
+    ProgramFolder folder;
+    folder.writeSettings(c.settings);
+    const QString registry = folder.file("registry.ini");
+    if (!c.registry.isEmpty())
+        folder.write("registry.ini", c.registry);
+    qputenv("QUORREL_REGISTRY", registry.toUtf8());
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    qunsetenv("QUORREL_REGISTRY");
+    EXPECT_EQ(w.settings.PluginPath, QString::fromUtf8(c.pluginPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PluginFolder,
+    ::testing::Values(
+        PluginFolderCase{"RegistryMode", "PluginPlace=0\r\nPluginPath=/stored",
+                         "[Software\\Holvardi\\Susie\\Plug-in]\nPath=/from/registry",
+                         "/from/registry"},
+        PluginFolderCase{"RegistryModeWithoutValue", "PluginPlace=0\r\nPluginPath=/stored", "", ""},
+        PluginFolderCase{"FolderMode", "PluginPlace=1\r\nPluginPath=/stored",
+                         "[Software\\Holvardi\\Susie\\Plug-in]\nPath=/from/registry", "/stored"},
+        PluginFolderCase{"AnyOtherValueIsFolderMode", "PluginPlace=7\r\nPluginPath=/stored", "",
+                         "/stored"}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,135 @@
+#include "app/settings.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/text_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorrel;
+
+namespace {
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Points the registry stand-in at a file of the test's own for the test's lifetime.
+class RegistryFile {
+  public:
+    explicit RegistryFile(const QByteArray& content) {
+        m_path = m_dir.filePath("registry.ini");
+        WriteFile(m_path, content);
+        qputenv("QUORREL_REGISTRY", m_path.toUtf8());
+    }
+    ~RegistryFile() { qunsetenv("QUORREL_REGISTRY"); }
+
+  private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+QString ReadSusiePath() {
+    return ReadRegistryString(HKEY_CURRENT_USER, SusiePluginKey, "Path", REG_SZ, "default");
+}
+
+} // namespace
+
+TEST(Registry, ReadsTheStringStoredUnderTheKey) {
+    RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nPath=/opt/plugins\n");
+    EXPECT_EQ(RegistryFilePath().endsWith("registry.ini"), true);
+    EXPECT_EQ(ReadSusiePath(), "/opt/plugins");
+    EXPECT_EQ(ReadRegistryString(0x80000002u, SusiePluginKey, "Path", REG_SZ, "default"), "default")
+        << "only the current user's store exists";
+    EXPECT_EQ(ReadRegistryString(HKEY_CURRENT_USER, SusiePluginKey, "Path", 3, "default"),
+              "default");
+}
+
+TEST(Registry, MissingValuesAndOverlongStringsGiveTheDefault) {
+    {
+        RegistryFile registry("[Software\\Other]\nPath=/x\n");
+        EXPECT_EQ(ReadSusiePath(), "default");
+    }
+    {
+        RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nPath=" + QByteArray(255, 'a'));
+        EXPECT_EQ(ReadSusiePath(), QString(255, u'a')) << "255 bytes fit with the NUL";
+    }
+    {
+        RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nPath=" + QByteArray(256, 'a'));
+        EXPECT_EQ(ReadSusiePath(), "default");
+    }
+    qputenv("QUORREL_REGISTRY", "/nonexistent/registry.ini");
+    EXPECT_EQ(ReadSusiePath(), "default");
+    qunsetenv("QUORREL_REGISTRY");
+}
+
+TEST(Registry, NumbersAreReadAsThirtyTwoBits) {
+    RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nCount=0x10\nBad=x\n");
+    EXPECT_EQ(ReadRegistryNumber(HKEY_CURRENT_USER, SusiePluginKey, "Count", -1), 16);
+    EXPECT_EQ(ReadRegistryNumber(HKEY_CURRENT_USER, SusiePluginKey, "Bad", -1), -1);
+    EXPECT_EQ(ReadRegistryNumber(HKEY_CURRENT_USER, SusiePluginKey, "None", -1), -1);
+}
+
+TEST(FileSearch, FindsNormalFilesOnlyIgnoringCaseInSortedOrder) {
+    QTemporaryDir dir;
+    for (const char* name : {"b.spi", "A.SPI", ".hidden.spi", "c.txt"})
+        WriteFile(dir.filePath(name), "x");
+    QDir(dir.path()).mkdir("folder.spi");
+    EXPECT_EQ(FindNormalFiles(dir.path() + "/*.spi"), QStringList({"A.SPI", "b.spi"}));
+    EXPECT_TRUE(FindNormalFiles(dir.path() + "/missing/*.spi").isEmpty());
+    EXPECT_TRUE(IsNormalFile(dir.filePath("c.txt")));
+    EXPECT_FALSE(IsNormalFile(dir.filePath(".hidden.spi")));
+    EXPECT_FALSE(IsNormalFile(dir.filePath("folder.spi")));
+    EXPECT_TRUE(DirectoryEntryExists(dir.filePath("folder.spi")));
+    EXPECT_TRUE(DirectoryEntryExists(dir.path() + "/*.txt"));
+    EXPECT_FALSE(DirectoryEntryExists(dir.path() + "/*.png"));
+}
+
+TEST(FileOperations, RenameRefusesAnExistingTarget) {
+    QTemporaryDir dir;
+    WriteFile(dir.filePath("a"), "a");
+    WriteFile(dir.filePath("b"), "b");
+    try {
+        RenameFile(dir.filePath("a"), dir.filePath("b"));
+        FAIL() << "renamed over an existing file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::FileAlreadyExists);
+    }
+    RenameFile(dir.filePath("a"), dir.filePath("c"));
+    EXPECT_TRUE(QFile::exists(dir.filePath("c")));
+    EXPECT_THROW(DeleteFile(dir.filePath("a")), Error);
+    AppendToFile(dir.filePath("c"), "+");
+    AppendToFile(dir.filePath("d"), "new");
+    QFile c(dir.filePath("c")), d(dir.filePath("d"));
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly) && d.open(QIODevice::ReadOnly));
+    EXPECT_EQ(c.readAll(), "a+");
+    EXPECT_EQ(d.readAll(), "new");
+}
+
+TEST(TextCodec, ConvertsToAndFromTheSystemCodeSet) {
+    const QString text = QStringLiteral("用紙サイズ:A4");
+    EXPECT_EQ(FromSystemText(ToSystemText(text)), text);
+    OverrideSystemCodeSet("Shift_JIS");
+    const QByteArray sjis = ToSystemText(QStringLiteral("印刷"));
+    EXPECT_EQ(sjis, QByteArray("\x88\xf3\x8d\xfc"));
+    EXPECT_EQ(FromSystemText(sjis), QStringLiteral("印刷"));
+    OverrideSystemCodeSet(QByteArray());
+    EXPECT_EQ(ToSystemText(QStringLiteral("印刷")), QStringLiteral("印刷").toUtf8());
+}
+
+TEST(ProfileReader, CutsLongValuesAtACharacterOfTheCodeSet) {
+    QTemporaryDir dir;
+    OverrideSystemCodeSet("Shift_JIS");
+    const QString longText(200, QChar(0x5370)); // 印, two bytes each in Shift_JIS
+    WriteFile(dir.filePath("s.ini"), "[Option]\r\nPrinterName=x" + ToSystemText(longText) + "\r\n");
+    const QString read = ReadSetting(dir.filePath("s.ini"), "Option", "PrinterName");
+    OverrideSystemCodeSet(QByteArray());
+    // 254 bytes hold "x" and 126 two-byte characters; the 127th would be cut in two.
+    EXPECT_EQ(read, "x" + QString(126, QChar(0x5370)));
+}
