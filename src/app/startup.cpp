@@ -3,6 +3,7 @@
 #include "app/frm_main.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
+#include "picture/rendlet_binding.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
@@ -95,7 +96,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
                                    QStringLiteral("Path"), REG_SZ, QString());
 
         // 9. The plug-in catalogue.
-        catalogue.BuildPluginTable(settings.PluginPath);
+        catalogue.BuildPluginTable(settings.PluginPath, ProgramRendlet(AppPath()));
 
         // 10. The debug switch.
         const CommandLine commandLine = ParseCommandLine(argumentText);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "platform/dynamic_library.h"
+
 #include <QString>
 #include <vector>
 
 namespace quorrel {
+
+class RendletBinding;
 
 // One row of the plug-in catalogue: the plug-in's file name and one lower-case extension.
 struct PluginRow {
@@ -13,15 +17,26 @@ struct PluginRow {
 
 // PluginTable and its build from the *.spi files of the plug-in folder.
 class PluginCatalogue {
-public:
+  public:
     // Empty until BuildPluginTable has run; a lookup before that is error 9.
     std::vector<PluginRow> PluginTable;
     bool built() const { return m_built; }
 
-    void BuildPluginTable(const QString& pluginPath);
+    // Fills PluginTable from the import plug-ins in pluginPath, asking each through the
+    // bridge. Starts from one empty row; a failure throws Error and keeps the rows added so
+    // far.
+    void BuildPluginTable(const QString& pluginPath, RendletBinding& rendlet);
 
-private:
+  private:
     bool m_built = false;
 };
+
+// The plug-in's file patterns (information items 2, 4, 6, ...), each followed by ";",
+// lower-cased. An answer without a NUL in the buffer is error 5; item numbers beyond 16 bits
+// are error 6.
+QString GetPluginExtensions(RendletBinding& rendlet, ModuleHandle module);
+
+// The first four characters of information item 0, upper-cased.
+QString GetPluginApiVersion(RendletBinding& rendlet, ModuleHandle module);
 
 } // namespace quorrel

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/dynamic_library.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace quorrel {
+
+// The program's side of the bridge library Rendlet.so: its two exports, bound by name on the
+// first call of either. The library is looked for in the program's folder first, then by the
+// loader's usual search, and stays loaded as long as the binding lives (the program's binding
+// lives until exit). A failure to bind throws Error: FileNotFound when no Rendlet.so is
+// found, LibraryLoadFailed when the file cannot be loaded, EntryPointNotFound when it lacks
+// the export; the next call tries again.
+class RendletBinding {
+  public:
+    // programFolder: the folder of the executable, with or without a trailing "/".
+    explicit RendletBinding(QString programFolder);
+    ~RendletBinding();
+    RendletBinding(const RendletBinding&) = delete;
+    RendletBinding& operator=(const RendletBinding&) = delete;
+
+    // Asks the plug-in for one information item. buf goes to the plug-in as a copy in the
+    // system code set and comes back converted from it, as long as it went: the plug-in's
+    // text, its NUL and whatever it left behind. The copy always has room for buflen bytes.
+    std::int32_t GetPluginInfo(ModuleHandle module, std::int32_t infono, QString& buf,
+                               std::int32_t buflen);
+
+    // Decodes a picture file; info and bits receive the plug-in's two malloc blocks (the
+    // caller frees them). The result is the plug-in's, unchanged.
+    std::int32_t GetPicture(ModuleHandle module, const QString& path, std::int32_t len, void** info,
+                            void** bits);
+
+    // The loaded library, or null before the first successful call.
+    ModuleHandle library() const { return m_library; }
+
+  private:
+    void* Bind(const char* name, void*& slot);
+
+    QString m_programFolder;
+    ModuleHandle m_library = nullptr;
+    void* m_getPluginInfo = nullptr;
+    void* m_getPicture = nullptr;
+};
+
+// The binding of the program in the given folder: made on the first call for that folder and
+// kept until exit, so the library, once loaded, stays loaded. A program has one folder; tests
+// that start several program copies in one process get one binding per copy.
+RendletBinding& ProgramRendlet(const QString& programFolder);
+
+} // namespace quorrel
