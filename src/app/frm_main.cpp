@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 
 #include "app/error_report.h"
+#include "layout/layout_switch.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/picture_layout.h"
@@ -123,7 +124,7 @@ void FrmMain::CreateControls() {
     lblPaperSize = AutoSizeLabel(fraCommand, QStringLiteral("用紙サイズ:"), 120, 1680, 900, 180);
 
     auto check = [this](const QString& caption, int left, int top, int width) {
-        auto* c = new QCheckBox(caption, fraCommand);
+        auto* c = new LayoutSwitch(caption, fraCommand);
         Place(c, left, top, width, 255);
         return c;
     };

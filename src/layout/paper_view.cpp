@@ -15,25 +15,32 @@ PaperView::PaperView(QWidget* parent) : QWidget(parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    // Until a paper is shown the scale is the box's own size in screen millimetres.
-    m_scaleWidth = 0;
-    m_scaleHeight = 0;
+}
+
+float PaperView::scaleWidth() const {
+    return m_scaleSet ? m_scaleWidth : ToSingle(width() / ScreenMmToPixelsX(1.0));
+}
+
+float PaperView::scaleHeight() const {
+    return m_scaleSet ? m_scaleHeight : ToSingle(height() / ScreenMmToPixelsY(1.0));
 }
 
 void PaperView::setScale(float width, float height) {
+    m_scaleSet = true;
     m_scaleWidth = width;
     m_scaleHeight = height;
     placeAllImages();
 }
 
 double PaperView::pixelsPerMmX() const {
-    if (m_scaleWidth <= 0)
+    // A scale of no extent places nothing sensibly; fall back to screen millimetres.
+    if (!m_scaleSet || !(m_scaleWidth > 0))
         return ScreenMmToPixelsX(1.0);
     return width() / static_cast<double>(m_scaleWidth);
 }
 
 double PaperView::pixelsPerMmY() const {
-    if (m_scaleHeight <= 0)
+    if (!m_scaleSet || !(m_scaleHeight > 0))
         return ScreenMmToPixelsY(1.0);
     return height() / static_cast<double>(m_scaleHeight);
 }
@@ -53,7 +60,9 @@ void PaperView::placeImage(PictureImage* image) {
                        std::max(0, px(bottom) - px(top)));
 }
 
-void PaperView::resizeEvent(QResizeEvent*) { placeAllImages(); }
+void PaperView::resizeEvent(QResizeEvent*) {
+    placeAllImages();
+}
 
 void PaperView::placeAllImages() {
     for (PictureImage* image : findChildren<PictureImage*>(Qt::FindDirectChildrenOnly))

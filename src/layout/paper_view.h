@@ -11,11 +11,12 @@ class PictureImage;
 // children from their millimetre rectangles and clips what lies outside.
 class PaperView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PaperView(QWidget* parent = nullptr);
 
-    float scaleWidth() const { return m_scaleWidth; }
-    float scaleHeight() const { return m_scaleHeight; }
+    // The inner scale. Until a paper is set it is the box's own size in screen millimetres.
+    float scaleWidth() const;
+    float scaleHeight() const;
     void setScale(float width, float height);
 
     // Pixels per paper millimetre along each axis.
@@ -25,13 +26,14 @@ public:
     // Re-places one child image from its millimetre rectangle.
     void placeImage(PictureImage* image);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void placeAllImages();
-    float m_scaleWidth;
-    float m_scaleHeight;
+    bool m_scaleSet = false;
+    float m_scaleWidth = 0;
+    float m_scaleHeight = 0;
 };
 
 } // namespace quorrel

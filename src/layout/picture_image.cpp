@@ -15,10 +15,18 @@ void PictureImage::setPicture(const QImage& picture) {
     update();
 }
 
-void PictureImage::setMmLeft(float left) { setMmGeometry(left, m_top, m_width, m_height); }
-void PictureImage::setMmTop(float top) { setMmGeometry(m_left, top, m_width, m_height); }
-void PictureImage::setMmWidth(float width) { setMmGeometry(m_left, m_top, width, m_height); }
-void PictureImage::setMmHeight(float height) { setMmGeometry(m_left, m_top, m_width, height); }
+void PictureImage::setMmLeft(float left) {
+    setMmGeometry(left, m_top, m_width, m_height);
+}
+void PictureImage::setMmTop(float top) {
+    setMmGeometry(m_left, top, m_width, m_height);
+}
+void PictureImage::setMmWidth(float width) {
+    setMmGeometry(m_left, m_top, width, m_height);
+}
+void PictureImage::setMmHeight(float height) {
+    setMmGeometry(m_left, m_top, m_width, height);
+}
 
 void PictureImage::setMmGeometry(float left, float top, float width, float height) {
     m_left = left;

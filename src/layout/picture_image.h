@@ -10,7 +10,7 @@ namespace quorrel {
 // (its parent) turns that rectangle into pixels.
 class PictureImage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PictureImage(QWidget* parent = nullptr);
 
     void setPicture(const QImage& picture);
@@ -27,13 +27,13 @@ public:
     void setMmHeight(float height);
     void setMmGeometry(float left, float top, float width, float height);
 
-signals:
+  signals:
     void mmGeometryChanged();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QImage m_picture;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
 };

@@ -18,6 +18,8 @@ QString DescribeError(std::int32_t number) {
         return QStringLiteral("オーバーフローしました。");
     case ErrorNumber::SubscriptOutOfRange:
         return QStringLiteral("インデックスが有効範囲にありません。");
+    case ErrorNumber::DivisionByZero:
+        return QStringLiteral("0 で除算しました。");
     case ErrorNumber::TypeMismatch:
         return QStringLiteral("型が一致しません。");
     case ErrorNumber::LibraryLoadFailed:

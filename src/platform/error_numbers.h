@@ -8,6 +8,7 @@ namespace quorrel::ErrorNumber {
 inline constexpr std::int32_t InvalidArgument = 5; // invalid procedure call or argument
 inline constexpr std::int32_t Overflow = 6;        // a value does not fit its 8/16/32-bit field
 inline constexpr std::int32_t SubscriptOutOfRange = 9;
+inline constexpr std::int32_t DivisionByZero = 11;
 inline constexpr std::int32_t TypeMismatch = 13;
 inline constexpr std::int32_t LibraryLoadFailed = 48; // the bridge library could not be loaded
 inline constexpr std::int32_t FileNotFound = 53;

@@ -1,0 +1,38 @@
+#include "layout/size_limits.h"
+
+#include "platform/numbers.h"
+
+namespace quorrel {
+
+PaperTenths PaperInTenths(float scaleWidth, float scaleHeight) {
+    PaperTenths paper;
+    paper.width = ToInt32(static_cast<double>(scaleWidth) * 10.0);
+    paper.height = ToInt32(static_cast<double>(scaleHeight) * 10.0);
+    paper.ratio = ToSingleChecked(Divide(paper.width, paper.height));
+    return paper;
+}
+
+std::int16_t SizeMaximum(Dimension dimension, const PaperTenths& paper,
+                         const SizeLimitInputs& inputs) {
+    const bool width = dimension == Dimension::Width;
+    const double pw = paper.width;
+    const double ph = paper.height;
+    const float r = inputs.pictureRatio;
+    // Without keep-ratio, or with a picture exactly as wide for its height as the paper, the
+    // picture may reach the paper's edges in both directions.
+    if (!inputs.keepRatio || r == paper.ratio)
+        return ToInt16(width ? pw : ph);
+    const double iw = inputs.imageWidth;
+    const double ih = inputs.imageHeight;
+    if (r < paper.ratio) { // narrower than the paper
+        if (width)
+            return ToInt16(inputs.fill ? pw : static_cast<double>(r) * ph);
+        return ToInt16(inputs.fill ? Divide(pw, iw) * ih : ph);
+    }
+    // wider than the paper (or a ratio that compares neither way)
+    if (width)
+        return ToInt16(inputs.fill ? Divide(ph, ih) * iw : pw);
+    return ToInt16(inputs.fill ? ph : Divide(pw, r));
+}
+
+} // namespace quorrel
