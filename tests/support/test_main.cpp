@@ -6,6 +6,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests never read the user's registry stand-in (the build records the bundled plug-ins'
+    // folder there): it names a file that cannot exist. A test that needs one sets its own.
+    qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,51 @@
+/* The picture that an import plug-in hands back: a 24-bit bottom-up device-independent bitmap
+ * in two malloc blocks (the header, the pixel rows), filled from 8-bit RGBA rows that are
+ * composed over white. */
+#ifndef QUORREL_PLUGINS_DIB_H
+#define QUORREL_PLUGINS_DIB_H
+
+#include "bridge/plugin_api.h"
+
+#include <stddef.h>
+#include <stdint.h>
+
+/* GetPicture's results. */
+enum {
+    DecodeOk = 0,
+    DecodeCannotRead = 1, /* the file cannot be opened or read */
+    DecodeBadData = 2,    /* not this format, damaged or truncated */
+    DecodeNoMemory = 3,   /* the picture is too large to hold */
+    DecodeUnsupported = 4 /* a request or a variant of the format that this plug-in lacks */
+};
+
+typedef struct Dib {
+    BitmapInfoHeader* info; /* malloc block */
+    uint8_t* bits;          /* malloc block */
+    uint32_t width, height;
+    size_t stride; /* bytes per row, a multiple of 4 */
+} Dib;
+
+/* Allocates both blocks for a picture of width x height pixels (both at least 1); every row
+ * must then be stored with DibPutRgbaRow. Returns DecodeOk, DecodeBadData for a size of 0 or
+ * DecodeNoMemory; on failure nothing stays allocated. */
+int DibCreate(Dib* dib, uint32_t width, uint32_t height);
+
+/* Stores row y (0 = top) from width RGBA pixels; alpha is composed over white. With
+ * premultiplied set, the colour samples already carry their alpha. */
+void DibPutRgbaRow(Dib* dib, uint32_t y, const uint8_t* rgba, int premultiplied);
+
+/* Hands both blocks to the caller's places and forgets them. */
+void DibHandOver(Dib* dib, void** pHBInfo, void** pHBm);
+
+/* Frees whatever is still allocated. */
+void DibFree(Dib* dib);
+
+/* malloc of count * size bytes; null when the product does not fit in size_t. */
+void* MallocArray(size_t count, size_t size);
+
+/* The checks at the start of every GetPicture: the places are cleared, and only file input
+ * with a path and the offset 0 (the picture is the whole file) is accepted. Returns DecodeOk or a
+ * failure. */
+int CheckPictureRequest(const char* buf, int32_t len, int32_t flag, void** pHBInfo, void** pHBm);
+
+#endif

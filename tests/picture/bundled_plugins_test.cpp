@@ -1,0 +1,282 @@
+#include "bridge/plugin_api.h"
+#include "picture/rendlet_binding.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+
+using namespace quorrel;
+
+namespace {
+
+RendletBinding& Rendlet() {
+    return ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR));
+}
+
+QString BundledPlugin(const char* name) {
+    return QStringLiteral(QUORREL_BIN_DIR "/plugins/") + QString::fromUtf8(name);
+}
+
+// A bundled plug-in, loaded from the program's plug-in folder for one test.
+class LoadedPlugin {
+  public:
+    explicit LoadedPlugin(const char* name) : m_module(LoadLibraryFile(BundledPlugin(name))) {}
+    ~LoadedPlugin() { FreeLibraryHandle(m_module); }
+    ModuleHandle module() const { return m_module; }
+
+  private:
+    ModuleHandle m_module;
+};
+
+// What GetPicture handed back; both blocks are freed with the result.
+struct Decoded {
+    std::int32_t result = -1;
+    void* info = nullptr;
+    void* bits = nullptr;
+    ~Decoded() {
+        std::free(info);
+        std::free(bits);
+    }
+};
+
+void Decode(const char* plugin, const QString& path, Decoded& out) {
+    LoadedPlugin loaded(plugin);
+    ASSERT_NE(loaded.module(), nullptr) << LastLibraryError().toStdString();
+    out.info = reinterpret_cast<void*>(std::uintptr_t{1});
+    out.bits = reinterpret_cast<void*>(std::uintptr_t{1});
+    out.result = Rendlet().GetPicture(loaded.module(), path, 0, &out.info, &out.bits);
+}
+
+// --- information items ------------------------------------------------------------------
+
+struct InfoCase {
+    const char* plugin;
+    const char* patterns;
+};
+
+class BundledPluginInfo : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(BundledPluginInfo, AnswersVersionPatternsAndDescriptions) {
+    const InfoCase& c = GetParam();
+    LoadedPlugin loaded(c.plugin);
+    ASSERT_NE(loaded.module(), nullptr) << LastLibraryError().toStdString();
+    auto item = [&](std::int32_t n, std::int32_t& result) {
+        QString buf(255, u' ');
+        result = Rendlet().GetPluginInfo(loaded.module(), n, buf, 255);
+        return buf.left(buf.indexOf(QChar(u'\0')));
+    };
+    std::int32_t result = 0;
+    const QString version = item(0, result);
+    EXPECT_EQ(version.size(), 4);
+    EXPECT_EQ(version.mid(2, 1), QStringLiteral("I"));
+    EXPECT_EQ(result, 4);
+    EXPECT_EQ(item(2, result), QString::fromUtf8(c.patterns));
+    EXPECT_EQ(result, static_cast<std::int32_t>(std::strlen(c.patterns)));
+    EXPECT_FALSE(item(1, result).isEmpty());
+    EXPECT_FALSE(item(3, result).isEmpty());
+    item(4, result);
+    EXPECT_EQ(result, 0) << "one pattern item only";
+
+    // A short buffer gets a cut, terminated text.
+    char small[4] = {'?', '?', '?', '?'};
+    QString tiny = QString::fromLatin1(small, 4);
+    EXPECT_EQ(Rendlet().GetPluginInfo(loaded.module(), 2, tiny, 4), 3);
+    EXPECT_EQ(tiny, QString::fromUtf8(c.patterns).left(3) + QChar(u'\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plugins, BundledPluginInfo,
+                         ::testing::Values(InfoCase{"ifpng.spi", "*.png"},
+                                           InfoCase{"iftiff.spi", "*.tif;*.tiff"},
+                                           InfoCase{"ifwebp.spi", "*.webp"}));
+
+// --- decoding -----------------------------------------------------------------------------
+
+// 13 x 7 pixels (an odd row length, so the rows carry padding) of varied colours; with alpha,
+// every pixel gets one of the transparencies 0, 1, 77, 128, 254, 255.
+QImage TestImage(bool withAlpha) {
+    static const int alphas[] = {255, 0, 128, 1, 254, 77};
+    QImage image(13, 7, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y,
+                           qRgba((x * 19 + y * 5) % 256, (y * 37 + 11) % 256, (x * y * 23) % 256,
+                                 withAlpha ? alphas[(x + 2 * y) % 6] : 255));
+    return image;
+}
+
+struct DecodeCase {
+    const char* name;
+    const char* plugin;
+    const char* format; // Qt's name of the file format
+    QImage::Format imageFormat;
+    bool alpha;
+    int quality;     // -1: the writer's default
+    int compression; // -1: the writer's default
+};
+
+// The reference: Qt's own decoder of the same file, composed over white.
+std::array<int, 3> ReferenceBgr(const QImage& image, int x, int y) {
+    const QRgb p = image.pixel(x, y);
+    const int a = qAlpha(p);
+    auto over = [a](int c) { return (c * a + 255 * (255 - a) + 127) / 255; };
+    return {over(qBlue(p)), over(qGreen(p)), over(qRed(p))};
+}
+
+class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
+  protected:
+    void WriteFixture(const QString& path) {
+        const DecodeCase& c = GetParam();
+        QImage image = TestImage(c.alpha).convertToFormat(c.imageFormat);
+        QImageWriter writer(path, c.format);
+        if (c.quality >= 0)
+            writer.setQuality(c.quality);
+        if (c.compression >= 0)
+            writer.setCompression(c.compression);
+        ASSERT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    }
+    QTemporaryDir dir;
+};
+
+TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
+    const DecodeCase& c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    WriteFixture(path);
+    QImageReader reader(path, c.format);
+    const QImage reference = reader.read().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(reference.isNull()) << reader.errorString().toStdString();
+
+    Decoded d;
+    Decode(c.plugin, path, d);
+    ASSERT_EQ(d.result, 0);
+    ASSERT_NE(d.info, nullptr);
+    ASSERT_NE(d.bits, nullptr);
+    ASSERT_GE(malloc_usable_size(d.info), sizeof(BitmapInfoHeader));
+    const auto* header = static_cast<const BitmapInfoHeader*>(d.info);
+    EXPECT_EQ(header->biSize, 40u);
+    EXPECT_EQ(header->biWidth, reference.width());
+    EXPECT_EQ(header->biHeight, reference.height()) << "positive: rows bottom-up";
+    EXPECT_EQ(header->biPlanes, 1);
+    EXPECT_EQ(header->biBitCount, 24);
+    EXPECT_EQ(header->biCompression, QUORREL_BI_RGB);
+    const std::size_t stride = (static_cast<std::size_t>(reference.width()) * 3 + 3) / 4 * 4;
+    EXPECT_EQ(header->biSizeImage, stride * reference.height());
+    ASSERT_GE(malloc_usable_size(d.bits), stride * reference.height());
+
+    const auto* bits = static_cast<const unsigned char*>(d.bits);
+    int mismatches = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        const unsigned char* row = bits + (reference.height() - 1 - y) * stride;
+        for (int x = 0; x < reference.width(); ++x) {
+            const std::array<int, 3> want = ReferenceBgr(reference, x, y);
+            const std::array<int, 3> got = {row[3 * x], row[3 * x + 1], row[3 * x + 2]};
+            if (got != want && ++mismatches <= 5)
+                ADD_FAILURE() << "pixel " << x << "," << y << ": got " << got[0] << " " << got[1]
+                              << " " << got[2] << ", want " << want[0] << " " << want[1] << " "
+                              << want[2] << " (alpha " << qAlpha(reference.pixel(x, y)) << ")";
+        }
+        for (std::size_t pad = reference.width() * 3u; pad < stride; ++pad)
+            EXPECT_EQ(row[pad], 0) << "padding of row " << y;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, BundledPluginDecode,
+    ::testing::Values(
+        DecodeCase{"PngRgba", "ifpng.spi", "png", QImage::Format_ARGB32, true, -1, -1},
+        DecodeCase{"PngRgb", "ifpng.spi", "png", QImage::Format_RGB32, false, -1, -1},
+        DecodeCase{"PngPaletteWithAlpha", "ifpng.spi", "png", QImage::Format_Indexed8, true, -1,
+                   -1},
+        DecodeCase{"PngGray", "ifpng.spi", "png", QImage::Format_Grayscale8, false, -1, -1},
+        DecodeCase{"PngGray16", "ifpng.spi", "png", QImage::Format_Grayscale16, false, -1, -1},
+        DecodeCase{"PngRgba16", "ifpng.spi", "png", QImage::Format_RGBA64, true, -1, -1},
+        DecodeCase{"PngMono", "ifpng.spi", "png", QImage::Format_Mono, false, -1, -1},
+        DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},
+        DecodeCase{"TiffRgbaLzw", "iftiff.spi", "tiff", QImage::Format_ARGB32, true, -1, 1},
+        DecodeCase{"TiffPremultiplied", "iftiff.spi", "tiff", QImage::Format_ARGB32_Premultiplied,
+                   true, -1, -1},
+        DecodeCase{"TiffPalette", "iftiff.spi", "tiff", QImage::Format_Indexed8, false, -1, -1},
+        DecodeCase{"TiffGray", "iftiff.spi", "tiff", QImage::Format_Grayscale8, false, -1, -1},
+        DecodeCase{"TiffMono", "iftiff.spi", "tiff", QImage::Format_Mono, false, -1, -1},
+        DecodeCase{"WebpLossless", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 100, -1},
+        DecodeCase{"WebpLossy", "ifwebp.spi", "webp", QImage::Format_RGB32, false, 75, -1},
+        DecodeCase{"WebpLossyAlpha", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 60, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- damaged input ------------------------------------------------------------------------
+
+enum class Damage { Truncated, HeaderOnly, Empty, Missing, OtherFormat };
+
+struct DamageCase {
+    const char* name;
+    const char* plugin;
+    const char* format;
+    Damage damage;
+};
+
+class BundledPluginDamage : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
+    const DamageCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("picture"));
+    const char* format = c.damage == Damage::OtherFormat
+                             ? (QByteArray(c.format) == "png" ? "webp" : "png")
+                             : c.format;
+    ASSERT_TRUE(TestImage(true).save(path, format));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    switch (c.damage) {
+    case Damage::Truncated:
+        ASSERT_TRUE(file.resize(size / 2));
+        break;
+    case Damage::HeaderOnly:
+        ASSERT_TRUE(file.resize(16));
+        break;
+    case Damage::Empty:
+        ASSERT_TRUE(file.resize(0));
+        break;
+    case Damage::Missing:
+        file.close();
+        ASSERT_TRUE(QFile::remove(path));
+        break;
+    case Damage::OtherFormat:
+        break;
+    }
+    file.close();
+
+    Decoded d;
+    Decode(c.plugin, path, d);
+    EXPECT_NE(d.result, 0);
+    EXPECT_EQ(d.info, nullptr);
+    EXPECT_EQ(d.bits, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BundledPluginDamage,
+    ::testing::Values(DamageCase{"PngTruncated", "ifpng.spi", "png", Damage::Truncated},
+                      DamageCase{"PngHeaderOnly", "ifpng.spi", "png", Damage::HeaderOnly},
+                      DamageCase{"PngEmpty", "ifpng.spi", "png", Damage::Empty},
+                      DamageCase{"PngMissing", "ifpng.spi", "png", Damage::Missing},
+                      DamageCase{"PngGivenWebp", "ifpng.spi", "png", Damage::OtherFormat},
+                      DamageCase{"TiffTruncated", "iftiff.spi", "tiff", Damage::Truncated},
+                      DamageCase{"TiffHeaderOnly", "iftiff.spi", "tiff", Damage::HeaderOnly},
+                      DamageCase{"TiffEmpty", "iftiff.spi", "tiff", Damage::Empty},
+                      DamageCase{"TiffMissing", "iftiff.spi", "tiff", Damage::Missing},
+                      DamageCase{"TiffGivenPng", "iftiff.spi", "tiff", Damage::OtherFormat},
+                      DamageCase{"WebpTruncated", "ifwebp.spi", "webp", Damage::Truncated},
+                      DamageCase{"WebpHeaderOnly", "ifwebp.spi", "webp", Damage::HeaderOnly},
+                      DamageCase{"WebpEmpty", "ifwebp.spi", "webp", Damage::Empty},
+                      DamageCase{"WebpMissing", "ifwebp.spi", "webp", Damage::Missing},
+                      DamageCase{"WebpGivenPng", "ifwebp.spi", "webp", Damage::OtherFormat}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

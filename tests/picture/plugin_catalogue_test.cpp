@@ -1,0 +1,216 @@
+#include "picture/plugin_catalogue.h"
+#include "picture/rendlet_binding.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/file_system.h"
+#include "plugin_folder.h"
+#include "support/program_folder.h"
+
+#include <QCheckBox>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace quorrel;
+using quorrel::test::IsLibraryLoaded;
+using quorrel::test::PluginFolder;
+
+namespace {
+
+RendletBinding& Rendlet() {
+    return ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR));
+}
+
+struct FolderFile {
+    const char* name;    // name in the plug-in folder
+    const char* variant; // scripted plug-in variant; null: a text file that is no library
+};
+
+enum class Place { Folder, MissingFolder, EmptyPath };
+
+struct Row {
+    const char* fileName;
+    const char* extension;
+};
+
+struct CatalogueCase {
+    const char* name;
+    Place place;
+    std::vector<FolderFile> files;
+    std::int32_t error; // 0: the build succeeds
+    std::vector<Row> rows;
+};
+
+class BuildPluginTable : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(BuildPluginTable, FillsTheTableFromTheFolder) {
+    const CatalogueCase& c = GetParam();
+    PluginFolder folder;
+    for (const FolderFile& f : c.files) {
+        if (f.variant)
+            folder.addScripted(QString::fromUtf8(f.variant), QString::fromUtf8(f.name));
+        else
+            folder.addFile(QString::fromUtf8(f.name), "this is not a library\n");
+    }
+    QString pluginPath = folder.path();
+    if (c.place == Place::MissingFolder)
+        pluginPath += QStringLiteral("/missing");
+    if (c.place == Place::EmptyPath) {
+        pluginPath.clear();
+        if (!FindNormalFiles(QStringLiteral("/*.spi")).isEmpty())
+            GTEST_SKIP() << "the root folder holds plug-ins";
+    }
+
+    PluginCatalogue catalogue;
+    std::int32_t error = 0;
+    try {
+        catalogue.BuildPluginTable(pluginPath, Rendlet());
+    } catch (const Error& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(catalogue.built());
+    ASSERT_EQ(catalogue.PluginTable.size(), c.rows.size());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        EXPECT_EQ(catalogue.PluginTable[i].fileName, QString::fromUtf8(c.rows[i].fileName))
+            << "row " << i;
+        EXPECT_EQ(catalogue.PluginTable[i].extension, QString::fromUtf8(c.rows[i].extension))
+            << "row " << i;
+    }
+    // Every plug-in is unloaded after its scan, a failed one too.
+    for (const FolderFile& f : c.files)
+        EXPECT_FALSE(IsLibraryLoaded(folder.file(QString::fromUtf8(f.name)))) << f.name;
+}
+
+const std::vector<Row> NoRows = {{"", ""}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, BuildPluginTable,
+    ::testing::Values(
+        CatalogueCase{"EmptyFolder", Place::Folder, {}, 0, NoRows},
+        CatalogueCase{"MissingFolder", Place::MissingFolder, {}, 0, NoRows},
+        CatalogueCase{"EmptyPluginPath", Place::EmptyPath, {}, 0, NoRows},
+        CatalogueCase{"PatternsOfTwoItemsInOrderLowerCased",
+                      Place::Folder,
+                      {{"ifmag.spi", "pic_pi_mag"}},
+                      0,
+                      {{"ifmag.spi", "pic"}, {"ifmag.spi", "pi"}, {"ifmag.spi", "mag"}}},
+        CatalogueCase{"ArchivePluginAddsNoRows",
+                      Place::Folder,
+                      {{"axlzh.spi", "archive"}, {"ifpng.spi", "png"}},
+                      0,
+                      {{"ifpng.spi", "png"}}},
+        CatalogueCase{"TwoPluginsForOneExtensionInListingOrder",
+                      Place::Folder,
+                      {{"b.spi", "pic"}, {"a.spi", "pic"}},
+                      0,
+                      {{"a.spi", "pic"}, {"b.spi", "pic"}}},
+        CatalogueCase{"StarPatternsLoseTheirFirstTwoCharacters",
+                      Place::Folder,
+                      {{"star.spi", "star"}},
+                      0,
+                      {{"star.spi", "*"}, {"star.spi", ""}}},
+        CatalogueCase{"VersionIsUpperCasedAndMayBeShort",
+                      Place::Folder,
+                      {{"low.spi", "lower_version"}, {"short.spi", "short_version"}},
+                      0,
+                      {{"low.spi", "low"}, {"short.spi", "sv"}}},
+        CatalogueCase{"HiddenPluginIsSkipped",
+                      Place::Folder,
+                      {{".x.spi", "pic"}, {"a.SPI", "png"}},
+                      0,
+                      {{"a.SPI", "png"}}},
+        CatalogueCase{"NotALibraryAfterTwoGoodOnesKeepsTheirRowsAndStops",
+                      Place::Folder,
+                      {{"a.spi", "pic"}, {"b.spi", "png"}, {"c.spi", nullptr}, {"d.spi", "star"}},
+                      ErrorNumber::InvalidArgument,
+                      {{"a.spi", "pic"}, {"b.spi", "png"}}},
+        CatalogueCase{"LibraryWithoutGetPluginInfo",
+                      Place::Folder,
+                      {{"a.spi", "no_info"}},
+                      ErrorNumber::InvalidArgument,
+                      NoRows},
+        CatalogueCase{"AnswerWithoutNul",
+                      Place::Folder,
+                      {{"a.spi", "no_nul"}},
+                      ErrorNumber::InvalidArgument,
+                      NoRows},
+        CatalogueCase{"ImportPluginWithoutPatterns",
+                      Place::Folder,
+                      {{"a.spi", "pic"}, {"b.spi", "no_patterns"}},
+                      ErrorNumber::InvalidArgument,
+                      {{"a.spi", "pic"}}},
+        CatalogueCase{"PatternOfOneCharacter",
+                      Place::Folder,
+                      {{"a.spi", "one_char"}},
+                      ErrorNumber::InvalidArgument,
+                      NoRows},
+        CatalogueCase{"ItemNumberBeyondSixteenBits",
+                      Place::Folder,
+                      {{"a.spi", "pic"}, {"b.spi", "endless"}},
+                      ErrorNumber::Overflow,
+                      {{"a.spi", "pic"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BuildPluginTableRows, RowCounterOverflowsRightAfterRow32767) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("many_rows"), QStringLiteral("many.spi"));
+    PluginCatalogue catalogue;
+    try {
+        catalogue.BuildPluginTable(folder.path(), Rendlet());
+        FAIL() << "no overflow";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), ErrorNumber::Overflow);
+    }
+    ASSERT_EQ(catalogue.PluginTable.size(), 32768u);
+    EXPECT_EQ(catalogue.PluginTable.back().fileName, QStringLiteral("many.spi"));
+    EXPECT_EQ(catalogue.PluginTable.back().extension, QStringLiteral("a"));
+}
+
+TEST(BuildPluginTableRows, BuildStartsAgainFromOneEmptyRow) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic_pi_mag"), QStringLiteral("a.spi"));
+    PluginCatalogue catalogue;
+    catalogue.BuildPluginTable(folder.path(), Rendlet());
+    ASSERT_EQ(catalogue.PluginTable.size(), 3u);
+    catalogue.BuildPluginTable(folder.path() + QStringLiteral("/missing"), Rendlet());
+    ASSERT_EQ(catalogue.PluginTable.size(), 1u);
+    EXPECT_TRUE(catalogue.PluginTable[0].fileName.isEmpty());
+}
+
+TEST(PluginExtensions, EachRequestSeesTheBufferTheLastOneLeft) {
+    // Item 2 writes "*.PIC;*.PI" and item 4 "*.MAG" over it: the text before the NUL is
+    // what counts, whatever stands behind it.
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic_pi_mag"), QStringLiteral("a.spi"));
+    ModuleHandle plugin = LoadLibraryFile(folder.file(QStringLiteral("a.spi")));
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(GetPluginExtensions(Rendlet(), plugin), QStringLiteral("*.pic;*.pi;*.mag;"));
+    EXPECT_EQ(GetPluginApiVersion(Rendlet(), plugin), QStringLiteral("00IN"));
+    FreeLibraryHandle(plugin);
+}
+
+// The build's failure reaches the start-up's error report; the rows found before it stay.
+TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
+    quorrel::test::ProgramFolder program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
+                            program.file(QStringLiteral("Rendlet.so"))));
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic"), QStringLiteral("a.spi"));
+    folder.addFile(QStringLiteral("b.spi"), "not a library");
+    program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
+    FrmMain& w = program.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    QStringList report;
+    for (const auto& shown : program.messages().shown)
+        if (shown.text.contains(QStringLiteral("Form_Load()")))
+            report = shown.text.split(QStringLiteral("\r\n"));
+    ASSERT_FALSE(report.isEmpty()) << "no start-up error report";
+    EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));
+    EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 5"));
+    ASSERT_EQ(w.catalogue.PluginTable.size(), 1u);
+    EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
+    EXPECT_EQ(w.catalogue.PluginTable[0].extension, QStringLiteral("pic"));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#include "plugin_folder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace quorrel::test {
+
+void PluginFolder::addScripted(const QString& variant, const QString& name) const {
+    addCopy(QStringLiteral(SCRIPTED_PLUGIN_DIR "/") + variant + QStringLiteral(".spi"), name);
+}
+
+void PluginFolder::addCopy(const QString& source, const QString& name) const {
+    ASSERT_TRUE(QFile::copy(source, file(name))) << source.toStdString();
+}
+
+void PluginFolder::addFile(const QString& name, const QByteArray& bytes) const {
+    QFile f(file(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+bool CopyFolder(const QString& from, const QString& to) {
+    if (!QDir().mkpath(to))
+        return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + u'/' + QDir(from).relativeFilePath(info.filePath());
+        if (info.isDir()) {
+            if (!QDir().mkpath(target))
+                return false;
+        } else if (!QDir().mkpath(QFileInfo(target).path()) ||
+                   !QFile::copy(info.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsLibraryLoaded(const QString& path) {
+    void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    dlclose(handle);
+    return true;
+}
+
+} // namespace quorrel::test

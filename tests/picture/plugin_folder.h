@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace quorrel::test {
+
+// A temporary folder filled with copies of built test plug-ins and other files.
+class PluginFolder {
+  public:
+    QString path() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+
+    // Copies the scripted plug-in variant (built as <variant>.spi) in under the given name.
+    void addScripted(const QString& variant, const QString& name) const;
+    // Copies any file in under the given name.
+    void addCopy(const QString& source, const QString& name) const;
+    // Writes a file with the given bytes.
+    void addFile(const QString& name, const QByteArray& bytes) const;
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+// Copies a folder with everything in it; false on any failure.
+bool CopyFolder(const QString& from, const QString& to);
+
+// True while the library at that path is loaded in this process.
+bool IsLibraryLoaded(const QString& path);
+
+} // namespace quorrel::test

@@ -1,0 +1,68 @@
+/* A test plug-in whose answers are fixed when it is built (scripted_answers.h, written by
+ * CMake for each variant): the version text of item 0, the patterns of items 2, 4, 6, ... and
+ * optionally a misbehaviour (SCRIPTED_MODE). GetPicture always fails. */
+#include "bridge/plugin_api.h"
+#include "scripted_answers.h"
+
+#include <string.h>
+
+#define SCRIPTED_NORMAL 0
+#define SCRIPTED_NO_NUL 1    /* item 2 fills the whole buffer, no NUL */
+#define SCRIPTED_ENDLESS 2   /* every even item answers "*.x" */
+#define SCRIPTED_MANY_ROWS 3 /* items 2 to 1042 answer 63 patterns each */
+#define SCRIPTED_NO_INFO 4   /* no GetPluginInfo export */
+
+#if SCRIPTED_MODE != SCRIPTED_NO_INFO
+static int32_t Write(char* buf, int32_t buflen, const char* text) {
+    size_t length = strlen(text);
+    if (length > (size_t)buflen - 1)
+        length = (size_t)buflen - 1;
+    memcpy(buf, text, length);
+    buf[length] = '\0';
+    return (int32_t)length;
+}
+
+QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
+                                                                int32_t buflen) {
+    const int32_t count = (int32_t)(sizeof ScriptedPatterns / sizeof ScriptedPatterns[0]) - 1;
+    if (!buf || buflen <= 0 || infono < 0)
+        return 0;
+    if (infono == 0)
+        return Write(buf, buflen, SCRIPTED_VERSION);
+    if (infono % 2 == 1)
+        return infono / 2 < count ? Write(buf, buflen, "scripted test pictures") : 0;
+    if (SCRIPTED_MODE == SCRIPTED_NO_NUL && infono == 2) {
+        memset(buf, 'x', (size_t)buflen);
+        return buflen;
+    }
+    if (SCRIPTED_MODE == SCRIPTED_ENDLESS)
+        return Write(buf, buflen, "*.x");
+    if (SCRIPTED_MODE == SCRIPTED_MANY_ROWS) {
+        char text[256] = "*.a";
+        int n;
+        if (infono > 1042)
+            return 0;
+        for (n = 1; n < 63; ++n)
+            strcat(text, ";*.a");
+        return Write(buf, buflen, text);
+    }
+    return infono / 2 - 1 < count ? Write(buf, buflen, ScriptedPatterns[infono / 2 - 1]) : 0;
+}
+#endif
+
+QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, int32_t len,
+                                                             int32_t flag, void** pHBInfo,
+                                                             void** pHBm,
+                                                             PluginProgressProc progress,
+                                                             intptr_t data) {
+    (void)buf;
+    (void)len;
+    (void)flag;
+    (void)progress;
+    (void)data;
+    if (pHBInfo)
+        *pHBInfo = NULL;
+    if (pHBm)
+        *pHBm = NULL;
+    return 2;
+}
