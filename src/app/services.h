@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/device_contexts.h"
 #include "platform/message_boxes.h"
+#include "platform/printer_dialogs.h"
+#include "platform/spooler.h"
 
 #include <QString>
 #include <functional>
@@ -17,9 +20,17 @@ struct Services {
     std::unique_ptr<MessageBoxes> messageBoxes;
     // Ends the program at once (the event loop stops; no further handlers run).
     std::function<void()> endProgram;
+    // Printing: the spooler, the device contexts on its printers, the printer dialogs and
+    // the system beep. The device contexts and the dialogs work on the spooler above them.
+    std::unique_ptr<Spooler> spooler;
+    std::unique_ptr<DeviceContexts> deviceContexts;
+    std::unique_ptr<PrinterDialogs> printerDialogs;
+    std::function<void()> beep;
 
     // The services of the running program: real message boxes, the real executable path.
     static Services Real();
+    // Fills the printing members that are not set with the real ones.
+    void UseRealPrintingWhereUnset();
 };
 
 } // namespace quorrel

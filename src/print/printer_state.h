@@ -3,8 +3,17 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
+
+class QWidget;
 
 namespace quorrel {
+
+class DebugLog;
+class DeviceContexts;
+class MessageBoxes;
+class PrinterDialogs;
+class Spooler;
 
 // MyPrinter: the record of the current printer.
 struct PrinterRecord {
@@ -19,11 +28,49 @@ struct PrinterRecord {
     std::intptr_t hDC = 0;
 };
 
+// The platform services the printer state works through. They outlive the state.
+struct PrinterServices {
+    Spooler* spooler = nullptr;
+    DeviceContexts* deviceContexts = nullptr;
+    PrinterDialogs* dialogs = nullptr;
+    MessageBoxes* messageBoxes = nullptr;
+    const DebugLog* debugLog = nullptr;
+    std::function<void()> beep;
+};
+
 // The current printer, its settings buffer and the procedures that select and switch it.
 class PrinterState {
-public:
+  public:
     PrinterRecord MyPrinter;
+    // The current printer's full settings record, exactly as large as its driver says.
     QByteArray bytDevMode;
+    // The public part of bytDevMode, copied whenever the buffer has been refilled.
+    QByteArray vDevMode;
+    // The PDF printer's output file that the dialogs propose.
+    std::function<QString()> defaultOutputFile;
+
+    void Attach(PrinterServices services) { m_services = std::move(services); }
+
+    // Selects the named printer, or the default printer when the name opens none (the name
+    // then becomes the default printer's). False, with nothing changed, when neither opens.
+    bool SelectPrinter(QWidget* owner, QString& name);
+    // Creates the device context on DeviceName with bytDevMode into MyPrinter.hDC.
+    void CreatePrinterDC();
+    // PaperWidth and PaperHeight from the device context; overflow beyond 16 bits throws.
+    void ReadPaperSize();
+    // The printer dialog; true when confirmed and applied. Every other outcome throws the
+    // cancel error (after its message, if any); with no printer selected, error 9.
+    bool ShowPrinter(std::int32_t flags, QWidget* owner);
+    // Sizes bytDevMode (all zero) for the named printer; false when it cannot be opened.
+    bool ResizeDevModeBuffer(const QString& name, QWidget* owner);
+    // Releases the device context.
+    void ReleasePrinter();
+
+  private:
+    void CopyPublicPart();
+    [[noreturn]] void Cancel(const QString& message);
+
+    PrinterServices m_services;
 };
 
 } // namespace quorrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/printer_dialogs.h"
+#include "platform/printer_settings.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDialogButtonBox;
+class QRadioButton;
+
+namespace quorrel {
+
+// The print-setup dialog: printer, paper size (the sizes of the chosen printer) and
+// orientation, with OK and Cancel.
+class PrintSetupDialog : public QDialog {
+    Q_OBJECT
+  public:
+    PrintSetupDialog(Spooler& spooler, const QueueDescription& queue, const PageSettings& settings,
+                     QWidget* parent = nullptr);
+
+    DialogChoice choice() const;
+
+    QComboBox* printerName = nullptr;
+    QComboBox* paperSize = nullptr;
+    QRadioButton* portrait = nullptr;
+    QRadioButton* landscape = nullptr;
+    QDialogButtonBox* buttons = nullptr;
+
+  private:
+    void LoadPaperSizes(const QString& printer, const QPageSize& preferred);
+
+    Spooler& m_spooler;
+    std::optional<QueueDescription> m_queue;
+    PageSettings m_settings;
+};
+
+} // namespace quorrel

@@ -1,0 +1,82 @@
+#include "platform/qt_printer_dialogs.h"
+
+#include "platform/dev_names.h"
+#include "platform/print_setup_dialog.h"
+#include "platform/printer_settings.h"
+#include "platform/qt_spooler.h"
+
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace quorrel {
+namespace {
+
+bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
+                    const PrintDialogRecord& record, DialogChoice& choice) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (queue.pdf) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(settings.outputFile);
+    } else {
+        printer.setPrinterName(queue.name);
+    }
+    printer.setPageSize(settings.pageSize);
+    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
+                                                         : QPageLayout::Portrait);
+    printer.setCopyCount(settings.copies);
+    printer.setCollateCopies(settings.collate);
+
+    QPrintDialog dialog(&printer, record.owner);
+    // One page of one picture: no page range. Print-to-file is the PDF printer here.
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
+                                                       QAbstractPrintDialog::PrintShowPageSize |
+                                                       QAbstractPrintDialog::PrintCollateCopies;
+    if (!(record.flags & PD_NOSELECTION))
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    // Propose the PDF printer's file also while a queue is chosen (giving the QPrinter an
+    // output file would choose the file entry).
+    if (!queue.pdf)
+        if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            fileName->setText(settings.outputFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    choice.device = toFile ? QtSpooler::PdfPrinterName() : printer.printerName();
+    choice.pageSize = printer.pageLayout().pageSize();
+    choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    choice.copies = static_cast<std::int16_t>(std::clamp(printer.copyCount(), 1, 32767));
+    choice.collate = printer.collateCopies();
+    choice.outputFile = toFile ? printer.outputFileName() : settings.outputFile;
+    return true;
+}
+
+} // namespace
+
+bool QtPrinterDialogs::PrintDlg(PrintDialogRecord& record) {
+    std::optional<QueueDescription> queue =
+        m_spooler.Describe(ReadDevNames(record.devNames).device);
+    if (!queue)
+        queue = m_spooler.Describe(m_spooler.DefaultPrinterName());
+    if (!queue)
+        return false;
+    PageSettings settings = ReadPageSettings(*queue, record.devMode);
+    if (!record.defaultOutputFile.isEmpty())
+        settings.outputFile = record.defaultOutputFile;
+
+    DialogChoice choice;
+    if (record.flags & PD_PRINTSETUP) {
+        PrintSetupDialog dialog(m_spooler, *queue, settings, record.owner);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = dialog.choice();
+    } else if (!RunPrintDialog(*queue, settings, record, choice)) {
+        return false;
+    }
+    return CompleteDialogRecord(m_spooler, choice, record);
+}
+
+} // namespace quorrel

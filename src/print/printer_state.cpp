@@ -1,0 +1,134 @@
+#include "print/printer_state.h"
+
+#include "platform/debug_log.h"
+#include "platform/dev_mode.h"
+#include "platform/dev_names.h"
+#include "platform/device_contexts.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/message_boxes.h"
+#include "platform/numbers.h"
+#include "platform/printer_dialogs.h"
+#include "platform/spooler.h"
+
+namespace quorrel {
+
+bool PrinterState::SelectPrinter(QWidget*, QString& name) {
+    Spooler& spooler = *m_services.spooler;
+    std::intptr_t handle = spooler.OpenPrinter(name);
+    if (handle == 0) {
+        name = spooler.DefaultPrinterNames().device;
+        handle = spooler.OpenPrinter(name);
+        if (handle == 0)
+            return false;
+    }
+    const std::int32_t size = spooler.DocumentProperties(handle, nullptr, nullptr, 0);
+    bytDevMode = QByteArray(std::max(size, 0), '\0');
+    // The driver's settings with the scale set to 100 per cent.
+    QByteArray merge(DevModePublicSize, '\0');
+    SetDevModeUInt32(merge, DevModeOffset::Fields, DM_SCALE);
+    SetDevModeInt16(merge, DevModeOffset::Scale, 100);
+    spooler.DocumentProperties(handle, &bytDevMode, &merge, DM_IN_BUFFER | DM_OUT_BUFFER);
+    spooler.ClosePrinter(handle);
+    CopyPublicPart();
+
+    const quorrel::PrinterNames defaults = spooler.DefaultPrinterNames();
+    MyPrinter.DriverName = defaults.driver;
+    MyPrinter.DeviceName = name;
+    MyPrinter.Port = defaults.port;
+    MyPrinter.Orientation = DevModeInt16(vDevMode, DevModeOffset::Orientation);
+    MyPrinter.Copies = DevModeInt16(vDevMode, DevModeOffset::Copies);
+    MyPrinter.PaperSize = DevModeInt16(vDevMode, DevModeOffset::PaperSize);
+    return true;
+}
+
+void PrinterState::CreatePrinterDC() {
+    MyPrinter.hDC = m_services.deviceContexts->CreateDC(MyPrinter.DeviceName, bytDevMode);
+}
+
+void PrinterState::ReadPaperSize() {
+    const DeviceContexts& dcs = *m_services.deviceContexts;
+    MyPrinter.PaperWidth = ToInt16(dcs.GetDeviceCaps(MyPrinter.hDC, HORZSIZE));
+    MyPrinter.PaperHeight = ToInt16(dcs.GetDeviceCaps(MyPrinter.hDC, VERTSIZE));
+}
+
+bool PrinterState::ShowPrinter(std::int32_t flags, QWidget* owner) {
+    // A buffer that was never sized: no printer was ever selected.
+    if (bytDevMode.isEmpty())
+        throw Error(ErrorNumber::SubscriptOutOfRange);
+
+    PrintDialogRecord record;
+    record.owner = owner;
+    record.flags = flags;
+    record.devMode = bytDevMode;
+    record.devNames = BuildDevNames({MyPrinter.DriverName, MyPrinter.DeviceName, MyPrinter.Port});
+    if (defaultOutputFile)
+        record.defaultOutputFile = defaultOutputFile();
+
+    if (!m_services.dialogs->PrintDlg(record)) {
+        m_services.debugLog->WriteDebugLog(QStringLiteral("PrintDialog()でキャンセルしました。"));
+        throw Error(ErrorNumber::Cancelled);
+    }
+
+    quorrel::PrinterNames names{MyPrinter.DriverName, MyPrinter.DeviceName, MyPrinter.Port};
+    if (!record.devNames.isEmpty())
+        names = ReadDevNames(record.devNames);
+
+    const bool samePrinter = names.device == MyPrinter.DeviceName;
+    if (!samePrinter && !ResizeDevModeBuffer(names.device, owner))
+        Cancel(QStringLiteral("切替先のプリンタ情報のバッファ確保に失敗しました。"));
+
+    if (!record.devMode.isEmpty())
+        bytDevMode.replace(0, std::min(record.devMode.size(), bytDevMode.size()),
+                           record.devMode.left(bytDevMode.size()));
+    CopyPublicPart();
+
+    DeviceContexts& dcs = *m_services.deviceContexts;
+    if (samePrinter) {
+        dcs.ResetDC(MyPrinter.hDC, bytDevMode);
+    } else {
+        dcs.DeleteDC(MyPrinter.hDC);
+        MyPrinter.hDC = dcs.CreateDC(names.device, bytDevMode);
+        if (MyPrinter.hDC == 0)
+            Cancel(QStringLiteral("プリンタの切替に失敗しました。"));
+    }
+
+    MyPrinter.DriverName = names.driver;
+    MyPrinter.DeviceName = names.device;
+    MyPrinter.Port = names.port;
+    MyPrinter.Copies = DevModeInt16(vDevMode, DevModeOffset::Copies);
+    MyPrinter.Orientation = DevModeInt16(vDevMode, DevModeOffset::Orientation);
+    MyPrinter.PaperSize = DevModeInt16(vDevMode, DevModeOffset::PaperSize);
+    if (MyPrinter.PaperSize == DMPAPER_USER && m_services.beep)
+        m_services.beep();
+    ReadPaperSize();
+    return true;
+}
+
+bool PrinterState::ResizeDevModeBuffer(const QString& name, QWidget*) {
+    Spooler& spooler = *m_services.spooler;
+    const std::intptr_t handle = spooler.OpenPrinter(name);
+    if (handle == 0)
+        return false;
+    const std::int32_t size = spooler.DocumentProperties(handle, nullptr, nullptr, 0);
+    bytDevMode = QByteArray(std::max(size, 0), '\0');
+    spooler.ClosePrinter(handle);
+    return true;
+}
+
+void PrinterState::ReleasePrinter() {
+    if (MyPrinter.hDC != 0 && m_services.deviceContexts)
+        m_services.deviceContexts->DeleteDC(MyPrinter.hDC);
+    MyPrinter.hDC = 0;
+}
+
+void PrinterState::CopyPublicPart() {
+    vDevMode = bytDevMode.left(DevModePublicSize);
+}
+
+void PrinterState::Cancel(const QString& message) {
+    m_services.messageBoxes->Show(message, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    throw Error(ErrorNumber::Cancelled);
+}
+
+} // namespace quorrel

@@ -1,0 +1,128 @@
+// Start-up and shutdown with the printers of the private scheduler, with no scheduler, and
+// with no printer at all.
+#include "app/frm_main.h"
+#include "layout/paper_view.h"
+#include "platform/dev_mode.h"
+#include "platform/units.h"
+#include "print_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace quorrel::test {
+namespace {
+
+const QString NoPrinterMessage = QStringLiteral(
+    "利用できるプリンタがありません。\r\nまずはプリンタドライバをインストールして下さい。");
+
+using PrinterSelectionTest = CupsTest;
+
+TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
+    MakeProgram("PrinterName=SheetB");
+    ASSERT_TRUE(window().Form_Load(QString()));
+    const PrinterRecord& p = window().printer.MyPrinter;
+    EXPECT_EQ(p.DeviceName, SheetB);
+    EXPECT_EQ(p.PaperSize, 1);
+    EXPECT_EQ(p.Orientation, 1);
+    EXPECT_EQ(p.Copies, 1);
+    EXPECT_EQ(p.PaperWidth, 203);
+    EXPECT_EQ(p.PaperHeight, 254);
+    EXPECT_NE(p.hDC, 0);
+    EXPECT_EQ(window().printer.bytDevMode.size(), 204);
+    EXPECT_EQ(window().printer.vDevMode, window().printer.bytDevMode.left(124));
+    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:レター 縦 (203x254)"));
+    EXPECT_TRUE(folder().messages().shown.empty());
+
+    window().cmdExit_Click();
+    EXPECT_EQ(m_contexts->count(), 0u); // the device context is released at exit
+    EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
+}
+
+// Driver name and port come from the default printer, whichever printer is selected.
+TEST_F(PrinterSelectionTest, DriverAndPortAreTheDefaultPrinters) {
+    MakeProgram("PrinterName=SheetB");
+    window().Form_Load(QString());
+    EXPECT_EQ(window().printer.MyPrinter.DriverName, QStringLiteral("Test Sheet Printer A"));
+    EXPECT_EQ(window().printer.MyPrinter.Port,
+              QStringLiteral("file://") + cupsd().OutputFile(SheetA));
+}
+
+class FallbackTest : public CupsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
+    MakeProgram(GetParam());
+    ASSERT_TRUE(window().Form_Load(QString()));
+    EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
+    EXPECT_TRUE(folder().messages().shown.empty());
+    window().cmdExit_Click();
+    EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetA\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FallbackTest,
+                         ::testing::Values("PrinterName=", "", "PrinterName=SheetGone"));
+
+TEST_F(PrinterSelectionTest, ARemovedPrinterFallsBackToTheDefaultPrinter) {
+    ASSERT_TRUE(
+        cupsd().AddQueue(QStringLiteral("SheetGone"), FixturePath(QStringLiteral("queue_b.ppd"))));
+    ASSERT_TRUE(cupsd().RemoveQueue(QStringLiteral("SheetGone")));
+    MakeProgram("PrinterName=SheetGone");
+    window().Form_Load(QString());
+    EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+}
+
+TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
+    PrivateCupsd::UseNoServer();
+    MakeProgram("PrinterName=SheetB");
+    ASSERT_TRUE(window().Form_Load(QString()));
+    const PrinterRecord& p = window().printer.MyPrinter;
+    EXPECT_EQ(p.DeviceName, QtSpooler::PdfPrinterName());
+    EXPECT_EQ(window().printer.bytDevMode.size(), 124 + 80 + 1024);
+    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
+    EXPECT_FLOAT_EQ(window().picPaper->scaleWidth(), 210.0f);
+    EXPECT_FLOAT_EQ(window().picPaper->scaleHeight(), 297.0f);
+    EXPECT_EQ(window().picPaper->width(), qRound(ScreenMmToPixelsX(105.0)));
+    EXPECT_EQ(window().picPaper->height(), qRound(ScreenMmToPixelsY(148.5)));
+    EXPECT_TRUE(folder().messages().shown.empty());
+}
+
+class NoPrinterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder.writeSettings("PrinterName=SheetA");
+        folder.services().spooler = std::make_unique<EmptySpooler>();
+    }
+    ProgramFolder folder;
+};
+
+TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    ASSERT_EQ(folder.messages().shown.size(), 1u);
+    EXPECT_EQ(folder.messages().shown[0].text, NoPrinterMessage);
+    EXPECT_EQ(folder.messages().shown[0].caption, QStringLiteral("Lunavell"));
+    EXPECT_EQ(folder.messages().shown[0].icon, MessageIcon::Critical);
+    EXPECT_TRUE(w.lblDebugMode->isVisibleTo(&w)); // the later start-up steps ran
+    EXPECT_EQ(w.printer.MyPrinter.hDC, 0);
+    EXPECT_EQ(w.lblPaperSize->text(), QStringLiteral("用紙サイズ:"));
+    EXPECT_EQ(w.sclPicX->maximum(), 10000);
+    w.cmdExit_Click();
+    EXPECT_TRUE(folder.read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=\r\n"));
+}
+
+TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {
+    FrmMain& w = folder.window();
+    w.Form_Load(QString());
+    folder.messages().shown.clear();
+    w.cmdPrinterProperty->click();
+    ASSERT_EQ(folder.messages().shown.size(), 1u);
+    const QString report = folder.messages().shown[0].text;
+    EXPECT_TRUE(report.contains(QStringLiteral("場所        : PrinterProperty()")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("エラー番号 : 9\r\n"))) << report.toStdString();
+    EXPECT_FALSE(w.PrinterProperty(0xC0040));
+}
+
+} // namespace
+} // namespace quorrel::test

@@ -1,0 +1,181 @@
+// The real printer dialogs, driven through a timer while they run: Qt's print dialog (in
+// Japanese) and the program's print-setup dialog.
+#include "app/frm_main.h"
+#include "app/translation.h"
+#include "platform/dev_mode.h"
+#include "platform/print_setup_dialog.h"
+#include "platform/printer_settings.h"
+#include "print/printer_state.h"
+#include "print_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace quorrel::test {
+namespace {
+
+class RealDialogTest : public CupsTest {
+  public:
+    static void SetUpTestSuite() {
+        CupsTest::SetUpTestSuite();
+        static const bool translated =
+            InstallJapaneseTranslation(static_cast<QApplication&>(*QCoreApplication::instance()));
+        ASSERT_TRUE(translated);
+    }
+
+  protected:
+    void SetUp() override {
+        CupsTest::SetUp();
+        m_folder = std::make_unique<ProgramFolder>();
+        m_folder->writeSettings("PrinterName=SheetA");
+        m_folder->services().spooler = std::make_unique<QtSpooler>();
+        m_folder->services().beep = [this] { ++m_beeps; };
+        ASSERT_TRUE(window().Form_Load(QString()));
+        ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+    }
+
+    // Runs action on the modal dialog once it is up.
+    template <typename Dialog> void WhenShown(std::function<void(Dialog*)> action) {
+        QTimer::singleShot(0, [action] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog of the expected kind";
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            action(dialog);
+        });
+    }
+
+    const PrinterRecord& my() { return window().printer.MyPrinter; }
+};
+
+TEST_F(RealDialogTest, PrintSetupDialogChangesPaperAndOrientation) {
+    QStringList printers;
+    QStringList papers;
+    WhenShown<PrintSetupDialog>([&](PrintSetupDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("プリンタの設定"));
+        EXPECT_EQ(d->buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+        EXPECT_EQ(d->buttons->button(QDialogButtonBox::Cancel)->text(),
+                  QStringLiteral("キャンセル"));
+        for (int i = 0; i < d->printerName->count(); ++i)
+            printers << d->printerName->itemText(i);
+        EXPECT_EQ(d->printerName->currentText(), SheetA);
+        EXPECT_EQ(d->paperSize->currentText(), QStringLiteral("A4"));
+        EXPECT_TRUE(d->portrait->isChecked());
+        d->paperSize->setCurrentIndex(d->paperSize->findText(QStringLiteral("A5")));
+        d->landscape->setChecked(true);
+        for (int i = 0; i < d->paperSize->count(); ++i)
+            papers << d->paperSize->itemText(i);
+        d->buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    window().cmdPrinterProperty->click();
+
+    EXPECT_TRUE(printers.contains(SheetA) && printers.contains(SheetB) &&
+                printers.contains(QtSpooler::PdfPrinterName()))
+        << printers.join(u',').toStdString();
+    EXPECT_TRUE(papers.contains(QStringLiteral("L 89x127mm")));
+    EXPECT_EQ(my().PaperSize, 11);
+    EXPECT_EQ(my().Orientation, 2);
+    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A5 横 (185x135)"));
+}
+
+TEST_F(RealDialogTest, PrintSetupDialogOffersTheSizesOfTheChosenPrinter) {
+    QStringList papers;
+    WhenShown<PrintSetupDialog>([&](PrintSetupDialog* d) {
+        d->printerName->setCurrentText(SheetB);
+        for (int i = 0; i < d->paperSize->count(); ++i)
+            papers << d->paperSize->itemText(i);
+        d->paperSize->setCurrentIndex(d->paperSize->findText(QStringLiteral("US Legal")));
+        d->buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    window().cmdPrinterProperty->click();
+    EXPECT_TRUE(papers.contains(QStringLiteral("US Legal")));
+    EXPECT_FALSE(papers.contains(QStringLiteral("L 89x127mm")));
+    EXPECT_EQ(my().DeviceName, SheetB);
+    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:リーガル 縦 (203x330)"));
+}
+
+TEST_F(RealDialogTest, PrintSetupDialogCancelChangesNothing) {
+    const std::intptr_t dc = my().hDC;
+    WhenShown<PrintSetupDialog>([](PrintSetupDialog* d) {
+        d->landscape->setChecked(true);
+        d->buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    EXPECT_FALSE(window().PrinterProperty(0xC0040));
+    EXPECT_EQ(my().hDC, dc);
+    EXPECT_EQ(my().Orientation, 1);
+}
+
+TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
+    QStringList entries;
+    WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷"));
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"));
+        if (!printers || !copies) {
+            ADD_FAILURE() << "the dialog's printer list or copies field is missing";
+            d->reject();
+            return;
+        }
+        for (int i = 0; i < printers->count(); ++i)
+            entries << printers->itemText(i);
+        EXPECT_EQ(printers->currentText(), SheetA);
+        printers->setCurrentIndex(printers->findText(SheetB));
+        copies->setValue(2);
+        d->accept();
+    });
+    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004, &window()));
+
+    EXPECT_TRUE(entries.contains(SheetA) && entries.contains(SheetB))
+        << entries.join(u',').toStdString();
+    EXPECT_TRUE(entries.contains(QStringLiteral("PDF ファイルに出力")))
+        << entries.join(u',').toStdString();
+    EXPECT_EQ(my().DeviceName, SheetB);
+    EXPECT_EQ(my().Copies, 2);
+    EXPECT_EQ(DevModeInt16(window().printer.bytDevMode, DevModeOffset::Copies), 2);
+}
+
+// The print-to-file entry stands for the PDF printer, with the proposed output file.
+TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
+    QTemporaryDir documents;
+    const QString file = documents.filePath(QStringLiteral("photo.pdf"));
+    window().printer.defaultOutputFile = [file] { return file; };
+    QString shownFile;
+    WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+        auto* fileName = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (!printers || !fileName) {
+            ADD_FAILURE() << "the dialog's printer list or file field is missing";
+            d->reject();
+            return;
+        }
+        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF ファイルに出力")));
+        shownFile = fileName->text();
+        d->accept();
+    });
+    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004, &window()));
+
+    EXPECT_EQ(shownFile, file);
+    EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
+    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"))
+        << "the print dialog does not refresh the preview";
+    EXPECT_EQ(my().PaperWidth, 210);
+    DeviceContext* dc = window().services.deviceContexts->Find(my().hDC);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->printer().outputFileName(), file);
+}
+
+} // namespace
+} // namespace quorrel::test

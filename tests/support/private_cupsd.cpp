@@ -1,0 +1,213 @@
+#include "support/private_cupsd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <arpa/inet.h>
+#include <cups/cups.h>
+#include <grp.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace quorrel::test {
+namespace {
+
+QString FindTool(const QString& name) {
+    QString path = QStandardPaths::findExecutable(name);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(
+            name, {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/local/sbin")});
+    return path;
+}
+
+// A TCP port on 127.0.0.1 that nothing listens on right now.
+int FreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool Accepts(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+bool WriteFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+QByteArray PrimaryGroupName() {
+    const group* g = getgrgid(getgid());
+    return g ? QByteArray(g->gr_name) : QByteArray("root");
+}
+
+} // namespace
+
+PrivateCupsd::PrivateCupsd() = default;
+
+PrivateCupsd::~PrivateCupsd() {
+    Stop();
+}
+
+bool PrivateCupsd::Start() {
+    const QString cupsd = FindTool(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty()) {
+        m_error = QStringLiteral("cupsd not found");
+        return false;
+    }
+    const QString root = m_dir.path();
+    for (const char* folder : {"spool", "spool/tmp", "cache", "state", "log", "ppd", "out"})
+        QDir(root).mkpath(QString::fromLatin1(folder));
+    m_port = FreePort();
+    const QByteArray r = root.toUtf8();
+    const QByteArray conf = "Listen 127.0.0.1:" + QByteArray::number(m_port) +
+                            "\n"
+                            "ServerName 127.0.0.1\n"
+                            "LogLevel warn\n"
+                            "Browsing No\n"
+                            "WebInterface No\n"
+                            "DefaultAuthType None\n"
+                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                            "  </Limit>\n</Policy>\n";
+    // Run as the calling user (root in CI): filters and the file device need no other account.
+    const QByteArray user =
+        getuid() == 0 ? QByteArray() : QByteArray("User ") + QByteArray::number(getuid()) + "\n";
+    const QByteArray files = "FileDevice Yes\n"
+                             "ServerRoot " +
+                             r +
+                             "\n"
+                             "RequestRoot " +
+                             r +
+                             "/spool\n"
+                             "TempDir " +
+                             r +
+                             "/spool/tmp\n"
+                             "CacheDir " +
+                             r +
+                             "/cache\n"
+                             "StateDir " +
+                             r +
+                             "/state\n"
+                             "AccessLog " +
+                             r +
+                             "/log/access_log\n"
+                             "ErrorLog " +
+                             r +
+                             "/log/error_log\n"
+                             "PageLog " +
+                             r +
+                             "/log/page_log\n"
+                             "ServerBin /usr/lib/cups\n"
+                             "DataDir /usr/share/cups\n"
+                             "DocumentRoot /usr/share/cups/doc-root\n"
+                             "SystemGroup " +
+                             PrimaryGroupName() + "\n" + user;
+    if (!WriteFile(root + QStringLiteral("/cupsd.conf"), conf) ||
+        !WriteFile(root + QStringLiteral("/cups-files.conf"), files)) {
+        m_error = QStringLiteral("cannot write the configuration");
+        return false;
+    }
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    m_process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
+                            root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
+                            root + QStringLiteral("/cups-files.conf")});
+    if (!m_process.waitForStarted()) {
+        m_error = m_process.errorString();
+        return false;
+    }
+    // Wait until the scheduler listens (it comes up well within a second); give up when it
+    // has ended.
+    for (int i = 0; i < 300; ++i) {
+        if (Accepts(m_port))
+            return true;
+        if (m_process.waitForFinished(20)) {
+            m_error = QString::fromLocal8Bit(m_process.readAll());
+            return false;
+        }
+    }
+    m_error = QStringLiteral("cupsd does not listen");
+    Stop();
+    return false;
+}
+
+void PrivateCupsd::Stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+}
+
+QString PrivateCupsd::server() const {
+    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+}
+
+void PrivateCupsd::UseAsServer() const {
+    const QByteArray name = server().toUtf8();
+    qputenv("CUPS_SERVER", name);
+    cupsSetServer(name.constData());
+}
+
+void PrivateCupsd::UseNoServer() {
+    // A port that was free a moment ago: connections are refused at once.
+    const QByteArray name = "127.0.0.1:" + QByteArray::number(FreePort());
+    qputenv("CUPS_SERVER", name);
+    cupsSetServer(name.constData());
+}
+
+bool PrivateCupsd::AddQueue(const QString& name, const QString& ppdFile) {
+    return Admin({QStringLiteral("-p"), name, QStringLiteral("-v"),
+                  QStringLiteral("file://") + OutputFile(name), QStringLiteral("-P"), ppdFile,
+                  QStringLiteral("-E")});
+}
+
+bool PrivateCupsd::RemoveQueue(const QString& name) {
+    return Admin({QStringLiteral("-x"), name});
+}
+
+bool PrivateCupsd::SetDefault(const QString& name) {
+    return Admin({QStringLiteral("-d"), name});
+}
+
+QString PrivateCupsd::OutputFile(const QString& name) const {
+    return m_dir.path() + QStringLiteral("/out/") + name + QStringLiteral(".out");
+}
+
+bool PrivateCupsd::Admin(const QStringList& arguments) {
+    QProcess lpadmin;
+    lpadmin.setProcessChannelMode(QProcess::MergedChannels);
+    lpadmin.start(FindTool(QStringLiteral("lpadmin")),
+                  QStringList{QStringLiteral("-h"), server()} + arguments);
+    if (!lpadmin.waitForFinished(30000) || lpadmin.exitStatus() != QProcess::NormalExit ||
+        lpadmin.exitCode() != 0) {
+        m_error = QString::fromLocal8Bit(lpadmin.readAll());
+        return false;
+    }
+    return true;
+}
+
+} // namespace quorrel::test
