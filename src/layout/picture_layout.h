@@ -59,6 +59,8 @@ class PictureLayout : public QObject {
     enum class Margin { Left, Top };
 
     void ConnectSwitch(QCheckBox* box, const QString& handler, void (PictureLayout::*click)());
+    void ConnectSlider(QScrollBar* slider, const QString& name, std::function<void()> scroll,
+                       std::function<void()> change);
     void ConnectMarginSlider(QScrollBar* slider, const QString& name, Margin margin);
     void ConnectSizeSlider(QScrollBar* slider, const QString& name, Dimension dimension);
     void ConnectTextBox(QLineEdit* text);

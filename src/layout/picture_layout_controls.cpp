@@ -88,45 +88,39 @@ bool PictureLayout::takeUserChange(QScrollBar* slider) {
     return fromUser && atTopLevel();
 }
 
-void PictureLayout::ConnectMarginSlider(QScrollBar* slider, const QString& name, Margin margin) {
+void PictureLayout::ConnectSlider(QScrollBar* slider, const QString& name,
+                                  std::function<void()> scroll, std::function<void()> change) {
     connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider](int) {
-        // The action has placed the position; the value follows it right after.
+        // The user's action has placed the position; the value follows it right after.
         m_userActionSlider = slider;
         m_userActionPosition = slider->sliderPosition();
     });
-    // Scroll (thumb dragged) and change run the same update.
-    connect(slider, &QAbstractSlider::sliderMoved, this, [this, name, margin](int) {
-        RunHandler(atTopLevel(), name + QStringLiteral("_Scroll"), [this, margin] {
+    // Only a drag of the thumb raises sliderMoved.
+    connect(slider, &QAbstractSlider::sliderMoved, this, [this, name, scroll](int) {
+        RunHandler(atTopLevel(), name + QStringLiteral("_Scroll"), [this, &scroll] {
             const Nesting nesting(*this);
-            MarginUpdate(margin);
+            scroll();
         });
     });
-    connect(slider, &QAbstractSlider::valueChanged, this, [this, slider, name, margin](int) {
-        RunHandler(takeUserChange(slider), name + QStringLiteral("_Change"), [this, margin] {
+    connect(slider, &QAbstractSlider::valueChanged, this, [this, slider, name, change](int) {
+        RunHandler(takeUserChange(slider), name + QStringLiteral("_Change"), [this, &change] {
             const Nesting nesting(*this);
-            MarginUpdate(margin);
+            change();
         });
     });
 }
 
+void PictureLayout::ConnectMarginSlider(QScrollBar* slider, const QString& name, Margin margin) {
+    // Scroll and change run the same update.
+    auto update = [this, margin] { MarginUpdate(margin); };
+    ConnectSlider(slider, name, update, update);
+}
+
 void PictureLayout::ConnectSizeSlider(QScrollBar* slider, const QString& name,
                                       Dimension dimension) {
-    connect(slider, &QAbstractSlider::actionTriggered, this, [this, slider](int) {
-        m_userActionSlider = slider;
-        m_userActionPosition = slider->sliderPosition();
-    });
-    connect(slider, &QAbstractSlider::sliderMoved, this, [this, name, dimension](int) {
-        RunHandler(atTopLevel(), name + QStringLiteral("_Scroll"), [this, dimension] {
-            const Nesting nesting(*this);
-            SizeDrag(dimension);
-        });
-    });
-    connect(slider, &QAbstractSlider::valueChanged, this, [this, slider, name, dimension](int) {
-        RunHandler(takeUserChange(slider), name + QStringLiteral("_Change"), [this, dimension] {
-            const Nesting nesting(*this);
-            SizeChange(dimension);
-        });
-    });
+    ConnectSlider(
+        slider, name, [this, dimension] { SizeDrag(dimension); },
+        [this, dimension] { SizeChange(dimension); });
     connect(slider, &QAbstractSlider::sliderReleased, this, [this, slider] {
         // A drag that ends where it began changes nothing, so no change notification will
         // consume the flag the drag set; left standing it would swallow the next change.

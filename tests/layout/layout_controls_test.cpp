@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -149,6 +150,20 @@ TEST_F(ShownWindow, FocusSelectsTheWholeText) {
     // A second click, in a box that already has the focus, places the cursor as usual.
     QTest::mouseClick(w.txtPicX, Qt::LeftButton, {}, QPoint(4, w.txtPicX->height() / 2));
     EXPECT_FALSE(w.txtPicX->hasSelectedText());
+}
+
+TEST_F(LayoutWindow, FocusLeavingForAnotherWindowNeitherCommitsNorSelects) {
+    // A message box or another program taking the focus is no focus change within the window.
+    w.txtPicW->setText(QStringLiteral("abc"));
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w.txtPicW, &out);
+    EXPECT_EQ(text(w.txtPicW), "abc");
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(w.txtPicW, &in);
+    EXPECT_FALSE(w.txtPicW->hasSelectedText());
+    QFocusEvent lost(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w.txtPicW, &lost);
+    EXPECT_EQ(text(w.txtPicW), "0.00");
 }
 
 // --- thumb drags ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPixmap>
 
 using namespace quorrel;
 using namespace quorrel::test;
@@ -211,6 +212,34 @@ TEST_F(LayoutWindow, NotCentredSizeChangeSetsOnlyThatSizeOfTheImage) {
     EXPECT_EQ(text(w.txtPicX), "10.00");
     EXPECT_EQ(text(w.txtPicW), "50.00");
     EXPECT_EQ(text(w.txtPicH), "40.00");
+}
+
+// --- the preview image ---------------------------------------------------------------------
+
+TEST_F(LayoutWindow, ImageStretchesThePictureOverItsMillimetreRectangleClippedByThePaper) {
+    GivePicture();
+    w.picPaper->resize(420, 594); // 2 pixels per paper millimetre
+    w.sclPicX->setValue(1000);
+    w.sclPicY->setValue(200);
+    w.sclPicW->setValue(1500);
+    w.sclPicH->setValue(400);
+    EXPECT_EQ(w.imgPicture->geometry(), QRect(200, 40, 300, 80));
+    const QImage paper = w.picPaper->grab().toImage();
+    EXPECT_EQ(paper.pixelColor(5, 5), QColor(Qt::white));
+    EXPECT_EQ(paper.pixelColor(210, 45), QColor(Qt::darkBlue));
+    EXPECT_EQ(paper.pixelColor(415, 115), QColor(Qt::darkBlue)); // up to the paper's edge
+    EXPECT_EQ(paper.pixelColor(210, 125), QColor(Qt::white));
+}
+
+TEST(LayoutBeforeAnyPaper, PaperIsThePreviewBoxInScreenMillimetres) {
+    // Started without a printer, the paper preview never runs; restoring keep-ratio still
+    // takes the size limits from the preview box as it stands.
+    ProgramFolder folder;
+    FrmMain& w = folder.window();
+    EXPECT_NEAR(w.picPaper->scaleWidth(), 4989 / 1440.0 * 25.4, 0.5);
+    EXPECT_NEAR(w.picPaper->scaleHeight(), 7115 / 1440.0 * 25.4, 0.5);
+    SetSwitchValue(w.chkKeepRatio, 1);
+    EXPECT_NEAR(w.sclPicW->maximum(), w.picPaper->scaleWidth() * 10, 1);
 }
 
 // --- switches ------------------------------------------------------------------------------
