@@ -1,5 +1,6 @@
 #include "bridge/plugin_api.h"
 #include "picture/rendlet_binding.h"
+#include "png_fixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -117,8 +118,9 @@ struct DecodeCase {
     const char* format; // Qt's name of the file format
     QImage::Format imageFormat;
     bool alpha;
-    int quality;     // -1: the writer's default
-    int compression; // -1: the writer's default
+    int quality;             // -1: the writer's default
+    int compression;         // -1: the writer's default
+    bool interlaced = false; // written with libpng, Adam7-interlaced (Qt writes no such file)
 };
 
 // The reference: Qt's own decoder of the same file, composed over white.
@@ -134,6 +136,13 @@ class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
     void WriteFixture(const QString& path) {
         const DecodeCase& c = GetParam();
         QImage image = TestImage(c.alpha).convertToFormat(c.imageFormat);
+        if (c.interlaced) {
+            ASSERT_EQ(image.bytesPerLine(), image.width() * 4);
+            ASSERT_EQ(WriteRgbaPng(QFile::encodeName(path).constData(), image.constBits(),
+                                   image.width(), image.height(), 1),
+                      0);
+            return;
+        }
         QImageWriter writer(path, c.format);
         if (c.quality >= 0)
             writer.setQuality(c.quality);
@@ -198,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PngGray16", "ifpng.spi", "png", QImage::Format_Grayscale16, false, -1, -1},
         DecodeCase{"PngRgba16", "ifpng.spi", "png", QImage::Format_RGBA64, true, -1, -1},
         DecodeCase{"PngMono", "ifpng.spi", "png", QImage::Format_Mono, false, -1, -1},
+        DecodeCase{"PngInterlaced", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1, -1,
+                   true},
         DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},
         DecodeCase{"TiffRgbaLzw", "iftiff.spi", "tiff", QImage::Format_ARGB32, true, -1, 1},
         DecodeCase{"TiffPremultiplied", "iftiff.spi", "tiff", QImage::Format_ARGB32_Premultiplied,
@@ -205,6 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"TiffPalette", "iftiff.spi", "tiff", QImage::Format_Indexed8, false, -1, -1},
         DecodeCase{"TiffGray", "iftiff.spi", "tiff", QImage::Format_Grayscale8, false, -1, -1},
         DecodeCase{"TiffMono", "iftiff.spi", "tiff", QImage::Format_Mono, false, -1, -1},
+        DecodeCase{"TiffRgba16", "iftiff.spi", "tiff", QImage::Format_RGBA64, true, -1, -1},
         DecodeCase{"WebpLossless", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 100, -1},
         DecodeCase{"WebpLossy", "ifwebp.spi", "webp", QImage::Format_RGB32, false, 75, -1},
         DecodeCase{"WebpLossyAlpha", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 60, -1}),
@@ -212,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- damaged input ------------------------------------------------------------------------
 
-enum class Damage { Truncated, HeaderOnly, Empty, Missing, OtherFormat };
+enum class Damage { Truncated, HeaderOnly, Empty, Missing, OtherFormat, ClaimsHugeSize };
 
 struct DamageCase {
     const char* name;
@@ -230,7 +242,11 @@ TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
     const char* format = c.damage == Damage::OtherFormat
                              ? (QByteArray(c.format) == "png" ? "webp" : "png")
                              : c.format;
-    ASSERT_TRUE(TestImage(true).save(path, format));
+    if (c.damage == Damage::ClaimsHugeSize)
+        // 100000 x 100000 pixels announced, one row of data: more than a bitmap can hold.
+        ASSERT_EQ(WriteClaimingPng(QFile::encodeName(path).constData(), 100000, 100000), 0);
+    else
+        ASSERT_TRUE(TestImage(true).save(path, format));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const qint64 size = file.size();
@@ -249,6 +265,7 @@ TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
         ASSERT_TRUE(QFile::remove(path));
         break;
     case Damage::OtherFormat:
+    case Damage::ClaimsHugeSize:
         break;
     }
     file.close();
@@ -267,6 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"PngEmpty", "ifpng.spi", "png", Damage::Empty},
                       DamageCase{"PngMissing", "ifpng.spi", "png", Damage::Missing},
                       DamageCase{"PngGivenWebp", "ifpng.spi", "png", Damage::OtherFormat},
+                      DamageCase{"PngClaimingHugeSize", "ifpng.spi", "png", Damage::ClaimsHugeSize},
                       DamageCase{"TiffTruncated", "iftiff.spi", "tiff", Damage::Truncated},
                       DamageCase{"TiffHeaderOnly", "iftiff.spi", "tiff", Damage::HeaderOnly},
                       DamageCase{"TiffEmpty", "iftiff.spi", "tiff", Damage::Empty},

@@ -3,10 +3,11 @@
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
+#include "platform/text_codec.h"
 #include "plugin_folder.h"
 #include "support/program_folder.h"
 
-#include <QCheckBox>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -212,5 +213,38 @@ TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
     EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
     EXPECT_EQ(w.catalogue.PluginTable[0].extension, QStringLiteral("pic"));
 }
+
+struct CodeSetCase {
+    const char* name;
+    const char* codeSet;
+    const char* variant;
+    std::vector<const char*> extensions; // UTF-8
+};
+
+class PluginTextsInTheSystemCodeSet : public ::testing::TestWithParam<CodeSetCase> {
+  protected:
+    void TearDown() override { OverrideSystemCodeSet(QByteArray()); }
+};
+
+TEST_P(PluginTextsInTheSystemCodeSet, PatternsAreReadInTheSystemCodeSet) {
+    // Positions in the pattern list count characters, not bytes.
+    const CodeSetCase& c = GetParam();
+    if (!QStringDecoder(c.codeSet).isValid())
+        GTEST_SKIP() << c.codeSet << " is not available";
+    OverrideSystemCodeSet(c.codeSet);
+    PluginFolder folder;
+    folder.addScripted(QString::fromUtf8(c.variant), QStringLiteral("a.spi"));
+    PluginCatalogue catalogue;
+    catalogue.BuildPluginTable(folder.path(), Rendlet());
+    ASSERT_EQ(catalogue.PluginTable.size(), c.extensions.size());
+    for (std::size_t i = 0; i < c.extensions.size(); ++i)
+        EXPECT_EQ(catalogue.PluginTable[i].extension, QString::fromUtf8(c.extensions[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodeSets, PluginTextsInTheSystemCodeSet,
+    ::testing::Values(CodeSetCase{"Utf8", "UTF-8", "utf8_pattern", {"画像"}},
+                      CodeSetCase{"ShiftJis", "Shift_JIS", "sjis_pattern", {"画像", "a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
