@@ -57,8 +57,9 @@ TEST(FirstStart, FreshCopyOfTheProgramFolderFindsTheBundledPlugins) {
     QTemporaryDir dir;
     const QString program = dir.filePath(QStringLiteral("Quorrel"));
     ASSERT_TRUE(quorrel::test::CopyFolder(QStringLiteral(QUORREL_BIN_DIR), program));
-    ASSERT_FALSE(QFile::exists(program + QStringLiteral("/Quorrel.ini")))
-        << "the copy must start without settings";
+    // A first start: whatever a run of the built program left beside it goes.
+    for (const char* left : {"Quorrel.ini", "setting.ini", "debug.log"})
+        QFile::remove(program + u'/' + QString::fromLatin1(left));
     const QString registryFile = dir.filePath(QStringLiteral("registry.ini"));
     RecordPluginFolder(registryFile, program + QStringLiteral("/plugins"));
     RegistryOverride registry(registryFile);
