@@ -8,7 +8,8 @@
  * malloc blocks; the program frees them with free(). docs/plugins.md describes the interface
  * for plug-in authors.
  *
- * The header is plain C and serves C and C++ sources alike.
+ * The header is plain C and serves C and C++ sources alike. On 32-bit Windows, where stdcall
+ * names are decorated, a module-definition file keeps the exported names undecorated.
  */
 #ifndef QUORREL_BRIDGE_PLUGIN_API_H
 #define QUORREL_BRIDGE_PLUGIN_API_H

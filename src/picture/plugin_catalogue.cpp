@@ -79,6 +79,8 @@ void PluginCatalogue::BuildPluginTable(const QString& pluginPath, RendletBinding
         // One row per pattern; the first two characters of each (normally "*.") are dropped.
         std::uint8_t pos = SeparatorPosition(list);
         do {
+            // A pattern of fewer than two characters, or no pattern at all, leaves a negative
+            // length.
             const int length = pos - 3;
             if (length < 0)
                 throw Error(ErrorNumber::InvalidArgument);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace quorrel {
 namespace {
@@ -32,9 +33,9 @@ RendletBinding::~RendletBinding() {
     FreeLibraryHandle(m_library);
 }
 
-void* RendletBinding::Bind(const char* name, void*& slot) {
-    if (slot)
-        return slot;
+void RendletBinding::Bind() {
+    if (m_getPluginInfo && m_getPicture)
+        return;
     if (!m_library) {
         const QString besideProgram = m_programFolder + QString::fromLatin1(LibraryFileName);
         if (QFileInfo(besideProgram).isFile()) {
@@ -53,17 +54,20 @@ void* RendletBinding::Bind(const char* name, void*& slot) {
                                                            QString::fromLatin1(LibraryFileName));
         }
     }
-    slot = FindExport(m_library, name);
-    if (!slot)
-        throw Error(ErrorNumber::EntryPointNotFound,
-                    DescribeError(ErrorNumber::EntryPointNotFound) + u' ' +
-                        QString::fromLatin1(name));
-    return slot;
+    for (const auto& [name, slot] :
+         {std::pair{"GetPluginInfo", &m_getPluginInfo}, std::pair{"GetPicture", &m_getPicture}}) {
+        *slot = FindExport(m_library, name);
+        if (!*slot)
+            throw Error(ErrorNumber::EntryPointNotFound,
+                        DescribeError(ErrorNumber::EntryPointNotFound) + u' ' +
+                            QString::fromLatin1(name));
+    }
 }
 
 std::int32_t RendletBinding::GetPluginInfo(ModuleHandle module, std::int32_t infono, QString& buf,
                                            std::int32_t buflen) {
-    const auto proc = AsProc<RendletGetPluginInfoProc>(Bind("GetPluginInfo", m_getPluginInfo));
+    Bind();
+    const auto proc = AsProc<RendletGetPluginInfoProc>(m_getPluginInfo);
     QByteArray text = ToSystemText(buf);
     const qsizetype length = text.size();
     // The plug-in may write buflen bytes whatever the text's own length is; give it that room
@@ -77,7 +81,8 @@ std::int32_t RendletBinding::GetPluginInfo(ModuleHandle module, std::int32_t inf
 
 std::int32_t RendletBinding::GetPicture(ModuleHandle module, const QString& path, std::int32_t len,
                                         void** info, void** bits) {
-    const auto proc = AsProc<RendletGetPictureProc>(Bind("GetPicture", m_getPicture));
+    Bind();
+    const auto proc = AsProc<RendletGetPictureProc>(m_getPicture);
     const QByteArray systemPath = ToSystemText(path);
     return proc(module, systemPath.constData(), len, info, bits);
 }

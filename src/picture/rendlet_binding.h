@@ -7,12 +7,12 @@
 
 namespace quorrel {
 
-// The program's side of the bridge library Rendlet.so: its two exports, bound by name on the
+// The program's side of the bridge library Rendlet.so: both its exports, bound by name on the
 // first call of either. The library is looked for in the program's folder first, then by the
 // loader's usual search, and stays loaded as long as the binding lives (the program's binding
 // lives until exit). A failure to bind throws Error: FileNotFound when no Rendlet.so is
 // found, LibraryLoadFailed when the file cannot be loaded, EntryPointNotFound when it lacks
-// the export; the next call tries again.
+// either export; the next call tries again.
 class RendletBinding {
   public:
     // programFolder: the folder of the executable, with or without a trailing "/".
@@ -36,7 +36,8 @@ class RendletBinding {
     ModuleHandle library() const { return m_library; }
 
   private:
-    void* Bind(const char* name, void*& slot);
+    // Loads the library if need be and looks both exports up; throws on failure.
+    void Bind();
 
     QString m_programFolder;
     ModuleHandle m_library = nullptr;

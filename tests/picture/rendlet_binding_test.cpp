@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingFailure{"NotALibraryIsLoadFailure", "", ErrorNumber::LibraryLoadFailed,
                                      ErrorNumber::LibraryLoadFailed},
                       BindingFailure{"MissingExportIsEntryPointNotFound", RENDLET_WITHOUT_PICTURE,
-                                     0, ErrorNumber::EntryPointNotFound}),
+                                     ErrorNumber::EntryPointNotFound,
+                                     ErrorNumber::EntryPointNotFound}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

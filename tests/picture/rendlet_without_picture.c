@@ -1,4 +1,4 @@
-/* A library named Rendlet.so that lacks the GetPicture export; its GetPluginInfo answers 7. */
+/* A library named Rendlet.so that lacks the GetPicture export. */
 #include "bridge/plugin_api.h"
 
 QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(void* module, int32_t infono,
