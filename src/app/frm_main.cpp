@@ -68,10 +68,14 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
     layout = new PictureLayout(
         layoutControls(),
         [this](const Error& error) {
-            // A switch's click handling has no handler above it; report and carry on.
             ShowErrorReport(error, LocationLine(QStringLiteral("chkSwitch_Click")));
         },
         this);
+    // The user's own action on a switch, slider or text box has no handler above it: report
+    // the error under the name of the handler that failed, and carry on.
+    layout->setHandlerErrorCallback([this](const Error& error, const QString& handler) {
+        ShowErrorReport(error, LocationLine(handler));
+    });
 }
 
 FrmMain::~FrmMain() = default;

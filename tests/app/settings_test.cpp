@@ -72,7 +72,8 @@ TEST(SettingsFile, ShutdownWritesTheChangedSwitchesAndKeepsUnknownValues) {
         ";" + QStringLiteral("このファイルは編集しないで下さい。").toUtf8() + "\r\n\r\n" +
         Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
                "KeepRatio=1", "MaxPrint=0", "PluginPlace=1", "PluginPath=/opt/plug ins",
-               "NotDupRun=5", "PrinterName="});
+               "NotDupRun=5"}) +
+        "PrinterName=" + w.printer.MyPrinter.DeviceName.toUtf8() + "\r\n";
     EXPECT_EQ(folder.read("Quorrel.ini"), expected);
 }
 

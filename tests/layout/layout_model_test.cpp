@@ -286,7 +286,7 @@ TEST_F(TallPictureFill, ErrorOfAClickIsReportedAndTheProgramGoesOn) {
     const QString report = folder.messages().shown[0].text;
     EXPECT_TRUE(report.contains(QStringLiteral("オーバーフローしました。")))
         << report.toStdString();
-    EXPECT_TRUE(report.contains(QStringLiteral("場所        : chkSwitch_Click()")));
+    EXPECT_TRUE(report.contains(QStringLiteral("場所        : chkMaxPrint_Click()")));
     EXPECT_EQ(folder.messages().shown[0].icon, MessageIcon::Critical);
     // The switch keeps its new value; the layout stays as far as it had come.
     EXPECT_EQ(w.chkMaxPrint->checkState(), Qt::Checked);
