@@ -3,8 +3,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* Rows larger than this (and pictures whose size in bytes leaves 32 bits) cannot be described
- * by the header. */
+/* The header records the size of the pixel block in 32 bits; larger pictures are refused. */
 #define DIB_MAX_BYTES 0xFFFFFFFFu
 
 int DibCreate(Dib* dib, uint32_t width, uint32_t height) {
