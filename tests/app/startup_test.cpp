@@ -2,6 +2,7 @@
 #include "app/frm_main.h"
 #include "platform/units.h"
 #include "support/program_folder.h"
+#include "support/scoped_environment.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -183,10 +184,9 @@ TEST_P(PluginFolder, IsSettledFromTheRegistryOrTheSettingsFile) {
     const QString registry = folder.file("registry.ini");
     if (!c.registry.isEmpty())
         folder.write("registry.ini", c.registry);
-    qputenv("QUORREL_REGISTRY", registry.toUtf8());
+    const quorrel::test::ScopedEnvironment registryFile("QUORREL_REGISTRY", registry.toUtf8());
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load(QString()));
-    qunsetenv("QUORREL_REGISTRY");
     EXPECT_EQ(w.settings.PluginPath, QString::fromUtf8(c.pluginPath));
 }
 

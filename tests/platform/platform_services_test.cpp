@@ -4,6 +4,7 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "platform/text_codec.h"
+#include "support/scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,9 +65,8 @@ TEST(Registry, MissingValuesAndOverlongStringsGiveTheDefault) {
         RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nPath=" + QByteArray(256, 'a'));
         EXPECT_EQ(ReadSusiePath(), "default");
     }
-    qputenv("QUORREL_REGISTRY", "/nonexistent/registry.ini");
+    const quorrel::test::ScopedEnvironment missing("QUORREL_REGISTRY", "/nonexistent/registry.ini");
     EXPECT_EQ(ReadSusiePath(), "default");
-    qunsetenv("QUORREL_REGISTRY");
 }
 
 TEST(Registry, NumbersAreReadAsThirtyTwoBits) {
