@@ -14,7 +14,10 @@
 
 #if SCRIPTED_MODE != SCRIPTED_NO_INFO
 static int32_t Write(char* buf, int32_t buflen, const char* text) {
-    size_t length = strlen(text);
+    size_t length;
+    if (!text) /* past the end of the pattern list: no such item */
+        return 0;
+    length = strlen(text);
     if (length > (size_t)buflen - 1)
         length = (size_t)buflen - 1;
     memcpy(buf, text, length);
