@@ -1,0 +1,53 @@
+// The main window on the built-in PDF printer with A4 paper, in portrait or (with
+// "--landscape") in landscape, for a screenshot of the paper preview. Runs until it is
+// closed or sent SIGTERM.
+#include "app/frm_main.h"
+#include "app/signals.h"
+#include "app/translation.h"
+#include "platform/printer_dialogs.h"
+#include "platform/qt_spooler.h"
+
+#include <QApplication>
+#include <QTextStream>
+
+namespace {
+
+// Confirms the dialog once with A4 landscape on the PDF printer.
+class LandscapeDialog : public quorrel::PrinterDialogs {
+  public:
+    explicit LandscapeDialog(quorrel::Spooler& spooler) : m_spooler(spooler) {}
+    bool PrintDlg(quorrel::PrintDialogRecord& record) override {
+        quorrel::DialogChoice choice;
+        choice.device = quorrel::QtSpooler::PdfPrinterName();
+        choice.pageSize = QPageSize(QPageSize::A4);
+        choice.orientation = 2;
+        return quorrel::CompleteDialogRecord(m_spooler, choice, record);
+    }
+
+  private:
+    quorrel::Spooler& m_spooler;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    quorrel::InstallJapaneseTranslation(app);
+    const bool landscape = QCoreApplication::arguments().contains(QStringLiteral("--landscape"));
+
+    quorrel::Services services = quorrel::Services::Real();
+    // Run as the program in the build's program folder, beside the bridge library.
+    services.executablePath =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Quorrel");
+    if (landscape)
+        services.printerDialogs = std::make_unique<LandscapeDialog>(*services.spooler);
+    quorrel::FrmMain window(services);
+    quorrel::CloseWindowOnTerminationSignals(&window);
+    if (!window.Form_Load(QString()))
+        return 1;
+    if (landscape)
+        window.PrinterProperty(0xC0040);
+    window.show();
+    QTextStream(stdout) << "shown" << Qt::endl;
+    return app.exec();
+}
