@@ -57,18 +57,18 @@ PrintSetupDialog::PrintSetupDialog(Spooler& spooler, const QueueDescription& que
     layout->addWidget(buttons);
 
     m_queue = queue;
-    LoadPaperSizes(queue.name, settings.pageSize);
+    LoadPaperSizes(settings.pageSize);
     connect(printerName, &QComboBox::currentTextChanged, this, [this](const QString& name) {
         const QPageSize current =
             paperSize->currentIndex() >= 0 && m_queue
                 ? m_queue->pageSizes[static_cast<size_t>(paperSize->currentIndex())]
                 : QPageSize();
         m_queue = m_spooler.Describe(name);
-        LoadPaperSizes(name, current);
+        LoadPaperSizes(current);
     });
 }
 
-void PrintSetupDialog::LoadPaperSizes(const QString&, const QPageSize& preferred) {
+void PrintSetupDialog::LoadPaperSizes(const QPageSize& preferred) {
     paperSize->clear();
     buttons->button(QDialogButtonBox::Ok)->setEnabled(m_queue.has_value());
     if (!m_queue)

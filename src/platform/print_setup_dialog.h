@@ -28,7 +28,8 @@ class PrintSetupDialog : public QDialog {
     QDialogButtonBox* buttons = nullptr;
 
   private:
-    void LoadPaperSizes(const QString& printer, const QPageSize& preferred);
+    // Lists the sizes of the printer in m_queue, choosing preferred where it is offered.
+    void LoadPaperSizes(const QPageSize& preferred);
 
     Spooler& m_spooler;
     std::optional<QueueDescription> m_queue;

@@ -3,6 +3,7 @@
 // failures of the switch.
 #include "app/frm_main.h"
 #include "layout/paper_view.h"
+#include "layout/picture_image.h"
 #include "platform/dev_mode.h"
 #include "platform/dev_names.h"
 #include "platform/error.h"
@@ -12,10 +13,14 @@
 #include "print/printer_state.h"
 #include "print_fixture.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 
 namespace quorrel::test {
 namespace {
@@ -96,6 +101,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{"Letter", 2, 1, 254, 203, "用紙サイズ:レター 横 (254x203)"},
                       PaperCase{"Postcard", 1, 43, 94, 142,
                                 "用紙サイズ:未定義サイズ 縦 (94x142)"}));
+
+// With a picture on the paper, the layout is re-applied to the new paper: the centred picture
+// moves to the middle of the new sheet.
+TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
+    FrmMain& w = window();
+    w.imgPicture->setPicture(QImage(400, 300, QImage::Format_RGB32));
+    w.imgPicture->setMmGeometry(0, 0, 100, 75);
+    w.sclPicW->setValue(1000);
+    w.sclPicH->setValue(750);
+    w.chkCenter->setChecked(true);
+    ASSERT_EQ(w.txtPicX->text(), QStringLiteral("48.50")); // (197 - 100) / 2
+    m_dialogs->Choose(Choice(SheetA, QStringLiteral("A5")));
+
+    EXPECT_TRUE(w.PrinterProperty(PrintSetupFlags));
+
+    EXPECT_EQ(w.txtPicX->text(), QStringLiteral("17.50")); // (135 - 100) / 2
+    EXPECT_EQ(w.txtPicY->text(), QStringLiteral("55.00")); // (185 - 75) / 2
+    EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 17.5f);
+}
+
+// The PDF printer's file is proposed from the picture's name, in the documents folder.
+TEST_F(PrinterPropertyTest, TheProposedPdfFileIsNamedAfterThePicture) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    m_dialogs->Cancel();
+    window().PrinterProperty(PrintSetupFlags);
+    window().setWindowTitle(QStringLiteral("Lunavell - holiday.photo.jpg"));
+    window().PrinterProperty(PrintSetupFlags);
+    ASSERT_EQ(m_dialogs->shown.size(), 2u);
+    EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, documents + QStringLiteral("/Lunavell.pdf"));
+    EXPECT_EQ(m_dialogs->shown[1].defaultOutputFile,
+              documents + QStringLiteral("/holiday.photo.pdf"));
+}
 
 TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     m_dialogs->Cancel();
