@@ -71,8 +71,13 @@ QPageSize ResolvePageSize(const QueueDescription& queue, const QByteArray& recor
             if (const QPageSize* size = FindByKey(queue, part->pageKey)) {
                 if (PaperCodeOf(*size) == code)
                     return *size;
-            } else if (code == DMPAPER_USER && part->pageWidthUm > 0 && part->pageHeightUm > 0) {
-                return CustomSize(part->pageWidthUm / 1000.0, part->pageHeightUm / 1000.0);
+            } else if (part->pageWidthUm > 0 && part->pageHeightUm > 0) {
+                // A size the queue does not list (a user-defined size, or a standard size
+                // chosen for the PDF printer): the size the driver part holds.
+                const QPageSize size =
+                    CustomSize(part->pageWidthUm / 1000.0, part->pageHeightUm / 1000.0);
+                if (code == DMPAPER_USER || PaperCodeOf(size) == code)
+                    return size;
             }
         }
         if (const QPageSize* size = FindByCode(queue, code))

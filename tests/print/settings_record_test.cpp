@@ -107,6 +107,16 @@ TEST_F(SettingsRecordTest, PublicFieldsWinOverAStaleDriverPart) {
     EXPECT_EQ(ReadPageSettings(queue, bare).pageSize.size(QPageSize::Millimeter), QSizeF(100, 150));
 }
 
+// A standard size that the queue does not list (the PDF printer takes any) keeps its code.
+TEST_F(SettingsRecordTest, AStandardSizeOutsideTheListKeepsItsCode) {
+    const QueueDescription queue = Queue(QtSpooler::PdfPrinterName());
+    QByteArray record = DefaultSettings(queue);
+    SetPageSize(record, QPageSize(QPageSize::A6));
+    const PageSettings settings = ReadPageSettings(queue, record);
+    EXPECT_EQ(settings.pageSize.size(QPageSize::Millimeter), QSizeF(105, 148));
+    EXPECT_EQ(PaperCodeOf(settings.pageSize), DevModeInt16(record, DevModeOffset::PaperSize));
+}
+
 TEST_F(SettingsRecordTest, SpoolerRecordSizesAndFailures) {
     QtSpooler spooler;
     EXPECT_EQ(RecordSizeOf(spooler, SheetA), 204);
