@@ -1,14 +1,16 @@
 // The main window on the built-in PDF printer with A4 paper, in portrait or (with
-// "--landscape") in landscape, for a screenshot of the paper preview. Runs until it is
-// closed or sent SIGTERM.
+// "--landscape") in landscape, for a screenshot of the paper preview, optionally with a
+// printer dialog open over it. Runs until it is closed or sent SIGTERM.
 #include "app/frm_main.h"
 #include "app/signals.h"
 #include "app/translation.h"
+#include "platform/error.h"
 #include "platform/printer_dialogs.h"
 #include "platform/qt_spooler.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -48,6 +50,16 @@ int main(int argc, char** argv) {
     if (landscape)
         window.PrinterProperty(0xC0040);
     window.show();
+    // "--setup": the print-setup dialog over the window; "--print": the print dialog.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--setup")))
+        QTimer::singleShot(0, &window, [&window] { window.PrinterProperty(0xC0040); });
+    if (QCoreApplication::arguments().contains(QStringLiteral("--print")))
+        QTimer::singleShot(0, &window, [&window] {
+            try {
+                window.printer.ShowPrinter(0xC0004, &window);
+            } catch (const quorrel::Error&) {
+            }
+        });
     QTextStream(stdout) << "shown" << Qt::endl;
     return app.exec();
 }
