@@ -9,7 +9,7 @@
 // INI file, one section per key path, for example:
 //
 //     [Software\Holvardi\Susie\Plug-in]
-//     Path=/usr/lib/susie/plugins
+//     Path=/opt/picture-plugins
 //
 // It lives in $XDG_CONFIG_HOME/Quorrel/registry.ini (~/.config/Quorrel/registry.ini when
 // XDG_CONFIG_HOME is not set). The environment variable QUORREL_REGISTRY names another file
