@@ -1,24 +1,19 @@
 /* ifpng.spi: PNG pictures through libpng. */
-#include "bridge/plugin_api.h"
 #include "dib.h"
-#include "plugin_info.h"
+#include "plugin_entry.h"
 
 #include <png.h>
 #include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 
-static const char* const Items[] = {
+const char* const PluginItems[] = {
     "00IN",
     "PNG import plug-in for Quorrel (libpng " PNG_LIBPNG_VER_STRING ")",
     "*.png",
     "PNG pictures",
 };
-
-QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
-                                                                int32_t buflen) {
-    return AnswerInfoItem(Items, (int32_t)(sizeof Items / sizeof Items[0]), infono, buf, buflen);
-}
+const int32_t PluginItemCount = (int32_t)(sizeof PluginItems / sizeof PluginItems[0]);
 
 /* Everything a decode holds; freed in one place whether it ended normally or through the
  * error handler's jump. Only members change after setjmp, never the pointer to it. */
@@ -91,22 +86,12 @@ static int Decode(PngDecode* d) {
     return DecodeOk;
 }
 
-QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, int32_t len,
-                                                             int32_t flag, void** pHBInfo,
-                                                             void** pHBm,
-                                                             PluginProgressProc progress,
-                                                             intptr_t data) {
-    PngDecode* d;
-    int result = CheckPictureRequest(buf, len, flag, pHBInfo, pHBm);
-    (void)progress;
-    (void)data;
-    if (result != DecodeOk)
-        return result;
-
-    d = (PngDecode*)calloc(1, sizeof *d);
+int DecodePictureFile(const char* path, Dib* dib) {
+    int result;
+    PngDecode* d = (PngDecode*)calloc(1, sizeof *d);
     if (!d)
         return DecodeNoMemory;
-    d->file = fopen(buf, "rb");
+    d->file = fopen(path, "rb");
     if (!d->file) {
         FreeDecode(d);
         free(d);
@@ -126,8 +111,12 @@ QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, in
     else
         result = DecodeBadData;
 
-    if (result == DecodeOk)
-        DibHandOver(&d->dib, pHBInfo, pHBm);
+    if (result == DecodeOk) {
+        /* The bitmap goes to the caller; the rest of the decode is freed here. */
+        *dib = d->dib;
+        d->dib.info = NULL;
+        d->dib.bits = NULL;
+    }
     FreeDecode(d);
     free(d);
     return result;

@@ -1,23 +1,18 @@
 /* iftiff.spi: TIFF pictures through libtiff (the first image of the file). */
-#include "bridge/plugin_api.h"
 #include "dib.h"
-#include "plugin_info.h"
+#include "plugin_entry.h"
 
 #include <stdarg.h>
 #include <stdlib.h>
 #include <tiffio.h>
 
-static const char* const Items[] = {
+const char* const PluginItems[] = {
     "00IN",
     "TIFF import plug-in for Quorrel (libtiff)",
     "*.tif;*.tiff",
     "TIFF pictures",
 };
-
-QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
-                                                                int32_t buflen) {
-    return AnswerInfoItem(Items, (int32_t)(sizeof Items / sizeof Items[0]), infono, buf, buflen);
-}
+const int32_t PluginItemCount = (int32_t)(sizeof PluginItems / sizeof PluginItems[0]);
 
 /* libtiff's messages go nowhere: a damaged file is reported by the result alone. Answering 1
  * keeps libtiff's process-wide handlers out of it. */
@@ -85,25 +80,12 @@ static int Decode(TIFF* tif, Dib* dib) {
     return result;
 }
 
-QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, int32_t len,
-                                                             int32_t flag, void** pHBInfo,
-                                                             void** pHBm,
-                                                             PluginProgressProc progress,
-                                                             intptr_t data) {
-    TIFF* tif;
-    Dib dib = {0};
-    int result = CheckPictureRequest(buf, len, flag, pHBInfo, pHBm);
-    (void)progress;
-    (void)data;
-    if (result != DecodeOk)
-        return result;
-    tif = OpenSilently(buf);
+int DecodePictureFile(const char* path, Dib* dib) {
+    int result;
+    TIFF* tif = OpenSilently(path);
     if (!tif)
         return DecodeBadData;
-    result = Decode(tif, &dib);
+    result = Decode(tif, dib);
     TIFFClose(tif);
-    if (result == DecodeOk)
-        DibHandOver(&dib, pHBInfo, pHBm);
-    DibFree(&dib);
     return result;
 }

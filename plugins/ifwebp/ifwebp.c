@@ -1,23 +1,18 @@
 /* ifwebp.spi: still WebP pictures through libwebp. */
-#include "bridge/plugin_api.h"
 #include "dib.h"
-#include "plugin_info.h"
+#include "plugin_entry.h"
 
 #include <stdio.h>
 #include <stdlib.h>
 #include <webp/decode.h>
 
-static const char* const Items[] = {
+const char* const PluginItems[] = {
     "00IN",
     "WebP import plug-in for Quorrel (libwebp)",
     "*.webp",
     "WebP pictures",
 };
-
-QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
-                                                                int32_t buflen) {
-    return AnswerInfoItem(Items, (int32_t)(sizeof Items / sizeof Items[0]), infono, buf, buflen);
-}
+const int32_t PluginItemCount = (int32_t)(sizeof PluginItems / sizeof PluginItems[0]);
 
 /* The whole file in one malloc block; a WebP file is at most 4 GiB. */
 static int ReadWholeFile(const char* path, uint8_t** bytes, size_t* size) {
@@ -79,26 +74,13 @@ static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
     return DecodeOk;
 }
 
-QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, int32_t len,
-                                                             int32_t flag, void** pHBInfo,
-                                                             void** pHBm,
-                                                             PluginProgressProc progress,
-                                                             intptr_t data) {
+int DecodePictureFile(const char* path, Dib* dib) {
     uint8_t* bytes;
     size_t size;
-    Dib dib = {0};
-    int result = CheckPictureRequest(buf, len, flag, pHBInfo, pHBm);
-    (void)progress;
-    (void)data;
+    int result = ReadWholeFile(path, &bytes, &size);
     if (result != DecodeOk)
         return result;
-    result = ReadWholeFile(buf, &bytes, &size);
-    if (result != DecodeOk)
-        return result;
-    result = Decode(bytes, size, &dib);
+    result = Decode(bytes, size, dib);
     free(bytes);
-    if (result == DecodeOk)
-        DibHandOver(&dib, pHBInfo, pHBm);
-    DibFree(&dib);
     return result;
 }
