@@ -5,6 +5,7 @@
 #include "layout/size_limits.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
+#include "support/error_of.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <limits>
 
 using namespace quorrel;
+using quorrel::test::ErrorOf;
 
 namespace {
 
@@ -21,15 +23,6 @@ class UserLocale {
     explicit UserLocale(const QLocale& locale) { QLocale::setDefault(locale); }
     ~UserLocale() { QLocale::setDefault(QLocale::system()); }
 };
-
-template <typename F> std::int32_t ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct FixedCase {
     const char* locale;

@@ -6,6 +6,7 @@
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
 #include "platform/error.h"
+#include "support/error_of.h"
 #include "support/program_folder.h"
 
 #include <QImage>
@@ -62,15 +63,5 @@ class LayoutWindow : public ::testing::Test {
     PictureLayout& layout;
     int layoutRuns = 0;
 };
-
-// The error number a call throws, 0 when it throws none.
-template <typename F> std::int32_t ErrorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 } // namespace quorrel::test
