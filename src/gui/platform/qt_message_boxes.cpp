@@ -1,4 +1,4 @@
-#include "app/qt_message_boxes.h"
+#include "platform/qt_message_boxes.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "app/services.h"
 
-#include "app/qt_message_boxes.h"
+#include "platform/qt_message_boxes.h"
 #include "platform/device_context.h"
 #include "platform/qt_printer_dialogs.h"
 #include "platform/qt_spooler.h"
