@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeRule,
                                            ResizeCase{"TooNarrow", 3000, 7000, 4050, 7000},
                                            ResizeCase{"TooLow", 9000, 300, 9000, 420},
                                            ResizeCase{"Tiny", 15, 15, 4050, 420}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(MainWindow, NothingMovesWhileMinimised) {
     ProgramFolder folder;

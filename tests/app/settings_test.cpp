@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Cut254", "[Option]\r\nPluginPath=" + LongValue + "\r\n", "PluginPath",
                  QString(254, u'x'), 0},
         ReadCase{"TooLargeFor16Bits", "[Option]\r\nCenter=32768\r\n", "Center", "32768", -99999}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
 TEST(SettingsReading, MissingFileGivesEmptyText) {
     EXPECT_EQ(ReadSetting("/nonexistent/Quorrel.ini", "Option", "Xpos"), QString());

@@ -94,9 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"MissingSize", "Xpos=150", 150, 0, 10000, 8800, false},
         GeometryCase{"BelowTheMinimum", "Xsize=1000\r\nYsize=100", 0, 0, 4050, 420, false},
         GeometryCase{"NegativeSize", "Xsize=-5000\r\nYsize=6000", 0, 0, 0, 0, true}),
-    [](const ::testing::TestParamInfo<GeometryCase>& info) {
-        return std::string(info.param.name);
-    });
+    [](const ::testing::TestParamInfo<GeometryCase>& row) { return std::string(row.param.name); });
 
 struct CommandCase {
     const char* name;
@@ -124,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"InsideAPath", "/home/me/docs/pic.png", true, "/home/meocs/pic.png"},
         CommandCase{"SeveralTimes", "/d/D x", true, "x"},
         CommandCase{"TwoPathsStayOneText", "a.png b.png", false, "a.png b.png"}),
-    [](const ::testing::TestParamInfo<CommandCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
 
 TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
     ProgramFolder folder;
@@ -201,4 +199,4 @@ INSTANTIATE_TEST_SUITE_P(
                          "[Software\\Holvardi\\Susie\\Plug-in]\nPath=/from/registry", "/stored"},
         PluginFolderCase{"AnyOtherValueIsFolderMode", "PluginPlace=7\r\nPluginPath=/stored", "",
                          "/stored"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"TheMaximum", 3, 100, "297", 2970, "297.00"},
                       CommitCase{"BeyondSinglePrecision", 1, 100, "1e300", 100, "10.00"},
                       CommitCase{"RoundsToZero", 0, 50, "0.04", 0, "0.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LayoutWindow, CommitReadsTheUserLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"PaperRatioNoFill", 210, 297, kA4Ratio, true, false, 50, 100, 2100, 2970},
         LimitCase{"PaperRatioFill", 210, 297, kA4Ratio, true, true, 50, 100, 2100, 2970},
         LimitCase{"KeepRatioClear", 210, 297, 1.3333334f, false, true, 100, 75, 2100, 2970}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LayoutWindow, OverflowingMaximumReachesTheCallerUnwrapped) {
     // A paper wider than 3276.7 mm: PW 33000 does not fit the slider's 16 bits.

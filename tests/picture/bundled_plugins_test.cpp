@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"WebpLossless", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 100, -1},
         DecodeCase{"WebpLossy", "ifwebp.spi", "webp", QImage::Format_RGB32, false, 75, -1},
         DecodeCase{"WebpLossyAlpha", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 60, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // --- damaged input ------------------------------------------------------------------------
 
@@ -295,6 +295,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DamageCase{"WebpEmpty", "ifwebp.spi", "webp", Damage::Empty},
                       DamageCase{"WebpMissing", "ifwebp.spi", "webp", Damage::Missing},
                       DamageCase{"WebpGivenPng", "ifwebp.spi", "webp", Damage::OtherFormat}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

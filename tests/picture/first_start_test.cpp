@@ -132,6 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
         RegistryCase{"KeyWithoutPathGetsOne",
                      "[Software\\Holvardi\\Susie\\Plug-in]\nName=1\n[Z]\nK=v\n",
                      "[Software\\Holvardi\\Susie\\Plug-in]\nName=1\nPath=FOLDER\n[Z]\nK=v\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"a.spi", "pic"}, {"b.spi", "endless"}},
                       ErrorNumber::Overflow,
                       {{"a.spi", "pic"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BuildPluginTableRows, RowCounterOverflowsRightAfterRow32767) {
     PluginFolder folder;
@@ -245,6 +245,6 @@ INSTANTIATE_TEST_SUITE_P(
     CodeSets, PluginTextsInTheSystemCodeSet,
     ::testing::Values(CodeSetCase{"Utf8", "UTF-8", "utf8_pattern", {"画像"}},
                       CodeSetCase{"ShiftJis", "Shift_JIS", "sjis_pattern", {"画像", "a"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

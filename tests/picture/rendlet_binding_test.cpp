@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingFailure{"MissingExportIsEntryPointNotFound", RENDLET_WITHOUT_PICTURE,
                                      ErrorNumber::EntryPointNotFound,
                                      ErrorNumber::EntryPointNotFound}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

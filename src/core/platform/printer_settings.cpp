@@ -74,10 +74,10 @@ QPageSize ResolvePageSize(const QueueDescription& queue, const QByteArray& recor
             } else if (part->pageWidthUm > 0 && part->pageHeightUm > 0) {
                 // A size the queue does not list (a user-defined size, or a standard size
                 // chosen for the PDF printer): the size the driver part holds.
-                const QPageSize size =
+                const QPageSize held =
                     CustomSize(part->pageWidthUm / 1000.0, part->pageHeightUm / 1000.0);
-                if (code == DMPAPER_USER || PaperCodeOf(size) == code)
-                    return size;
+                if (code == DMPAPER_USER || PaperCodeOf(held) == code)
+                    return held;
             }
         }
         if (const QPageSize* size = FindByCode(queue, code))

@@ -1,7 +1,7 @@
 #include "app/services.h"
 
-#include "platform/qt_message_boxes.h"
 #include "platform/device_context.h"
+#include "platform/qt_message_boxes.h"
 #include "platform/qt_printer_dialogs.h"
 #include "platform/qt_spooler.h"
 
