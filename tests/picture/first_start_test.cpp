@@ -1,4 +1,5 @@
 #include "app/frm_main.h"
+#include "app/registry_reader.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "platform/registry.h"

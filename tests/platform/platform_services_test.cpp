@@ -1,3 +1,4 @@
+#include "app/registry_reader.h"
 #include "app/settings.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"

@@ -37,16 +37,4 @@ QByteArray SettingsFileBytes(const SettingsValues& values);
 // Writes them; a failure throws quorrel::Error and leaves an existing file whole.
 void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values);
 
-// Reads a text (type 1) or 32-bit number (type 4) from the registry stand-in; every failure
-// gives defaultValue. Texts longer than 255 bytes are not read.
-inline constexpr std::int32_t REG_SZ = 1;
-inline constexpr std::int32_t REG_DWORD = 4;
-QString ReadRegistryString(std::uint32_t rootKey, const QString& subKey, const QString& valueName,
-                           std::int32_t valueType, const QString& defaultValue);
-std::int32_t ReadRegistryNumber(std::uint32_t rootKey, const QString& subKey,
-                                const QString& valueName, std::int32_t defaultValue);
-
-// Where the image viewer records its plug-in folder.
-inline const char* const SusiePluginKey = "Software\\Holvardi\\Susie\\Plug-in";
-
 } // namespace quorrel

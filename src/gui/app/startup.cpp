@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "app/registry_reader.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
 #include "picture/rendlet_binding.h"
