@@ -172,7 +172,8 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
     EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"))
         << "the print dialog does not refresh the preview";
     EXPECT_EQ(my().PaperWidth, 210);
-    DeviceContext* dc = window().services.deviceContexts->Find(my().hDC);
+    DeviceContext* dc =
+        static_cast<PrinterDeviceContexts&>(*window().services.deviceContexts).Find(my().hDC);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->printer().outputFileName(), file);
 }

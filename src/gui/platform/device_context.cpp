@@ -2,8 +2,10 @@
 
 #include "platform/numbers.h"
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPrinter>
+#include <cups/cups.h>
 
 namespace quorrel {
 
@@ -16,7 +18,9 @@ DeviceContext::DeviceContext(QueueDescription queue, const QByteArray& settings)
     Reset(settings);
 }
 
-DeviceContext::~DeviceContext() = default;
+DeviceContext::~DeviceContext() {
+    AbandonDocument();
+}
 
 void DeviceContext::Reset(const QByteArray& settings) {
     m_settings = ReadPageSettings(m_queue, settings);
@@ -67,38 +71,111 @@ std::int32_t DeviceContext::Caps(std::int32_t index) const {
     }
 }
 
-PrinterDeviceContexts::~PrinterDeviceContexts() = default;
-
-std::intptr_t PrinterDeviceContexts::CreateDC(const QString& deviceName,
-                                              const QByteArray& settings) {
-    std::optional<QueueDescription> queue = m_spooler.Describe(deviceName);
-    if (!queue)
-        return 0;
-    const std::intptr_t handle = m_nextHandle++;
-    m_contexts.emplace(handle, std::make_unique<DeviceContext>(std::move(*queue), settings));
-    return handle;
+double DeviceContext::DotsPerMm() const {
+    const QPrinter& painted = m_jobPrinter ? *m_jobPrinter : *m_printer;
+    return painted.resolution() / 25.4;
 }
 
-bool PrinterDeviceContexts::ResetDC(std::intptr_t dc, const QByteArray& settings) {
-    DeviceContext* context = Find(dc);
-    if (!context)
+QPointF DeviceContext::PrintableOrigin() const {
+    // Full-page mode: device pixels count from the sheet's corner; the printable area's offset
+    // is added here rather than taken from the engine's own margin handling.
+    return printableAreaMm().topLeft() * DotsPerMm();
+}
+
+bool DeviceContext::BeginDocument(const QString& name) {
+    if (m_painter.isActive())
         return false;
-    context->Reset(settings);
+    m_documentName = name;
+    QPrinter* target = m_printer.get();
+    if (!m_queue.pdf) {
+        // A queue's document is painted into a PDF file of its own with the queue's page.
+        m_jobFolder = std::make_unique<QTemporaryDir>();
+        if (!m_jobFolder->isValid()) {
+            m_jobFolder.reset();
+            return false;
+        }
+        m_jobPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_jobPrinter->setOutputFormat(QPrinter::PdfFormat);
+        m_jobPrinter->setOutputFileName(m_jobFolder->filePath(QStringLiteral("job.pdf")));
+        m_jobPrinter->setPageLayout(m_printer->pageLayout());
+        m_jobPrinter->setFullPage(true);
+        target = m_jobPrinter.get();
+    }
+    target->setDocName(name);
+    if (!m_painter.begin(target)) {
+        m_jobPrinter.reset();
+        m_jobFolder.reset();
+        return false;
+    }
     return true;
 }
 
-bool PrinterDeviceContexts::DeleteDC(std::intptr_t dc) {
-    return m_contexts.erase(dc) > 0;
+bool DeviceContext::NextPage() {
+    QPrinter* target = m_jobPrinter ? m_jobPrinter.get() : m_printer.get();
+    return m_painter.isActive() && target->newPage();
 }
 
-std::int32_t PrinterDeviceContexts::GetDeviceCaps(std::intptr_t dc, std::int32_t index) const {
-    const auto it = m_contexts.find(dc);
-    return it == m_contexts.end() ? 0 : it->second->Caps(index);
+QPainter* DeviceContext::Painter() {
+    return m_painter.isActive() ? &m_painter : nullptr;
 }
 
-DeviceContext* PrinterDeviceContexts::Find(std::intptr_t dc) {
-    const auto it = m_contexts.find(dc);
-    return it == m_contexts.end() ? nullptr : it->second.get();
+void DeviceContext::EndPainting() {
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+bool DeviceContext::FinishDocument() {
+    if (!m_painter.isActive())
+        return false;
+    const bool painted = m_painter.end();
+    m_lastJob = 0;
+    if (!m_jobPrinter)
+        return painted;
+
+    const QByteArray file = m_jobPrinter->outputFileName().toLocal8Bit();
+    m_jobPrinter.reset();
+    bool sent = false;
+    if (painted) {
+        const QByteArray queue = m_queue.name.toLocal8Bit();
+        const QByteArray title = m_documentName.toUtf8();
+        const QByteArray media = m_settings.pageSize.key().toUtf8();
+        const QByteArray copies = QByteArray::number(std::max<int>(m_settings.copies, 1));
+        int count = 0;
+        cups_option_t* options = nullptr;
+        count = cupsAddOption("media", media.constData(), count, &options);
+        count = cupsAddOption("copies", copies.constData(), count, &options);
+        count = cupsAddOption("Collate", m_settings.collate ? "True" : "False", count, &options);
+        count = cupsAddOption("sides", "one-sided", count, &options);
+        m_lastJob = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.constData(),
+                                   title.constData(), count, options);
+        cupsFreeOptions(count, options);
+        sent = m_lastJob > 0;
+    }
+    m_jobFolder.reset();
+    return sent;
+}
+
+void DeviceContext::AbandonDocument() {
+    if (!m_painter.isActive())
+        return;
+    (m_jobPrinter ? *m_jobPrinter : *m_printer).abort();
+    EndPainting();
+    if (m_jobPrinter) {
+        // The queue's file goes with its folder, unsent.
+        m_jobPrinter.reset();
+        m_jobFolder.reset();
+    } else {
+        // The PDF printer's file would look like a finished print: remove it.
+        QFile::remove(m_printer->outputFileName());
+    }
+}
+
+std::unique_ptr<PrinterDevice> PrinterDeviceContexts::MakePrinter(const QString& deviceName,
+                                                                  const QByteArray& settings) {
+    std::optional<QueueDescription> queue = m_spooler.Describe(deviceName);
+    if (!queue)
+        return nullptr;
+    return std::make_unique<DeviceContext>(std::move(*queue), settings);
 }
 
 } // namespace quorrel

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "platform/device_contexts.h"
+#include "platform/device_context_table.h"
 #include "platform/printer_settings.h"
 #include "platform/spooler.h"
 
 #include <QMarginsF>
+#include <QPainter>
 #include <QRectF>
-#include <map>
+#include <QTemporaryDir>
 #include <memory>
 
 class QPrinter;
@@ -15,14 +16,26 @@ namespace quorrel {
 
 // A device context on one printer: a QPrinter set up from a settings record, in full-page
 // mode, with the printable area of the sheet as the queue reports it (the PDF printer: the
-// whole sheet). Drawing goes through a QPainter on printer(); positions on the printable area
-// are offset by printableAreaMm().topLeft().
-class DeviceContext {
+// whole sheet). Positions on the printable area are offset by printableAreaMm().topLeft().
+//
+// A document is painted as PDF: the PDF printer's straight into its output file, a queue's
+// into a file of its own that is handed to the queue as one job (named after the document,
+// with the copies of the settings) when the document ends, and deleted unsent when it is
+// abandoned.
+class DeviceContext : public PrinterDevice {
   public:
     DeviceContext(QueueDescription queue, const QByteArray& settings);
-    ~DeviceContext();
+    ~DeviceContext() override;
 
-    void Reset(const QByteArray& settings);
+    void Reset(const QByteArray& settings) override;
+    std::int32_t Caps(std::int32_t index) const override;
+    double DotsPerMm() const override;
+    QPointF PrintableOrigin() const override;
+    bool BeginDocument(const QString& name) override;
+    bool NextPage() override;
+    QPainter* Painter() override;
+    bool FinishDocument() override;
+    void AbandonDocument() override;
 
     QPrinter& printer() { return *m_printer; }
     const QueueDescription& queue() const { return m_queue; }
@@ -30,34 +43,41 @@ class DeviceContext {
     // The printable area in millimetres of the sheet as it lies (orientation applied), origin
     // at the sheet's top-left corner.
     QRectF printableAreaMm() const;
-    std::int32_t Caps(std::int32_t index) const;
+    // The number of the job that the last finished document became on its queue (0 for the
+    // PDF printer, or when the queue refused it).
+    int lastJob() const { return m_lastJob; }
 
   private:
+    void EndPainting();
+
     QueueDescription m_queue;
     std::unique_ptr<QPrinter> m_printer;
     PageSettings m_settings;
     QMarginsF m_portraitMarginsMm;
+    // The document being painted: on m_printer (PDF printer) or on m_jobPrinter (a queue).
+    std::unique_ptr<QPrinter> m_jobPrinter;
+    std::unique_ptr<QTemporaryDir> m_jobFolder;
+    QString m_documentName;
+    QPainter m_painter;
+    int m_lastJob = 0;
 };
 
-// The device contexts of the program, by handle.
-class PrinterDeviceContexts : public DeviceContexts {
+// The device contexts of the program, by handle: printers of the spooler and memory devices.
+class PrinterDeviceContexts : public DeviceContextTable {
   public:
     explicit PrinterDeviceContexts(Spooler& spooler) : m_spooler(spooler) {}
-    ~PrinterDeviceContexts() override;
 
-    std::intptr_t CreateDC(const QString& deviceName, const QByteArray& settings) override;
-    bool ResetDC(std::intptr_t dc, const QByteArray& settings) override;
-    bool DeleteDC(std::intptr_t dc) override;
-    std::int32_t GetDeviceCaps(std::intptr_t dc, std::int32_t index) const override;
-    DeviceContext* Find(std::intptr_t dc) override;
+    // The printer context behind a handle; nullptr for memory contexts and unknown handles.
+    DeviceContext* Find(std::intptr_t dc) const {
+        return static_cast<DeviceContext*>(FindPrinter(dc));
+    }
 
-    std::size_t count() const { return m_contexts.size(); }
+  protected:
+    std::unique_ptr<PrinterDevice> MakePrinter(const QString& deviceName,
+                                               const QByteArray& settings) override;
 
   private:
     Spooler& m_spooler;
-    std::map<std::intptr_t, std::unique_ptr<DeviceContext>> m_contexts;
-    // Handles are never reused, so a new context never looks like the one it replaced.
-    std::intptr_t m_nextHandle = 0x1000;
 };
 
 } // namespace quorrel
