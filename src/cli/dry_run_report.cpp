@@ -1,0 +1,33 @@
+#include "cli/dry_run_report.h"
+
+#include "cli/printer_choice.h"
+#include "layout/layout_text.h"
+
+#include <QStringList>
+
+namespace quorrel::cli {
+
+QString DryRunReport(const DryRunFacts& f) {
+    QSizeF sheet = f.paper.size(QPageSize::Millimeter);
+    if (f.orientation == 2)
+        sheet.transpose();
+    const QRectF& area = f.printableAreaMm;
+    const QStringList lines = {
+        QStringLiteral("プリンタ: %1").arg(f.printer),
+        QStringLiteral("用紙: %1 %2 %3 x %4 mm")
+            .arg(PaperKeyword(f.paper),
+                 f.orientation == 2 ? QStringLiteral("横") : QStringLiteral("縦"),
+                 FormatFixed(sheet.width()), FormatFixed(sheet.height())),
+        QStringLiteral("印刷可能範囲: %1 x %2 mm（用紙の左上から 左 %3 mm、上 %4 mm）")
+            .arg(FormatFixed(area.width()), FormatFixed(area.height()), FormatFixed(area.left()),
+                 FormatFixed(area.top())),
+        QStringLiteral("レイアウトの紙: %1 x %2 mm").arg(f.layoutWidthMm).arg(f.layoutHeightMm),
+        QStringLiteral("X: %1").arg(f.x),
+        QStringLiteral("Y: %1").arg(f.y),
+        QStringLiteral("W: %1").arg(f.w),
+        QStringLiteral("H: %1").arg(f.h),
+    };
+    return lines.join(u'\n');
+}
+
+} // namespace quorrel::cli

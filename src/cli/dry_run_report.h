@@ -1,0 +1,25 @@
+#pragma once
+
+#include "print/printer_state.h"
+
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+
+namespace quorrel::cli {
+
+// What --dry-run shows: the printer, the paper, the printable area on the sheet and the
+// rectangle that would be printed, as the window's four text boxes hold it.
+struct DryRunFacts {
+    QString printer;
+    QPageSize paper;
+    std::int16_t orientation = 1;
+    QRectF printableAreaMm;          // on the sheet as it lies, from its top-left corner
+    std::int16_t layoutWidthMm = 0;  // the paper of the layout: the printable area in whole
+    std::int16_t layoutHeightMm = 0; // millimetres, as the device reports it
+    QString x, y, w, h;              // millimetres from the printable area's top-left corner
+};
+
+QString DryRunReport(const DryRunFacts& facts);
+
+} // namespace quorrel::cli

@@ -1,0 +1,15 @@
+#include "app/settings.h"
+#include "cli/print_program.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+int main(int argc, char** argv) {
+    // The program never shows a window: it needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorrel-print"));
+    return quorrel::cli::RunPrintProgram(
+        QCoreApplication::arguments().mid(1),
+        quorrel::AppPathOf(QCoreApplication::applicationFilePath()));
+}

@@ -1,0 +1,79 @@
+#include "cli/print_program.h"
+
+#include "app/settings.h"
+#include "cli/dry_run_report.h"
+#include "cli/print_options.h"
+#include "cli/printer_choice.h"
+#include "cli/printer_session.h"
+#include "cli/terminal_messages.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+
+namespace quorrel::cli {
+namespace {
+
+// An error of one phase of the run, reported and turned into that phase's exit status.
+int Report(const Error& error, int status) {
+    if (error.number() == ErrorNumber::InvalidArgument || error.number() == ErrorNumber::Cancelled)
+        WriteError(QStringLiteral("quorrel-print: ") + error.description());
+    else
+        WriteError(QStringLiteral("quorrel-print: %1（エラー番号 %2）")
+                       .arg(error.description())
+                       .arg(error.number()));
+    return status;
+}
+
+} // namespace
+
+int RunPrintProgram(const QStringList& arguments, const QString& programFolder) {
+    ParsedCommandLine commandLine;
+    try {
+        commandLine = ParsePrintCommandLine(arguments);
+    } catch (const Error& error) {
+        return Report(error, ExitStatus::BadArguments);
+    }
+    switch (commandLine.action) {
+    case ParsedCommandLine::Action::Help:
+        WriteOut(commandLine.helpText);
+        return ExitStatus::Printed;
+    case ParsedCommandLine::Action::Version:
+        WriteOut(QStringLiteral("quorrel-print " QUORREL_VERSION));
+        return ExitStatus::Printed;
+    case ParsedCommandLine::Action::ListPrinters: {
+        const QtSpooler spooler;
+        WriteOut(PrinterListing(spooler));
+        return ExitStatus::Printed;
+    }
+    case ParsedCommandLine::Action::Print:
+        break;
+    }
+
+    const PrintOptions& options = commandLine.options;
+    // The window's settings file, beside it in the same folder: read, never written.
+    const QString settingsFile = programFolder + QStringLiteral("Quorrel.ini");
+    PrinterSession session(programFolder);
+    try {
+        session.SetUp(options, settingsFile);
+    } catch (const Error& error) {
+        return Report(error, error.number() == ErrorNumber::InvalidArgument
+                                 ? ExitStatus::BadArguments
+                                 : ExitStatus::PrintingFailed);
+    }
+
+    const DeviceContext* context = session.deviceContext();
+    DryRunFacts facts;
+    facts.printer = session.record().DeviceName;
+    facts.paper = context->settings().pageSize;
+    facts.orientation = context->settings().orientation;
+    facts.printableAreaMm = context->printableAreaMm();
+    facts.layoutWidthMm = session.record().PaperWidth;
+    facts.layoutHeightMm = session.record().PaperHeight;
+    if (options.dryRun) {
+        WriteOut(DryRunReport(facts));
+        return ExitStatus::Printed;
+    }
+    WriteError(QStringLiteral("quorrel-print: 印刷できませんでした。"));
+    return ExitStatus::PrintingFailed;
+}
+
+} // namespace quorrel::cli

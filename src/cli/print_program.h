@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorrel::cli {
+
+// The exit statuses of quorrel-print.
+namespace ExitStatus {
+inline constexpr int Printed = 0;
+inline constexpr int BadArguments = 1;
+inline constexpr int PictureNotLoaded = 2;
+inline constexpr int PrintingFailed = 3;
+} // namespace ExitStatus
+
+// Runs quorrel-print with the arguments after its name. programFolder is the folder of the
+// program (ending in "/"), where the window's settings file and the plug-in bridge lie.
+int RunPrintProgram(const QStringList& arguments, const QString& programFolder);
+
+} // namespace quorrel::cli
