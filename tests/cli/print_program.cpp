@@ -1,0 +1,92 @@
+#include "print_program.h"
+
+#include "support/private_cupsd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace quorrel::test {
+namespace {
+
+bool CopyInto(const QString& source, const QString& target) {
+    QFile::remove(target);
+    return QFile::copy(source, target);
+}
+
+// An address where no scheduler answers.
+QString NoServer() {
+    PrivateCupsd::UseNoServer();
+    return QString::fromUtf8(qgetenv("CUPS_SERVER"));
+}
+
+} // namespace
+
+PrintProgram::PrintProgram() {
+    const QDir bin(QStringLiteral(QUORREL_BIN_DIR));
+    EXPECT_TRUE(CopyInto(bin.filePath(QStringLiteral("quorrel-print")),
+                         file(QStringLiteral("quorrel-print"))));
+    for (const QString& name :
+         bin.entryList({QStringLiteral("*.so"), QStringLiteral("quorrel-*")}, QDir::Files))
+        CopyInto(bin.filePath(name), file(name));
+    if (bin.exists(QStringLiteral("plugins"))) {
+        QDir(folder()).mkdir(QStringLiteral("plugins"));
+        const QDir plugins(bin.filePath(QStringLiteral("plugins")));
+        for (const QString& name : plugins.entryList(QDir::Files))
+            CopyInto(plugins.filePath(name), file(QStringLiteral("plugins/") + name));
+    }
+    for (const char* name : {"home", "config", "state", "data", "cache", "runtime"})
+        QDir(folder()).mkdir(QString::fromLatin1(name));
+    QFile::setPermissions(file(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void PrintProgram::writeSettings(const QByteArray& optionLines) const {
+    QFile out(settingsFile());
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("[Option]\r\n" + optionLines + "\r\n");
+}
+
+PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
+                                       const QString& cupsServer) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), cupsServer.isEmpty() ? NoServer() : cupsServer);
+    env.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), file(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_STATE_HOME"), file(QStringLiteral("state")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), file(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), file(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), file(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("QUORREL_REGISTRY"), file(QStringLiteral("no-registry.ini")));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(folder());
+    process.start(file(QStringLiteral("quorrel-print")), arguments);
+    Result result;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "quorrel-print did not end";
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString ReportValue(const QString& report, const QString& label) {
+    const QString prefix = label + QStringLiteral(": ");
+    for (const QString& line : report.split(u'\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size());
+    return QString();
+}
+
+} // namespace quorrel::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <ostream>
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << text.toStdString();
+}
+inline std::ostream& operator<<(std::ostream& os, const QString& text) {
+    return os << text.toStdString();
+}
+
+namespace quorrel::test {
+
+// quorrel-print installed in a program folder of the test's own: a copy of the program with
+// the plug-in bridge and the bundled plug-ins beside it, as the build lays them out. Runs it
+// as a process of its own, with its home and XDG folders inside the temporary folder and
+// libcups pointed at the given scheduler.
+class PrintProgram {
+  public:
+    PrintProgram();
+
+    QString folder() const { return m_dir.path(); }
+    QString file(const QString& name) const { return m_dir.filePath(name); }
+    QString settingsFile() const { return file(QStringLiteral("Quorrel.ini")); }
+    // The window's settings file with the given lines under "[Option]".
+    void writeSettings(const QByteArray& optionLines) const;
+
+    struct Result {
+        int status = -1;
+        QString out;
+        QString err;
+    };
+    // Runs the program to its end. cupsServer "" means a scheduler that does not answer.
+    Result Run(const QStringList& arguments, const QString& cupsServer = QString()) const;
+
+  private:
+    QTemporaryDir m_dir;
+};
+
+// A value of one line "label: value" of --dry-run's report.
+QString ReportValue(const QString& report, const QString& label);
+
+} // namespace quorrel::test
