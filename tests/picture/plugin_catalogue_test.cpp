@@ -214,6 +214,35 @@ TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
     EXPECT_EQ(w.catalogue.PluginTable[0].extension, QStringLiteral("pic"));
 }
 
+// A plug-in file cut short (a failed copy or download) is refused before the loader maps it:
+// the start-up reports error 5 and the window opens, where loading it would crash the program.
+class TruncatedPluginAtStartUp : public ::testing::TestWithParam<qsizetype> {};
+
+TEST_P(TruncatedPluginAtStartUp, IsTheStartUpErrorReportWithRowsKept) {
+    quorrel::test::ProgramFolder program;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
+                            program.file(QStringLiteral("Rendlet.so"))));
+    QFile bundled(QStringLiteral(QUORREL_BIN_DIR "/plugins/iftiff.spi"));
+    ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic"), QStringLiteral("a.spi"));
+    folder.addFile(QStringLiteral("b.spi"), bundled.read(GetParam()));
+    folder.addScripted(QStringLiteral("png"), QStringLiteral("c.spi"));
+    program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
+    FrmMain& w = program.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_EQ(program.messages().shown.size(), 1u);
+    const QStringList report = program.messages().shown[0].text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));
+    EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 5"));
+    ASSERT_EQ(w.catalogue.PluginTable.size(), 1u);
+    EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
+    EXPECT_FALSE(IsLibraryLoaded(folder.file(QStringLiteral("b.spi"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TruncatedPluginAtStartUp, ::testing::Values(1024, 4096, 12 * 1024),
+                         [](const auto& row) { return std::to_string(row.param / 1024) + "KB"; });
+
 struct CodeSetCase {
     const char* name;
     const char* codeSet;

@@ -1,5 +1,6 @@
 #include "platform/dynamic_library.h"
 
+#include "platform/elf_check.h"
 #include "platform/text_codec.h"
 
 #include <dlfcn.h>
@@ -13,9 +14,21 @@ QString& LastError() {
 } // namespace
 
 ModuleHandle LoadLibraryFile(const QString& path) {
+    const QByteArray file = ToSystemText(path);
+    // A file named by its path is checked first: the loader itself faults on a truncated one.
+    // A bare name is looked up along the loader's search path, which holds installed
+    // libraries only.
+    if (path.contains(u'/')) {
+        const ElfFileCheck check = CheckElfSharedObject(file.constData());
+        if (check != ElfFileCheck::Loadable) {
+            LastError() =
+                path + QStringLiteral(": ") + QString::fromLatin1(ElfFileCheckText(check));
+            return nullptr;
+        }
+    }
     // Local binding: each plug-in keeps its own symbols, so two plug-ins exporting the same
     // names never see each other's.
-    void* handle = dlopen(ToSystemText(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* text = dlerror();
         LastError() = text ? QString::fromLocal8Bit(text) : QString();

@@ -8,7 +8,8 @@ namespace quorrel {
 using ModuleHandle = void*;
 
 // Loads a library by path; returns nullptr when it cannot be loaded (no error is thrown:
-// callers pass the null handle on, and a lookup in it finds nothing).
+// callers pass the null handle on, and a lookup in it finds nothing). A file named with a
+// folder is checked before the loader sees it, so a damaged file is refused, never a crash.
 ModuleHandle LoadLibraryFile(const QString& path);
 
 // The last loader failure's text, for diagnostics.
