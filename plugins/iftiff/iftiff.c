@@ -3,6 +3,7 @@
 #include "plugin_entry.h"
 
 #include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <tiffio.h>
 
@@ -80,9 +81,22 @@ static int Decode(TIFF* tif, Dib* dib) {
     return result;
 }
 
+/* True when the file can be opened for reading. libtiff answers a missing file and a file that
+ * is no TIFF alike, so the first is told apart here. */
+static int Readable(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    fclose(file);
+    return 1;
+}
+
 int DecodePictureFile(const char* path, Dib* dib) {
     int result;
-    TIFF* tif = OpenSilently(path);
+    TIFF* tif;
+    if (!Readable(path))
+        return DecodeCannotRead;
+    tif = OpenSilently(path);
     if (!tif)
         return DecodeBadData;
     result = Decode(tif, dib);

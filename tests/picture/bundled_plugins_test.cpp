@@ -231,6 +231,7 @@ struct DamageCase {
     const char* plugin;
     const char* format;
     Damage damage;
+    std::int32_t result; // the plug-in guide's answer for this damage; -1: any failure
 };
 
 class BundledPluginDamage : public ::testing::TestWithParam<DamageCase> {};
@@ -272,29 +273,33 @@ TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
 
     Decoded d;
     Decode(c.plugin, path, d);
-    EXPECT_NE(d.result, 0);
+    if (c.result < 0)
+        EXPECT_NE(d.result, 0);
+    else
+        EXPECT_EQ(d.result, c.result);
     EXPECT_EQ(d.info, nullptr);
     EXPECT_EQ(d.bits, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BundledPluginDamage,
-    ::testing::Values(DamageCase{"PngTruncated", "ifpng.spi", "png", Damage::Truncated},
-                      DamageCase{"PngHeaderOnly", "ifpng.spi", "png", Damage::HeaderOnly},
-                      DamageCase{"PngEmpty", "ifpng.spi", "png", Damage::Empty},
-                      DamageCase{"PngMissing", "ifpng.spi", "png", Damage::Missing},
-                      DamageCase{"PngGivenWebp", "ifpng.spi", "png", Damage::OtherFormat},
-                      DamageCase{"PngClaimingHugeSize", "ifpng.spi", "png", Damage::ClaimsHugeSize},
-                      DamageCase{"TiffTruncated", "iftiff.spi", "tiff", Damage::Truncated},
-                      DamageCase{"TiffHeaderOnly", "iftiff.spi", "tiff", Damage::HeaderOnly},
-                      DamageCase{"TiffEmpty", "iftiff.spi", "tiff", Damage::Empty},
-                      DamageCase{"TiffMissing", "iftiff.spi", "tiff", Damage::Missing},
-                      DamageCase{"TiffGivenPng", "iftiff.spi", "tiff", Damage::OtherFormat},
-                      DamageCase{"WebpTruncated", "ifwebp.spi", "webp", Damage::Truncated},
-                      DamageCase{"WebpHeaderOnly", "ifwebp.spi", "webp", Damage::HeaderOnly},
-                      DamageCase{"WebpEmpty", "ifwebp.spi", "webp", Damage::Empty},
-                      DamageCase{"WebpMissing", "ifwebp.spi", "webp", Damage::Missing},
-                      DamageCase{"WebpGivenPng", "ifwebp.spi", "webp", Damage::OtherFormat}),
+    ::testing::Values(DamageCase{"PngTruncated", "ifpng.spi", "png", Damage::Truncated, 2},
+                      DamageCase{"PngHeaderOnly", "ifpng.spi", "png", Damage::HeaderOnly, 2},
+                      DamageCase{"PngEmpty", "ifpng.spi", "png", Damage::Empty, 2},
+                      DamageCase{"PngMissing", "ifpng.spi", "png", Damage::Missing, 1},
+                      DamageCase{"PngGivenWebp", "ifpng.spi", "png", Damage::OtherFormat, 2},
+                      DamageCase{"PngClaimingHugeSize", "ifpng.spi", "png", Damage::ClaimsHugeSize,
+                                 -1},
+                      DamageCase{"TiffTruncated", "iftiff.spi", "tiff", Damage::Truncated, 2},
+                      DamageCase{"TiffHeaderOnly", "iftiff.spi", "tiff", Damage::HeaderOnly, 2},
+                      DamageCase{"TiffEmpty", "iftiff.spi", "tiff", Damage::Empty, 2},
+                      DamageCase{"TiffMissing", "iftiff.spi", "tiff", Damage::Missing, 1},
+                      DamageCase{"TiffGivenPng", "iftiff.spi", "tiff", Damage::OtherFormat, 2},
+                      DamageCase{"WebpTruncated", "ifwebp.spi", "webp", Damage::Truncated, 2},
+                      DamageCase{"WebpHeaderOnly", "ifwebp.spi", "webp", Damage::HeaderOnly, 2},
+                      DamageCase{"WebpEmpty", "ifwebp.spi", "webp", Damage::Empty, 2},
+                      DamageCase{"WebpMissing", "ifwebp.spi", "webp", Damage::Missing, 1},
+                      DamageCase{"WebpGivenPng", "ifwebp.spi", "webp", Damage::OtherFormat, 2}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
