@@ -31,7 +31,7 @@ QPageSize SizeOf(const QString& printer, const QString& key) {
     QtSpooler spooler;
     const std::optional<QueueDescription> queue = spooler.Describe(printer);
     for (const QPageSize& size : queue.value_or(QueueDescription{}).pageSizes)
-        if (size.key() == key)
+        if (size.key() == key || size.name() == key)
             return size;
     ADD_FAILURE() << "no size " << key.toStdString();
     return {};
@@ -101,6 +101,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{"Letter", 2, 1, 254, 203, "用紙サイズ:レター 横 (254x203)"},
                       PaperCase{"Postcard", 1, 43, 94, 142,
                                 "用紙サイズ:未定義サイズ 縦 (94x142)"}));
+
+// The built-in PDF printer gives postcards and L the codes that Japanese printer drivers use,
+// so the paper preview names them, and no user-defined size is reported.
+struct DriverPaperCase {
+    const char* sizeName; // key or name of the PDF printer's page size
+    std::int16_t paperSize;
+    const char* caption;
+};
+
+class PdfPrinterPaperTest : public PrinterPropertyTest,
+                            public ::testing::WithParamInterface<DriverPaperCase> {};
+
+TEST_P(PdfPrinterPaperTest, HasTheDriversOwnPaperCode) {
+    const DriverPaperCase& c = GetParam();
+    m_dialogs->Choose(Choice(QtSpooler::PdfPrinterName(), QString::fromUtf8(c.sizeName)));
+
+    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+
+    EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
+    EXPECT_EQ(my().PaperSize, c.paperSize);
+    EXPECT_EQ(label(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(m_beeps, 0);
+    EXPECT_TRUE(folder().messages().shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Papers, PdfPrinterPaperTest,
+    ::testing::Values(DriverPaperCase{"Postcard", 263, "用紙サイズ:はがき 縦 (100x148)"},
+                      DriverPaperCase{"L判", 281, "用紙サイズ:L判 縦 (89x127)"}),
+    [](const auto& row) { return std::string(row.param.paperSize == 263 ? "Postcard" : "L"); });
 
 // With a picture on the paper, the layout is re-applied to the new paper: the centred picture
 // moves to the middle of the new sheet.

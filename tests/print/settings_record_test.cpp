@@ -61,7 +61,7 @@ TEST_P(EveryPageSizeTest, RoundTripsThroughTheRecord) {
     ASSERT_GE(queue.pageSizes.size(), 5u);
     for (const QPageSize& size : queue.pageSizes) {
         QByteArray record = DefaultSettings(queue);
-        SetPageSize(record, size);
+        SetPageSize(record, queue, size);
         const std::intptr_t handle = spooler.OpenPrinter(printer);
         QByteArray merged(spooler.DocumentProperties(handle, nullptr, nullptr, 0), '\0');
         ASSERT_EQ(
@@ -70,7 +70,7 @@ TEST_P(EveryPageSizeTest, RoundTripsThroughTheRecord) {
         spooler.ClosePrinter(handle);
         EXPECT_EQ(ReadPageSettings(queue, merged).pageSize.key(), size.key())
             << size.key().toStdString();
-        EXPECT_EQ(DevModeInt16(merged, DevModeOffset::PaperSize), PaperCodeOf(size));
+        EXPECT_EQ(DevModeInt16(merged, DevModeOffset::PaperSize), PaperCodeOf(queue, size));
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(SettingsRecordTest, PublicFieldsWinOverAStaleDriverPart) {
 TEST_F(SettingsRecordTest, AStandardSizeOutsideTheListKeepsItsCode) {
     const QueueDescription queue = Queue(QtSpooler::PdfPrinterName());
     QByteArray record = DefaultSettings(queue);
-    SetPageSize(record, QPageSize(QPageSize::A6));
+    SetPageSize(record, queue, QPageSize(QPageSize::A6));
     const PageSettings settings = ReadPageSettings(queue, record);
     EXPECT_EQ(settings.pageSize.size(QPageSize::Millimeter), QSizeF(105, 148));
     EXPECT_EQ(PaperCodeOf(settings.pageSize), DevModeInt16(record, DevModeOffset::PaperSize));
@@ -191,7 +191,7 @@ TEST_P(DeviceCapsTest, PrintableAreaInWholeMillimetres) {
     QByteArray record = DefaultSettings(queue);
     for (const QPageSize& s : queue.pageSizes)
         if (s.key() == QString::fromLatin1(c.pageKey))
-            SetPageSize(record, s);
+            SetPageSize(record, queue, s);
     SetOrientation(record, c.orientation);
     const std::intptr_t dc = contexts.CreateDC(printer, record);
     ASSERT_NE(dc, 0);

@@ -57,6 +57,9 @@ inline constexpr std::uint32_t DM_COLLATE = 0x8000;
 inline constexpr std::int16_t DMORIENT_PORTRAIT = 1;
 inline constexpr std::int16_t DMORIENT_LANDSCAPE = 2;
 inline constexpr std::int16_t DMPAPER_USER = 256;
+// Paper codes that Japanese printer drivers define for themselves.
+inline constexpr std::int16_t DMPAPER_DRIVER_POSTCARD = 263; // はがき
+inline constexpr std::int16_t DMPAPER_DRIVER_L = 281;        // L判, the photo print size
 inline constexpr std::uint16_t DM_SPECVERSION = 0x0401;
 
 // Little-endian access to a record; reads outside the buffer give 0, writes outside it are

@@ -15,7 +15,7 @@ bool CompleteDialogRecord(Spooler& spooler, const DialogChoice& choice, PrintDia
                              record.devMode.size() == SettingsRecordSize(*queue);
     QByteArray settings =
         samePrinter ? MergeSettings(*queue, record.devMode) : DefaultSettings(*queue);
-    SetPageSize(settings, QueuePageSize(*queue, choice.pageSize));
+    SetPageSize(settings, *queue, QueuePageSize(*queue, choice.pageSize));
     SetOrientation(settings, choice.orientation);
     SetCopies(settings, choice.copies, choice.collate);
     if (queue->pdf)

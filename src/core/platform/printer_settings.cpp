@@ -26,7 +26,7 @@ const QPageSize* FindByCode(const QueueDescription& queue, std::int16_t code) {
     if (code <= 0 || code == DMPAPER_USER)
         return nullptr;
     for (const QPageSize& size : queue.pageSizes)
-        if (PaperCodeOf(size) == code)
+        if (PaperCodeOf(queue, size) == code)
             return &size;
     return nullptr;
 }
@@ -69,14 +69,14 @@ QPageSize ResolvePageSize(const QueueDescription& queue, const QByteArray& recor
         // a record whose public fields were changed since follows those fields.
         if (const std::optional<DriverPart> part = ReadDriverPart(record)) {
             if (const QPageSize* size = FindByKey(queue, part->pageKey)) {
-                if (PaperCodeOf(*size) == code)
+                if (PaperCodeOf(queue, *size) == code)
                     return *size;
             } else if (part->pageWidthUm > 0 && part->pageHeightUm > 0) {
                 // A size the queue does not list (a user-defined size, or a standard size
                 // chosen for the PDF printer): the size the driver part holds.
                 const QPageSize held =
                     CustomSize(part->pageWidthUm / 1000.0, part->pageHeightUm / 1000.0);
-                if (code == DMPAPER_USER || PaperCodeOf(held) == code)
+                if (code == DMPAPER_USER || PaperCodeOf(queue, held) == code)
                     return held;
             }
         }
@@ -103,6 +103,11 @@ std::int16_t PaperCodeOf(const QPageSize& pageSize) {
                : DMPAPER_USER;
 }
 
+std::int16_t PaperCodeOf(const QueueDescription& queue, const QPageSize& pageSize) {
+    const auto own = queue.driverPaperCodes.find(pageSize.key());
+    return own != queue.driverPaperCodes.end() ? own->second : PaperCodeOf(pageSize);
+}
+
 QByteArray DefaultSettings(const QueueDescription& queue) {
     QByteArray record = NewDevMode(queue.name, SettingsRecordSize(queue) - DevModePublicSize);
     SetDevModeUInt16(record, DevModeOffset::DriverVersion, 1);
@@ -110,7 +115,7 @@ QByteArray DefaultSettings(const QueueDescription& queue) {
     SetDevModeInt16(record, DevModeOffset::Scale, 100);
     SetOrientation(record, DMORIENT_PORTRAIT);
     SetCopies(record, 1, false);
-    SetPageSize(record, DefaultPageSize(queue));
+    SetPageSize(record, queue, DefaultPageSize(queue));
     return record;
 }
 
@@ -124,7 +129,7 @@ QByteArray MergeSettings(const QueueDescription& queue, const QByteArray& input)
         (orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE))
         SetOrientation(record, orientation);
     if (fields & PaperFields)
-        SetPageSize(record, ResolvePageSize(queue, input));
+        SetPageSize(record, queue, ResolvePageSize(queue, input));
     const std::int16_t scale = DevModeInt16(input, DevModeOffset::Scale);
     if ((fields & DM_SCALE) && scale > 0)
         SetDevModeInt16(record, DevModeOffset::Scale, scale);
@@ -156,11 +161,11 @@ PageSettings ReadPageSettings(const QueueDescription& queue, const QByteArray& r
     return settings;
 }
 
-void SetPageSize(QByteArray& record, const QPageSize& pageSize) {
+void SetPageSize(QByteArray& record, const QueueDescription& queue, const QPageSize& pageSize) {
     const QSizeF mm = pageSize.size(QPageSize::Millimeter);
     SetDevModeUInt32(record, DevModeOffset::Fields,
                      DevModeUInt32(record, DevModeOffset::Fields) | PaperFields);
-    SetDevModeInt16(record, DevModeOffset::PaperSize, PaperCodeOf(pageSize));
+    SetDevModeInt16(record, DevModeOffset::PaperSize, PaperCodeOf(queue, pageSize));
     SetDevModeInt16(record, DevModeOffset::PaperWidth, Tenths(mm.width()));
     SetDevModeInt16(record, DevModeOffset::PaperLength, Tenths(mm.height()));
     DriverPart part = ReadDriverPart(record).value_or(DriverPart{});
@@ -192,7 +197,7 @@ void SetOutputFile(QByteArray& record, const QString& file) {
 QPageSize QueuePageSize(const QueueDescription& queue, const QPageSize& pageSize) {
     if (const QPageSize* size = FindByKey(queue, pageSize.key().toUtf8()))
         return *size;
-    if (const QPageSize* size = FindByCode(queue, PaperCodeOf(pageSize)))
+    if (const QPageSize* size = FindByCode(queue, PaperCodeOf(queue, pageSize)))
         return *size;
     return pageSize;
 }

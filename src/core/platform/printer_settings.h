@@ -17,6 +17,9 @@ int SettingsRecordSize(const QueueDescription& queue);
 // The paper code of a page size: the platform's code where there is one, otherwise 256
 // (a user-defined size).
 std::int16_t PaperCodeOf(const QPageSize& pageSize);
+// The paper code of a page size on a queue: the driver's own code for it where the driver
+// defines one, otherwise the platform's.
+std::int16_t PaperCodeOf(const QueueDescription& queue, const QPageSize& pageSize);
 
 // The queue's default settings: its default page size, portrait, one copy, scale 100.
 QByteArray DefaultSettings(const QueueDescription& queue);
@@ -40,7 +43,7 @@ PageSettings ReadPageSettings(const QueueDescription& queue, const QByteArray& r
 // Writes a page size (paper code, length and width in 0.1 mm, the driver part's key and size)
 // into a record of the queue. A dimension beyond the 16-bit field leaves that field 0; the
 // driver part keeps the exact size.
-void SetPageSize(QByteArray& record, const QPageSize& pageSize);
+void SetPageSize(QByteArray& record, const QueueDescription& queue, const QPageSize& pageSize);
 void SetOrientation(QByteArray& record, std::int16_t orientation);
 void SetCopies(QByteArray& record, std::int16_t copies, bool collate);
 void SetOutputFile(QByteArray& record, const QString& file);

@@ -23,6 +23,9 @@ struct QueueDescription {
     bool pdf = false;                 // the built-in PDF printer
     std::vector<QPageSize> pageSizes; // the sizes the queue offers, each with its own key
     int defaultPageSize = 0;          // index into pageSizes
+    // Paper codes that the queue's driver defines for itself, by page-size key; they take the
+    // place of the platform's code (or of the user-defined code) for those sizes.
+    std::map<QString, std::int16_t> driverPaperCodes;
 };
 
 // DocumentProperties modes.

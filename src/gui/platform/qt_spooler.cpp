@@ -1,5 +1,7 @@
 #include "platform/qt_spooler.h"
 
+#include "platform/dev_mode.h"
+
 #include <QPrinterInfo>
 #include <cups/cups.h>
 
@@ -34,9 +36,14 @@ QueueDescription QtSpooler::PdfPrinter() {
          {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::JisB4, QPageSize::JisB5,
           QPageSize::Letter, QPageSize::Legal, QPageSize::Tabloid, QPageSize::Postcard})
         queue.pageSizes.emplace_back(id);
-    // The photo print size, which has no paper code of its own.
+    // The photo print size, which has no platform paper code of its own.
     queue.pageSizes.emplace_back(QSizeF(89, 127), QPageSize::Millimeter, QStringLiteral("L判"),
                                  QPageSize::ExactMatch);
+    // Like the drivers of Japanese printers, this one gives postcards and L its own codes.
+    queue.driverPaperCodes = {
+        {QPageSize(QPageSize::Postcard).key(), DMPAPER_DRIVER_POSTCARD},
+        {queue.pageSizes.back().key(), DMPAPER_DRIVER_L},
+    };
     queue.defaultPageSize = 1;
     return queue;
 }
