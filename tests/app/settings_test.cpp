@@ -2,19 +2,28 @@
 #include "app/settings.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
+#include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/units.h"
 #include "support/program_folder.h"
+#include "support/read_only_folder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace quorrel;
 using quorrel::test::ProgramFolder;
+using quorrel::test::ReadOnlyFolder;
 
 namespace {
 
@@ -29,6 +38,28 @@ QByteArray Lines(std::initializer_list<const char*> lines) {
     for (const char* line : lines)
         bytes += QByteArray(line) + "\r\n";
     return bytes;
+}
+
+// Bytes of a literal, NUL characters included.
+template <std::size_t N> QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
+
+const QByteArray Comment =
+    ";" + QStringLiteral("このファイルは編集しないで下さい。").toUtf8() + "\r\n\r\n";
+
+// Runs f with every write past `limit` bytes refused (as a full disk refuses it) and SIGXFSZ
+// ignored, so the write fails instead of ending the process.
+template <typename F> void WithFileSizeLimit(rlim_t limit, F f) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tiny = saved;
+    tiny.rlim_cur = limit;
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    f();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
 }
 
 } // namespace
@@ -178,7 +209,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LfOnlyLines", "[Option]\nCenter=1\n", "Center", "1", 1},
         ReadCase{"Cut254", "[Option]\r\nPluginPath=" + LongValue + "\r\n", "PluginPath",
                  QString(254, u'x'), 0},
-        ReadCase{"TooLargeFor16Bits", "[Option]\r\nCenter=32768\r\n", "Center", "32768", -99999}),
+        ReadCase{"TooLargeFor16Bits", "[Option]\r\nCenter=32768\r\n", "Center", "32768", -99999},
+        ReadCase{"Utf8ByteOrderMark", "\xEF\xBB\xBF[Option]\r\nCenter=1\r\n", "Center", "1", 1},
+        ReadCase{"NulEndsTheValue", Bytes("[Option]\r\nPluginPath=/opt/a\0/b\r\n"), "PluginPath",
+                 "/opt/a", 0},
+        ReadCase{"NulEndsTheValueBlanksBefore", Bytes("[Option]\r\nPrinterName=Sheet \0A\r\n"),
+                 "PrinterName", "Sheet", 0},
+        ReadCase{"BeyondTheDoubleRange", "[Option]\r\nXsize=1e309\r\n", "Xsize", "1e309", -99999},
+        ReadCase{"BelowTheDoubleRange", "[Option]\r\nXsize=-1e309\r\n", "Xsize", "-1e309", -99999},
+        ReadCase{"TinyExponentIsZero", "[Option]\r\nXsize=1e-400\r\n", "Xsize", "1e-400", 0},
+        ReadCase{"CrInsideTheNumberEndsIt", "[Option]\r\nXsize=100\r00\r\n", "Xsize", "100\r00",
+                 100}),
     [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
 TEST(SettingsReading, MissingFileGivesEmptyText) {
@@ -200,4 +241,160 @@ TEST(SettingsFile, SingleValuesAreWrittenAsTheFileExpects) {
     EXPECT_EQ(FormatSingle(0.0f), "0");
     EXPECT_EQ(FormatSingle(1500.5f), "1500.5");
     EXPECT_EQ(FormatSingle(1.0f / 3.0f), "0.3333333");
+}
+
+// --- saving where the folder or the disk gets in the way ------------------------------------
+
+// A program folder the user may not write in (installed by an administrator), with a settings
+// file the user may: the shutdown still keeps the settings, written over the file in place.
+TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
+    ProgramFolder folder;
+    folder.writeSettings("Xpos=1500\r\nYpos=750\r\nXsize=10500\r\nYsize=9000");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    w.chkCenter->setCheckState(Qt::Checked);
+    {
+        ReadOnlyFolder readOnly(folder.path());
+        w.cmdExit_Click();
+    }
+    EXPECT_EQ(folder.endCount(), 1);
+    EXPECT_EQ(
+        folder.read("Quorrel.ini"),
+        Comment +
+            Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
+                   "KeepRatio=0", "MaxPrint=0", "PluginPlace=0", "PluginPath=", "NotDupRun=0"}) +
+            "PrinterName=" + w.printer.MyPrinter.DeviceName.toUtf8() + "\r\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Quorrel.ini"}));
+}
+
+enum class Obstacle { MissingFolder, ReadOnlyFolder, FullDisk, FolderInThePlace };
+
+struct SaveFailureCase {
+    const char* name;
+    Obstacle obstacle;
+    std::int32_t number;
+    const char* description;
+};
+
+class SettingsSaveFailure : public ::testing::TestWithParam<SaveFailureCase> {};
+
+// Each failure of the system is one of the program's error numbers with its Japanese text,
+// and no temporary file stays behind.
+TEST_P(SettingsSaveFailure, IsTheProgramsOwnErrorInJapanese) {
+    const SaveFailureCase& c = GetParam();
+    ProgramFolder folder;
+    QString file = folder.settingsFile();
+    SettingsValues values;
+    values.pluginPath = QString(300, u'p');
+    std::optional<Error> failure;
+    auto save = [&] {
+        try {
+            SaveSettingsFile(file, values);
+        } catch (const Error& e) {
+            failure = e;
+        }
+    };
+    switch (c.obstacle) {
+    case Obstacle::MissingFolder:
+        file = folder.file("missing/Quorrel.ini");
+        save();
+        break;
+    case Obstacle::ReadOnlyFolder: {
+        ReadOnlyFolder readOnly(folder.path());
+        save();
+        break;
+    }
+    case Obstacle::FullDisk:
+        WithFileSizeLimit(64, save);
+        break;
+    case Obstacle::FolderInThePlace:
+        ASSERT_TRUE(QDir(folder.path()).mkdir("Quorrel.ini"));
+        save();
+        break;
+    }
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->number(), c.number);
+    EXPECT_EQ(failure->description(), QString::fromUtf8(c.description));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SettingsSaveFailure,
+    ::testing::Values(
+        SaveFailureCase{"MissingFolder", Obstacle::MissingFolder, 76, "パスが見つかりません。"},
+        SaveFailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, 70, "書き込みできません。"},
+        SaveFailureCase{"FullDisk", Obstacle::FullDisk, 61, "ディスクの空き容量が不足しています。"},
+        SaveFailureCase{"FolderInThePlace", Obstacle::FolderInThePlace, 75, "パス名が無効です。"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The first start in a folder it may not write in: the report says so in Japanese only.
+TEST(SettingsFile, AFirstStartInAReadOnlyFolderReportsThatItCannotWrite) {
+    ProgramFolder folder;
+    {
+        ReadOnlyFolder readOnly(folder.path());
+        ASSERT_TRUE(folder.window().Form_Load(QString()));
+    }
+    ASSERT_EQ(folder.messages().shown.size(), 1u);
+    const QStringList report = folder.messages().shown[0].text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));
+    EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 70"));
+    EXPECT_EQ(report.value(3), QStringLiteral("書き込みできません。"));
+}
+
+// A save killed part-way (here by the file-size signal, as a crash or a kill would end it)
+// leaves its temporary file beside the old settings file, which stays whole; the cleanup at
+// the next start removes it and nothing else.
+TEST(SettingsFile, ATemporaryFileOfAKilledSaveIsRemoved) {
+    ProgramFolder folder;
+    const QByteArray old = "[Option]\r\nCenter=1\r\n";
+    folder.write("Quorrel.ini", old);
+    folder.write("Quorrel.ini.backup", "mine");
+    SettingsValues values;
+    values.pluginPath = QString(300, u'p');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        rlimit tiny{64, 64};
+        setrlimit(RLIMIT_FSIZE, &tiny);
+        std::signal(SIGXFSZ, SIG_DFL);
+        try {
+            SaveSettingsFile(folder.settingsFile(), values);
+        } catch (...) {
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+    const QString leftover = QStringLiteral("Quorrel.ini.saving-%1").arg(child);
+    ASSERT_TRUE(QFile::exists(folder.file(leftover)));
+    // A save of this process, still running, keeps its file.
+    const QString running = QStringLiteral("Quorrel.ini.saving-%1").arg(getpid());
+    folder.write(running, "in progress");
+
+    RemoveLeftoverSaves(folder.settingsFile());
+
+    EXPECT_EQ(folder.read("Quorrel.ini"), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"Quorrel.ini", "Quorrel.ini.backup", running}));
+}
+
+// A settings file that is a link (kept with the user's other settings elsewhere): the save
+// replaces the file it names and the link stays.
+TEST(SettingsFile, ASaveThroughALinkKeepsTheLink) {
+    ProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath("Quorrel.ini");
+    QFile(real).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(real, folder.settingsFile()));
+    SettingsValues values;
+    values.center = 1;
+    SaveSettingsFile(folder.settingsFile(), values);
+    EXPECT_TRUE(QFileInfo(folder.settingsFile()).isSymLink());
+    QFile file(real);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), SettingsFileBytes(values));
 }

@@ -2,6 +2,8 @@
 
 #include "platform/error_numbers.h"
 
+#include <cerrno>
+
 namespace quorrel {
 
 Error::Error(std::int32_t number, QString description)
@@ -26,6 +28,14 @@ QString DescribeError(std::int32_t number) {
         return QStringLiteral("ライブラリの読み込み時にエラーが発生しました。");
     case ErrorNumber::FileNotFound:
         return QStringLiteral("ファイルが見つかりません。");
+    case ErrorNumber::DeviceIoError:
+        return QStringLiteral("デバイス I/O エラーです。");
+    case ErrorNumber::DiskFull:
+        return QStringLiteral("ディスクの空き容量が不足しています。");
+    case ErrorNumber::TooManyFiles:
+        return QStringLiteral("ファイルが多すぎます。");
+    case ErrorNumber::PathNotFound:
+        return QStringLiteral("パスが見つかりません。");
     case ErrorNumber::FileAlreadyExists:
         return QStringLiteral("既に同名のファイルが存在しています。");
     case ErrorNumber::PermissionDenied:
@@ -44,6 +54,32 @@ QString DescribeError(std::int32_t number) {
         return QStringLiteral("キャンセルされました。");
     default:
         return QStringLiteral("アプリケーション定義またはオブジェクト定義のエラーです。");
+    }
+}
+
+std::int32_t FileErrorNumber(int systemError) {
+    switch (systemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return ErrorNumber::DiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+        return ErrorNumber::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+        return ErrorNumber::PathNotFound;
+    case EEXIST:
+        return ErrorNumber::FileAlreadyExists;
+    case EIO:
+        return ErrorNumber::DeviceIoError;
+    case EMFILE:
+    case ENFILE:
+        return ErrorNumber::TooManyFiles;
+    default:
+        return ErrorNumber::PathFileAccess;
     }
 }
 

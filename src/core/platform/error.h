@@ -27,4 +27,8 @@ class Error : public std::exception {
 // The standard description of an error number, in Japanese as the user sees it.
 QString DescribeError(std::int32_t number);
 
+// The error number for a failure of a file operation, from the system's error code (errno);
+// 0 or an unknown code gives PathFileAccess.
+std::int32_t FileErrorNumber(int systemError);
+
 } // namespace quorrel

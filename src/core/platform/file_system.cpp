@@ -7,9 +7,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <limits>
+#include <unistd.h>
 
 namespace quorrel {
 namespace {
@@ -58,14 +62,38 @@ QStringList MatchingEntries(const QString& pattern, bool normalFilesOnly) {
     return found;
 }
 
-[[noreturn]] void ThrowFileError(const QFileDevice& file) {
-    switch (file.error()) {
-    case QFileDevice::PermissionsError:
-        throw Error(ErrorNumber::PermissionDenied);
-    default:
-        throw Error(ErrorNumber::PathFileAccess,
-                    DescribeError(ErrorNumber::PathFileAccess) + u' ' + file.errorString());
-    }
+// The failure of a file operation as the program's error. systemError is errno taken right
+// after the failing call; Qt's file classes leave it as the system set it.
+[[noreturn]] void ThrowFileError(const QFileDevice& file, int systemError) {
+    if (systemError == 0 && file.error() == QFileDevice::PermissionsError)
+        systemError = EACCES;
+    throw Error(FileErrorNumber(systemError));
+}
+
+// The temporary file a save of path writes first: beside the target, so that the rename is
+// atomic, and named after the process, so that a later start can tell a leftover of a killed
+// save from the file of a save still running.
+const QString SavingMark = QStringLiteral(".saving-");
+
+QString TemporaryFileFor(const QString& path) {
+    return path + SavingMark + QString::number(::getpid());
+}
+
+// Writes all bytes to an open file and pushes them to the disk; false with errno on failure.
+// The file is unbuffered, so a short write (full disk, size limit) is seen here.
+bool WriteAll(QFile& file, const QByteArray& bytes) {
+    errno = 0;
+    return file.write(bytes) == bytes.size() && ::fsync(file.handle()) == 0;
+}
+
+// Overwrites the target in place: for a folder where no file can be created but the target
+// itself may be written. A failure part-way leaves the target cut.
+void WriteInPlace(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        ThrowFileError(file, errno);
+    if (!WriteAll(file, bytes))
+        ThrowFileError(file, errno);
 }
 
 } // namespace
@@ -98,7 +126,7 @@ void RenameFile(const QString& from, const QString& to) {
         throw Error(ErrorNumber::FileAlreadyExists);
     QFile file(from);
     if (!file.rename(to))
-        ThrowFileError(file);
+        ThrowFileError(file, errno);
 }
 
 void DeleteFile(const QString& path) {
@@ -106,29 +134,61 @@ void DeleteFile(const QString& path) {
     if (!file.exists())
         throw Error(ErrorNumber::FileNotFound);
     if (!file.remove())
-        ThrowFileError(file);
+        ThrowFileError(file, errno);
 }
 
 void AppendToFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        ThrowFileError(file);
+        ThrowFileError(file, errno);
     if (file.write(bytes) != bytes.size())
-        ThrowFileError(file);
+        ThrowFileError(file, errno);
     if (!file.flush())
-        ThrowFileError(file);
+        ThrowFileError(file, errno);
 }
 
-void ReplaceFileContent(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk, size limit) is seen here; a buffered
-    // write's failure at close would go unnoticed and the cut file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        ThrowFileError(file);
-    if (file.write(bytes) != bytes.size())
-        ThrowFileError(file);
-    if (!file.commit())
-        ThrowFileError(file);
+void ReplaceFileContent(const QString& requested, const QByteArray& bytes) {
+    // A link to a file: the file it names is replaced, and the link stays a link.
+    const QFileInfo info(requested);
+    const QString path = info.isSymLink() && info.exists() ? info.canonicalFilePath() : requested;
+    const QString temporary = TemporaryFileFor(path);
+    // Left by an earlier process that had this process's number and was killed while saving.
+    QFile::remove(temporary);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        const int systemError = errno;
+        // A folder that is not ours to write in, holding a settings file that is.
+        if (systemError == EACCES && IsNormalFile(path) && QFileInfo(path).isWritable())
+            return WriteInPlace(path, bytes);
+        ThrowFileError(file, systemError);
+    }
+    const auto fail = [&file](int systemError) {
+        file.remove();
+        ThrowFileError(file, systemError);
+    };
+    if (!WriteAll(file, bytes))
+        fail(errno);
+    if (QFileInfo::exists(path))
+        file.setPermissions(QFileInfo(path).permissions());
+    file.close();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
+        0)
+        fail(errno);
+}
+
+void RemoveLeftoverSaves(const QString& path) {
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + SavingMark;
+    const QDir folder = target.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + u'*'}, QDir::Files | QDir::Hidden)) {
+        bool isNumber = false;
+        const qint64 pid = QStringView(name).mid(prefix.size()).toLongLong(&isNumber);
+        if (!isNumber || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        // Only a save whose process has ended: a running save keeps its file.
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 } // namespace quorrel

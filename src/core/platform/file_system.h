@@ -36,7 +36,14 @@ void DeleteFile(const QString& path);
 void AppendToFile(const QString& path, const QByteArray& bytes);
 
 // Replaces the whole content of a file safely: the bytes go to a temporary file in the same
-// folder, which is then renamed over the target. A failure leaves the old file whole.
+// folder ("<name>.saving-<process number>"), which is then renamed over the target with the
+// target's permissions; a failure then leaves the old file whole. In a folder where no file
+// may be created, an existing writable target is overwritten in place instead; a failure
+// part-way through that write leaves the target cut.
 void ReplaceFileContent(const QString& path, const QByteArray& bytes);
+
+// Removes the temporary files that saves of path left behind when their process was killed
+// before it could rename them; those of a process still running are kept.
+void RemoveLeftoverSaves(const QString& path);
 
 } // namespace quorrel

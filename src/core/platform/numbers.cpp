@@ -48,7 +48,7 @@ double ReadLeadingNumber(const QString& text) {
     QString number;
     bool seenDigit = false, seenPoint = false, inExponent = false, exponentDigit = false;
     for (const QChar c : text) {
-        if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r')
+        if (c == u' ' || c == u'\t' || c == u'\n')
             continue;
         if (c.isDigit() && c.unicode() < 128) {
             number += c;
@@ -72,7 +72,9 @@ double ReadLeadingNumber(const QString& text) {
         number.truncate(number.indexOf(u'e'));
     bool ok = false;
     const double value = number.toDouble(&ok);
-    return ok ? value : 0.0;
+    // Beyond the double range the number is infinite, which every integer conversion refuses
+    // as an overflow; anything else that does not read is 0.
+    return ok || std::isinf(value) ? value : 0.0;
 }
 
 std::int16_t ReadSettingInt16(const QString& text) {

@@ -23,7 +23,8 @@ inline float ToSingle(double value) {
 
 // Reads the decimal number at the start of a text: blanks, tabs and line feeds anywhere in it
 // are ignored, reading stops at the first character that cannot continue the number, and a
-// text without a number gives 0.
+// text without a number gives 0. A number beyond the double range gives an infinity, which the
+// integer conversions refuse as an overflow.
 double ReadLeadingNumber(const QString& text);
 
 // A stored setting read as a 16-bit or 32-bit integer: ReadLeadingNumber, then round half to

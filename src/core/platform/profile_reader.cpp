@@ -45,7 +45,11 @@ QByteArray ReadProfileValue(const QString& section, const QString& key, const QS
     const QByteArray wantedSection = ToSystemText(section).trimmed();
     const QByteArray wantedKey = ToSystemText(key).trimmed();
     bool inSection = false;
-    for (const QByteArray& rawLine : file.readAll().split('\n')) {
+    QByteArray content = file.readAll();
+    // An editor may put a UTF-8 byte-order mark before the first line.
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    for (const QByteArray& rawLine : content.split('\n')) {
         const QByteArray line = TrimBlanks(rawLine);
         if (line.startsWith('[')) {
             const qsizetype close = line.indexOf(']');
@@ -60,7 +64,12 @@ QByteArray ReadProfileValue(const QString& section, const QString& key, const QS
             continue;
         if (SameName(TrimBlanks(line.left(equals)), wantedKey)) {
             *found = true;
-            return TrimBlanks(line.mid(equals + 1));
+            // The value is text up to its first NUL, as a C string would end.
+            QByteArray value = line.mid(equals + 1);
+            const qsizetype nul = value.indexOf('\0');
+            if (nul >= 0)
+                value.truncate(nul);
+            return TrimBlanks(value);
         }
     }
     return {};
