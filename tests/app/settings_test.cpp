@@ -130,23 +130,19 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
     folder.write("Quorrel.ini", old);
 
     // A file-size limit makes every write past 64 bytes fail, for root as for anyone.
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit tiny = saved;
-    tiny.rlim_cur = 64;
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &tiny);
     bool failed = false;
-    try {
-        SaveSettingsFile(folder.settingsFile(), values);
-    } catch (const Error&) {
-        failed = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    WithFileSizeLimit(64, [&] {
+        try {
+            SaveSettingsFile(folder.settingsFile(), values);
+        } catch (const Error&) {
+            failed = true;
+        }
+    });
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(folder.read("Quorrel.ini"), old);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Quorrel.ini"}));
 }
 
 TEST(SettingsFile, ShutdownEndsEvenWhenTheFileCannotBeWritten) {
