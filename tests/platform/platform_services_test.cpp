@@ -92,6 +92,50 @@ TEST(FileSearch, FindsNormalFilesOnlyIgnoringCaseInSortedOrder) {
     EXPECT_FALSE(DirectoryEntryExists(dir.path() + "/*.png"));
 }
 
+struct EntryCase {
+    const char* name;
+    const char* text; // "@" stands for the fixture folder
+    bool found;
+};
+
+class DirectoryEntryLookup : public ::testing::TestWithParam<EntryCase> {};
+
+// A plug-in folder as a user names it: folders, files, wildcards, names with blanks and
+// Japanese characters.
+TEST_P(DirectoryEntryLookup, FindsFilesAndFoldersByNameOrPattern) {
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    for (const char* folder : {"plugins", "プラグイン フォルダ", ".hidden", "empty"})
+        ASSERT_TRUE(root.mkdir(QString::fromUtf8(folder)));
+    WriteFile(dir.filePath("plugins/ifpng.spi"), "x");
+    WriteFile(dir.filePath("プラグイン フォルダ/画像.spi"), "x");
+    QString text = QString::fromUtf8(GetParam().text);
+    text.replace(u'@', dir.path());
+    EXPECT_EQ(DirectoryEntryExists(text), GetParam().found) << text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DirectoryEntryLookup,
+    ::testing::Values(EntryCase{"Folder", "@/plugins", true},
+                      EntryCase{"FolderWithTrailingSlash", "@/plugins/", true},
+                      EntryCase{"EmptyFolder", "@/empty", true},
+                      EntryCase{"File", "@/plugins/ifpng.spi", true},
+                      EntryCase{"BlanksAndJapanese", "@/プラグイン フォルダ", true},
+                      EntryCase{"FileInJapaneseFolder", "@/プラグイン フォルダ/画像.spi", true},
+                      EntryCase{"HiddenFolderByName", "@/.hidden", true},
+                      EntryCase{"RootFolder", "/", true},
+                      EntryCase{"PatternMatchingAFile", "@/plugins/*.spi", true},
+                      EntryCase{"PatternMatchingAFolder", "@/plug*", true},
+                      EntryCase{"QuestionMarkPattern", "@/?lugins", true},
+                      EntryCase{"PatternMatchingNothing", "@/plugins/*.png", false},
+                      EntryCase{"PatternInAnEmptyFolder", "@/empty/*", false},
+                      EntryCase{"PatternInAMissingFolder", "@/missing/*.spi", false},
+                      EntryCase{"MissingFolder", "@/missing", false},
+                      EntryCase{"MissingFolderInside", "@/plugins/missing", false},
+                      EntryCase{"FileAsAFolder", "@/plugins/ifpng.spi/x", false},
+                      EntryCase{"EmptyText", "", false}),
+    [](const ::testing::TestParamInfo<EntryCase>& row) { return std::string(row.param.name); });
+
 TEST(FileOperations, RenameRefusesAnExistingTarget) {
     QTemporaryDir dir;
     WriteFile(dir.filePath("a"), "a");

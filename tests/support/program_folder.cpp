@@ -9,6 +9,9 @@ ProgramFolder::ProgramFolder() {
     m_messages = messages.get();
     m_services.executablePath = executablePath();
     m_services.messageBoxes = std::move(messages);
+    auto folderBrowser = std::make_unique<ScriptedFolderBrowser>();
+    m_folderBrowser = folderBrowser.get();
+    m_services.folderBrowser = std::move(folderBrowser);
     m_services.endProgram = [this] { ++m_endCount; };
 }
 

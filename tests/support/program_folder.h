@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 #include "app/services.h"
+#include "support/scripted_folder_browser.h"
 #include "support/scripted_message_boxes.h"
 
 #include <QByteArray>
@@ -12,7 +13,8 @@
 namespace quorrel::test {
 
 // A program folder of its own for one test: the executable's path inside it (the settings
-// file and the debug log go beside it), scripted message boxes, and a main window on demand.
+// file and the debug log go beside it), scripted message boxes and folder browser, and a main
+// window on demand.
 class ProgramFolder {
   public:
     ProgramFolder();
@@ -29,6 +31,7 @@ class ProgramFolder {
 
     Services& services() { return m_services; }
     ScriptedMessageBoxes& messages() { return *m_messages; }
+    ScriptedFolderBrowser& folderBrowser() { return *m_folderBrowser; }
     int endCount() const { return m_endCount; }
 
     // A main window on this folder (made once).
@@ -38,6 +41,7 @@ class ProgramFolder {
     QTemporaryDir m_dir;
     Services m_services;
     ScriptedMessageBoxes* m_messages;
+    ScriptedFolderBrowser* m_folderBrowser;
     int m_endCount = 0;
     std::unique_ptr<FrmMain> m_window;
 };

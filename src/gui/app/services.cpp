@@ -1,6 +1,7 @@
 #include "app/services.h"
 
 #include "platform/device_context.h"
+#include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_printer_dialogs.h"
 #include "platform/qt_spooler.h"
@@ -14,6 +15,7 @@ Services Services::Real() {
     Services s;
     s.executablePath = QCoreApplication::applicationFilePath();
     s.messageBoxes = std::make_unique<QtMessageBoxes>();
+    s.folderBrowser = std::make_unique<QtFolderBrowser>();
     s.endProgram = [] { QCoreApplication::exit(0); };
     s.UseRealPrintingWhereUnset();
     return s;

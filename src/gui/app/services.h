@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device_contexts.h"
+#include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
 #include "platform/printer_dialogs.h"
 #include "platform/spooler.h"
@@ -18,6 +19,8 @@ struct Services {
     // from its folder and base name.
     QString executablePath;
     std::unique_ptr<MessageBoxes> messageBoxes;
+    // The folder browser of the options dialog.
+    std::unique_ptr<FolderBrowser> folderBrowser;
     // Ends the program at once (the event loop stops; no further handlers run).
     std::function<void()> endProgram;
     // Printing: the spooler, the device contexts on its printers, the printer dialogs and
