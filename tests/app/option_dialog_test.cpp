@@ -2,17 +2,25 @@
 // memory, its handlers, and what reaches the settings file at shutdown.
 #include "app/frm_main.h"
 #include "app/frm_option.h"
+#include "app/translation.h"
+#include "platform/qt_folder_browser.h"
 #include "platform/units.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -337,4 +345,69 @@ TEST_F(OptionDialogTest, CloseBoxActsAsCancel) {
     EXPECT_EQ(settings().NotDupRun, 1);
     EXPECT_EQ(settings().PluginPlace, 0);
     EXPECT_EQ(settings().PluginPath, QStringLiteral("/from/the/registry"));
+}
+
+// Qt's own folder browser, driven once as a user would: in Japanese, it refuses a file and
+// confirms a folder, whose path then stands in the options dialog's text box.
+TEST_F(OptionDialogTest, RealFolderBrowserConfirmsFoldersOnly) {
+    static const bool translated =
+        InstallJapaneseTranslation(static_cast<QApplication&>(*QCoreApplication::instance()));
+    ASSERT_TRUE(translated);
+    // The file dialog keeps its own state in the user's settings; keep it in the test's folder.
+    QTemporaryDir qtSettings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettings.path());
+    const QString chosen = folder.file(QStringLiteral("プラグイン 集"));
+    ASSERT_TRUE(QDir().mkpath(chosen));
+    folder.write("ifpng.spi", "x");
+    Start("PluginPlace=1\r\nPluginPath=/opt/old");
+
+    QtFolderBrowser browser;
+    FrmOption d(settings(), *window().services.messageBoxes, browser, window().windowIcon());
+    d.show();
+    // Types a path into the browser's name field and presses its confirm button; then, if the
+    // browser is still open, cancels it.
+    QStringList seen;
+    auto typeAndConfirm = [&](const QString& path) {
+        QTimer::singleShot(0, [&, path] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!name || !buttons) {
+                ADD_FAILURE() << "the dialog's name field or buttons are missing";
+                dialog->reject();
+                return;
+            }
+            seen << dialog->windowTitle() << buttons->button(QDialogButtonBox::Open)->text()
+                 << buttons->button(QDialogButtonBox::Cancel)->text();
+            EXPECT_EQ(dialog->parentWidget(), &d);
+            name->setText(path);
+            buttons->button(QDialogButtonBox::Open)->click();
+            if (QApplication::activeModalWidget() == dialog) {
+                seen << QStringLiteral("still open");
+                buttons->button(QDialogButtonBox::Cancel)->click();
+            }
+        });
+        d.cmdOpenReference->click();
+    };
+
+    typeAndConfirm(folder.file(QStringLiteral("ifpng.spi")));
+    const QStringList japanese = {BrowseTitle, QStringLiteral("選択(&C)"),
+                                  QStringLiteral("キャンセル")};
+    EXPECT_EQ(seen, japanese + QStringList{QStringLiteral("still open")})
+        << "a file is not confirmed";
+    EXPECT_EQ(d.txtFilePath->text(), QStringLiteral("/opt/old"));
+
+    seen.clear();
+    typeAndConfirm(chosen);
+    EXPECT_EQ(seen, japanese);
+    EXPECT_EQ(d.txtFilePath->text(), chosen);
+    EXPECT_EQ(settings().PluginPath, QStringLiteral("/opt/old"));
+    d.cmdOK->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(settings().PluginPath, chosen);
 }
