@@ -1,5 +1,6 @@
 #include "app/frm_option.h"
 
+#include "app/registry_reader.h"
 #include "layout/layout_switch.h"
 #include "layout/switch_value.h"
 #include "platform/file_system.h"
