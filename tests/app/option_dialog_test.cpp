@@ -139,7 +139,16 @@ TEST_F(OptionDialogTest, ControlsStandAtTheirDesignPlacesWithTheirCaptions) {
     for (std::size_t i = 0; i < std::size(controls); ++i) {
         const Control& c = controls[i];
         EXPECT_EQ(c.widget->parentWidget(), c.container) << captions[i].toStdString();
-        EXPECT_EQ(c.widget->geometry(), c.place) << captions[i].toStdString();
+        const QRect g = c.widget->geometry();
+        if (qobject_cast<QAbstractButton*>(c.widget) && !qobject_cast<QPushButton*>(c.widget)) {
+            // Check box and option buttons grow to the right to show their whole caption.
+            EXPECT_EQ(g.topLeft(), c.place.topLeft()) << captions[i].toStdString();
+            EXPECT_EQ(g.height(), c.place.height());
+            EXPECT_GE(g.width(), std::max(c.place.width(), c.widget->sizeHint().width()));
+            EXPECT_LE(g.right(), c.container->width()) << captions[i].toStdString();
+        } else {
+            EXPECT_EQ(g, c.place) << captions[i].toStdString();
+        }
         EXPECT_EQ(c.caption, captions[i]);
         EXPECT_EQ(c.widget->isEnabled(), c.enabled) << captions[i].toStdString();
     }

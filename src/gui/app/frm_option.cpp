@@ -30,6 +30,13 @@ int PluginPlaceOption(std::int16_t pluginPlace) {
     return pluginPlace == 0 ? 0 : 1;
 }
 
+// A check box or option button keeps its design place but grows to the right when its caption
+// needs more room in this platform's font; nothing stands to the right of these in the dialog.
+void WidenToCaption(QAbstractButton* button) {
+    if (button->width() < button->sizeHint().width())
+        button->resize(button->sizeHint().width(), button->height());
+}
+
 } // namespace
 
 FrmOption::FrmOption(AppSettings& settings, MessageBoxes& messageBoxes,
@@ -58,6 +65,7 @@ void FrmOption::CreateControls() {
     chkNotDupRun =
         new LayoutSwitch(QStringLiteral("重複起動を許可しない(再起動後に有効)"), fraBasic);
     chkNotDupRun->setGeometry(TwipsToPixels(120, 360, 3615, 255));
+    WidenToCaption(chkNotDupRun);
 
     Frame2 = new QGroupBox(QStringLiteral("Susieプラグインのある場所"), fraOption);
     Frame2->setGeometry(TwipsToPixels(120, 1800, 5175, 1335));
@@ -66,6 +74,8 @@ void FrmOption::CreateControls() {
     optSusiePath[0]->setChecked(true);
     optSusiePath[1] = new QRadioButton(QStringLiteral("フォルダを指定する"), Frame2);
     optSusiePath[1]->setGeometry(TwipsToPixels(120, 480, 2175, 255));
+    for (QRadioButton* option : optSusiePath)
+        WidenToCaption(option);
 
     txtFilePath = new QLineEdit(Frame2);
     txtFilePath->setGeometry(TwipsToPixels(120, 840, 3735, 375));
