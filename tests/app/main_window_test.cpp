@@ -2,6 +2,7 @@
 #include "app/translation.h"
 #include "layout/paper_view.h"
 #include "platform/units.h"
+#include "print/picture_box.h"
 #include "support/program_folder.h"
 
 #include <QApplication>

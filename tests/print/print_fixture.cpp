@@ -2,6 +2,9 @@
 
 #include "app/frm_main.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
 namespace quorrel::test {
 
 std::unique_ptr<PrivateCupsd> CupsTest::s_cupsd;
@@ -28,6 +31,12 @@ void ScriptedPrinterDialogs::Cancel() {
 std::intptr_t FailingDeviceContexts::CreateDC(const QString& deviceName,
                                               const QByteArray& settings) {
     return failCreate ? 0 : PrinterDeviceContexts::CreateDC(deviceName, settings);
+}
+
+std::int32_t FailingDeviceContexts::StartDoc(std::intptr_t dc, const QString& docName) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    cursorAtStartDoc = cursor ? cursor->shape() : -1;
+    return PrinterDeviceContexts::StartDoc(dc, docName);
 }
 
 void CupsTest::SetUpTestSuite() {

@@ -44,12 +44,15 @@ class ScriptedPrinterDialogs : public PrinterDialogs {
     Spooler& m_spooler;
 };
 
-// Device contexts whose creation fails while failCreate is set.
+// Device contexts whose creation fails while failCreate is set, and that note the program's
+// cursor shape when a document starts (-1: none set).
 class FailingDeviceContexts : public PrinterDeviceContexts {
   public:
     using PrinterDeviceContexts::PrinterDeviceContexts;
     std::intptr_t CreateDC(const QString& deviceName, const QByteArray& settings) override;
+    std::int32_t StartDoc(std::intptr_t dc, const QString& docName) override;
     bool failCreate = false;
+    int cursorAtStartDoc = -1;
 };
 
 // A spooler that lists no printer at all.

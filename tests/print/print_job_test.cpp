@@ -8,6 +8,7 @@
 #include "print/print_job.h"
 #include "print/printer_state.h"
 #include "support/error_of.h"
+#include "support/test_pictures.h"
 
 #include <QFile>
 #include <QPainter>
@@ -107,18 +108,6 @@ QImage CornerPicture(int width, int height) {
     picture.setPixel(width - 1, 0, qRgb(0, 255, 0));
     picture.setPixel(0, height - 1, qRgb(0, 0, 255));
     picture.setPixel(width - 1, height - 1, qRgb(255, 255, 0));
-    return picture;
-}
-
-// A picture in four quadrants of distinct colours: red, green above; blue, yellow below.
-QImage QuadrantPicture(int width, int height) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    QPainter painter(&picture);
-    const int w = width / 2, h = height / 2;
-    painter.fillRect(0, 0, w, h, QColor(255, 0, 0));
-    painter.fillRect(w, 0, width - w, h, QColor(0, 255, 0));
-    painter.fillRect(0, h, w, height - h, QColor(0, 0, 255));
-    painter.fillRect(w, h, width - w, height - h, QColor(255, 255, 0));
     return picture;
 }
 

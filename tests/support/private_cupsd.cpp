@@ -79,8 +79,30 @@ bool PrivateCupsd::Start() {
         return false;
     }
     const QString root = m_dir.path();
-    for (const char* folder : {"spool", "spool/tmp", "cache", "state", "log", "ppd", "out"})
+    for (const char* folder :
+         {"spool", "spool/tmp", "cache", "state", "log", "ppd", "out", "bin/filter"})
         QDir(root).mkpath(QString::fromLatin1(folder));
+    // The scheduler's programs are the system's, except for the filters: one that hands a
+    // document to the device unchanged, as a printer that takes PDF itself needs.
+    for (const char* folder : {"daemon", "backend", "notifier", "cgi-bin"})
+        QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1StringView(folder),
+                    root + QStringLiteral("/bin/") + QLatin1StringView(folder));
+    const QString passthrough = root + QStringLiteral("/bin/filter/passthrough");
+    if (!WriteFile(passthrough,
+                   "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n") ||
+        !QFile::setPermissions(passthrough, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther)) {
+        m_error = QStringLiteral("cannot write the filter");
+        return false;
+    }
+    // Run as root, the scheduler runs its filters and writes files under its own account: the
+    // queues' output folder is open to it.
+    QFile::setPermissions(root + QStringLiteral("/out"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                              QFileDevice::ReadOther | QFileDevice::WriteOther |
+                              QFileDevice::ExeOther);
     m_port = FreePort();
     const QByteArray r = root.toUtf8();
     const QByteArray conf = "Listen 127.0.0.1:" + QByteArray::number(m_port) +
@@ -121,7 +143,9 @@ bool PrivateCupsd::Start() {
                              "PageLog " +
                              r +
                              "/log/page_log\n"
-                             "ServerBin /usr/lib/cups\n"
+                             "ServerBin " +
+                             r +
+                             "/bin\n"
                              "DataDir /usr/share/cups\n"
                              "DocumentRoot /usr/share/cups/doc-root\n"
                              "SystemGroup " +

@@ -8,6 +8,7 @@
 #include "layout/switch_value.h"
 #include "platform/error.h"
 #include "platform/units.h"
+#include "print/picture_box.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -98,7 +99,7 @@ void FrmMain::CreateControls() {
     Place(imgPicture, 0, 0, 1560, 1200);
     imgPicture->setAcceptDrops(true);
 
-    picPicture = new QLabel(this);
+    picPicture = new PictureBox(this);
     picPicture->setObjectName(QStringLiteral("picPicture"));
     Place(picPicture, 5640, 4800, 1380, 1140);
     picPicture->setVisible(false);

@@ -23,6 +23,7 @@ namespace quorrel {
 
 class Error;
 class PaperView;
+class PictureBox;
 class PictureImage;
 class PictureLayout;
 
@@ -38,7 +39,7 @@ class FrmMain : public QWidget {
     QWidget* picBack = nullptr;
     PaperView* picPaper = nullptr;
     PictureImage* imgPicture = nullptr;
-    QLabel* picPicture = nullptr;
+    PictureBox* picPicture = nullptr;
     QGroupBox* fraCommand = nullptr;
     QPushButton* cmdFileOpen = nullptr;
     QPushButton* cmdPrinterProperty = nullptr;
@@ -87,6 +88,8 @@ class FrmMain : public QWidget {
 
     // The printer-settings command: the print-setup dialog, then the paper preview.
     bool PrinterProperty(std::int32_t flags);
+    // The print command: the print dialog, then the picture on paper.
+    void cmdPrintout_Click();
     // Brings the paper preview and the margin sliders into line with the current paper.
     void ShowPaper();
 

@@ -1,12 +1,19 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "layout/layout_text.h"
 #include "layout/paper_preview.h"
+#include "layout/picture_image.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
+#include "platform/message_boxes.h"
 #include "platform/printer_dialogs.h"
+#include "print/picture_box.h"
+#include "print/print_job.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -26,6 +33,15 @@ QString DefaultPdfOutputFile(const QString& caption) {
     return folder + QStringLiteral("/") + (base.isEmpty() ? QStringLiteral("Lunavell") : base) +
            QStringLiteral(".pdf");
 }
+
+// A wait cursor over the whole program while it lives.
+class WaitCursor {
+  public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
 
 } // namespace
 
@@ -60,6 +76,7 @@ void FrmMain::ConnectPrinterCommands() {
     connect(cmdPrinterProperty, &QPushButton::clicked, this, [this] {
         PrinterProperty(PD_PRINTSETUP | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE);
     });
+    connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
 }
 
 // The printer-settings command: the printer dialog, then the preview of the (new) paper.
@@ -72,6 +89,40 @@ bool FrmMain::PrinterProperty(std::int32_t flags) {
         if (error.number() != ErrorNumber::Cancelled)
             ShowErrorReport(error, LocationLine(QStringLiteral("PrinterProperty")));
         return false;
+    }
+}
+
+// The print command: the print dialog, then the picture into the rectangle of the four texts.
+void FrmMain::cmdPrintout_Click() {
+    try {
+        if (!imgPicture->hasPicture()) {
+            services.messageBoxes->Show(QStringLiteral("印刷する画像が選択されていません。\r\n"
+                                                       "画像を指定してください。"),
+                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+            return;
+        }
+        printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE,
+                            this);
+        picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
+        const float x = ReadMillimetres(txtPicX->text());
+        const float y = ReadMillimetres(txtPicY->text());
+        const float w = ReadMillimetres(txtPicW->text());
+        const float h = ReadMillimetres(txtPicH->text());
+        std::int32_t result = 0;
+        {
+            // The job runs here, without returning to the event loop.
+            const WaitCursor wait;
+            result =
+                PrintPicture({*services.deviceContexts, printer.MyPrinter, debugLog, windowTitle()},
+                             picPicture->holder, x, y, w, h);
+        }
+        if (result == 0)
+            services.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
+                                        QStringLiteral("Lunavell"), MessageIcon::Exclamation);
+        picPicture->holder.Clear();
+    } catch (const Error& error) {
+        if (error.number() != ErrorNumber::Cancelled)
+            ShowErrorReport(error, LocationLine(QStringLiteral("cmdPrintout_Click")));
     }
 }
 

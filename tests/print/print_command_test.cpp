@@ -1,0 +1,307 @@
+// The print command end to end: the scripted print dialog, then real output from the built-in
+// PDF printer and from a file-backed queue of the private scheduler, rendered and measured;
+// the fidelity of the picture in the PDF; the job's name and copies; the failures.
+#include "app/frm_main.h"
+#include "layout/picture_image.h"
+#include "platform/text_codec.h"
+#include "print/picture_box.h"
+#include "print_fixture.h"
+#include "print_output.h"
+#include "support/test_pictures.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace quorrel::test {
+namespace {
+
+constexpr double Tolerance = 0.1; // mm
+
+// Close to a colour (rendering may soften it slightly).
+::testing::AssertionResult Near(QRgb actual, QRgb expected) {
+    if (std::abs(qRed(actual) - qRed(expected)) < 24 &&
+        std::abs(qGreen(actual) - qGreen(expected)) < 24 &&
+        std::abs(qBlue(actual) - qBlue(expected)) < 24)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << std::hex << "colour " << actual << " instead of " << expected;
+}
+
+class PrintCommandTest : public CupsTest {
+  protected:
+    void Open(const QString& printerName) {
+        MakeProgram("PrinterName=" + printerName.toUtf8());
+        ASSERT_TRUE(window().Form_Load(QStringLiteral("/d")));
+        ASSERT_EQ(window().printer.MyPrinter.DeviceName, printerName);
+        window().setWindowTitle(QStringLiteral("Lunavell - photo.jpg"));
+    }
+    void Place(const QImage& picture, const QString& x, const QString& y, const QString& w,
+               const QString& h) {
+        window().imgPicture->setPicture(picture);
+        window().txtPicX->setText(x);
+        window().txtPicY->setText(y);
+        window().txtPicW->setText(w);
+        window().txtPicH->setText(h);
+    }
+    DialogChoice Choice(const QString& printerName, std::int16_t orientation = 1,
+                        std::int16_t copies = 1) {
+        DialogChoice c;
+        c.device = printerName;
+        c.pageSize = QPageSize(QPageSize::A4);
+        c.orientation = orientation;
+        c.copies = copies;
+        c.outputFile = pdfFile();
+        return c;
+    }
+    void Print(const DialogChoice& choice) {
+        m_dialogs->Choose(choice);
+        window().cmdPrintout->click();
+    }
+    QString pdfFile() const { return m_folder->file(QStringLiteral("out.pdf")); }
+    // The job that the last document on the current printer became.
+    int lastJob() {
+        auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services.deviceContexts);
+        DeviceContext* dc = contexts.Find(window().printer.MyPrinter.hDC);
+        return dc ? dc->lastJob() : 0;
+    }
+    // The queue's output of its last job, once the job has completed.
+    QString QueueOutput(const QString& queue) {
+        const SpooledJob job = WaitForJob(lastJob());
+        EXPECT_TRUE(job.completed);
+        return cupsd().OutputFile(queue);
+    }
+    QString debugLog() { return FromSystemText(folder().read(QStringLiteral("debug.log"))); }
+};
+
+// --- placement on real output -----------------------------------------------------------------
+
+struct PlacementCase {
+    const char* name;
+    bool queue; // SheetA of the scheduler, else the PDF printer
+    std::int16_t orientation;
+    const char *x, *y, *w, *h;
+    double left, top, width, height; // expected, mm from the sheet's corner
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// SheetA's A4 printable area begins 1/4 inch from the left and 1/2 inch from the top of the
+// portrait sheet; turned to landscape, 1/2 inch from the left and 1/4 inch from the top.
+constexpr double QuarterInch = 6.35, HalfInch = 12.7;
+
+const PlacementCase PlacementCases[] = {
+    {"PdfCentred", false, 1, "55.00", "111.00", "100.00", "75.00", 55, 111, 100, 75},
+    {"PdfOffCentre", false, 1, "10.00", "20.25", "60.50", "45.00", 10, 20.25, 60.5, 45},
+    {"PdfLandscape", false, 2, "30.00", "15.00", "120.00", "90.00", 30, 15, 120, 90},
+    {"QueueCentred", true, 1, "48.65", "98.30", "100.00", "75.00", QuarterInch + 48.65,
+     HalfInch + 98.3, 100, 75},
+    {"QueueOffCentre", true, 1, "5.50", "7.25", "80.00", "60.00", QuarterInch + 5.5,
+     HalfInch + 7.25, 80, 60},
+    {"QueueLandscape", true, 2, "20.00", "10.00", "150.00", "100.00", HalfInch + 20,
+     QuarterInch + 10, 150, 100},
+};
+
+class PlacementTest : public PrintCommandTest,
+                      public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
+    const PlacementCase& c = GetParam();
+    const QString printerName = c.queue ? SheetA : QtSpooler::PdfPrinterName();
+    Open(printerName);
+    Place(QuadrantPicture(400, 300), QString::fromLatin1(c.x), QString::fromLatin1(c.y),
+          QString::fromLatin1(c.w), QString::fromLatin1(c.h));
+    QFile::remove(cupsd().OutputFile(SheetA));
+
+    Print(Choice(printerName, c.orientation));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    const QString output = c.queue ? QueueOutput(SheetA) : pdfFile();
+    const QImage page = RenderPdf(output);
+    ASSERT_FALSE(page.isNull()) << "no output in " << output.toStdString();
+    // The sheet as it lies: A4 portrait or landscape.
+    const double sheetWidth = page.width() * 25.4 / 600, sheetHeight = page.height() * 25.4 / 600;
+    EXPECT_NEAR(sheetWidth, c.orientation == 2 ? 297 : 210, 0.1);
+    EXPECT_NEAR(sheetHeight, c.orientation == 2 ? 210 : 297, 0.1);
+
+    const Placement p = Measure(page);
+    EXPECT_NEAR(p.mm.left(), c.left, Tolerance);
+    EXPECT_NEAR(p.mm.top(), c.top, Tolerance);
+    EXPECT_NEAR(p.mm.width(), c.width, Tolerance);
+    EXPECT_NEAR(p.mm.height(), c.height, Tolerance);
+    EXPECT_TRUE(Near(p.topLeft, qRgb(255, 0, 0)));
+    EXPECT_TRUE(Near(p.topRight, qRgb(0, 255, 0)));
+    EXPECT_TRUE(Near(p.bottomLeft, qRgb(0, 0, 255)));
+    EXPECT_TRUE(Near(p.bottomRight, qRgb(255, 255, 0)));
+    // The direct stretch did it at once.
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("StretchBlt():1\r\nEndPage():1")));
+    EXPECT_FALSE(window().picPicture->holder.hasPicture());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// --- fidelity ---------------------------------------------------------------------------------
+
+// The picture reaches the PDF at its own resolution with exactly its pixels: one image, not
+// re-encoded as JPEG.
+TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
+    QImage noise(600, 400, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, 0xFF000000u | (random.generate() & 0xFFFFFFu));
+    Open(QtSpooler::PdfPrinterName());
+    Place(noise, QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+          QStringLiteral("40.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), 1u);
+    // page num type width height color comp bpc enc ...
+    ASSERT_GE(images[0].size(), 9);
+    EXPECT_EQ(images[0][3], QStringLiteral("600"));
+    EXPECT_EQ(images[0][4], QStringLiteral("400"));
+    EXPECT_NE(images[0][8], QStringLiteral("jpeg"));
+    const QImage embedded = FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(embedded, noise);
+}
+
+// --- the job ----------------------------------------------------------------------------------
+
+struct CopiesCase {
+    std::int16_t copies;
+    const char* name;
+};
+
+class JobTest : public PrintCommandTest, public ::testing::WithParamInterface<CopiesCase> {};
+
+// One job named after the window and the copies, one page; the copies are the queue's to make.
+TEST_P(JobTest, JobNameCopiesAndOnePage) {
+    Open(SheetA);
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+    QFile::remove(cupsd().OutputFile(SheetA));
+
+    Print(Choice(SheetA, 1, GetParam().copies));
+
+    const SpooledJob job = WaitForJob(lastJob());
+    EXPECT_TRUE(job.completed);
+    EXPECT_EQ(job.name, QString::fromUtf8(GetParam().name));
+    EXPECT_EQ(job.copies, GetParam().copies);
+    EXPECT_EQ(PdfPages(cupsd().OutputFile(SheetA)), 1);
+    EXPECT_TRUE(debugLog().startsWith(QStringLiteral("印刷数 : %1\r\n").arg(GetParam().copies)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, JobTest,
+                         ::testing::Values(CopiesCase{1, "Lunavell - photo.jpg (1枚)"},
+                                           CopiesCase{2, "Lunavell - photo.jpg (2枚)"}),
+                         [](const auto& param) {
+                             return "Copies" + std::to_string(param.param.copies);
+                         });
+
+// A wait cursor while the job runs, gone afterwards.
+TEST_F(PrintCommandTest, WaitCursorWhileTheJobRuns) {
+    Open(QtSpooler::PdfPrinterName());
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+    Print(Choice(QtSpooler::PdfPrinterName()));
+    EXPECT_EQ(m_contexts->cursorAtStartDoc, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(QFile::exists(pdfFile()));
+}
+
+// --- failures ---------------------------------------------------------------------------------
+
+TEST_F(PrintCommandTest, NoPictureShowsTheMessageAndNoDialog) {
+    Open(QtSpooler::PdfPrinterName());
+    Print(Choice(QtSpooler::PdfPrinterName()));
+    ASSERT_EQ(folder().messages().shown.size(), 1u);
+    const auto& shown = folder().messages().shown[0];
+    EXPECT_EQ(shown.text, QStringLiteral("印刷する画像が選択されていません。\r\n"
+                                         "画像を指定してください。"));
+    EXPECT_EQ(shown.caption, QStringLiteral("Lunavell"));
+    EXPECT_EQ(shown.icon, MessageIcon::Critical);
+    EXPECT_TRUE(m_dialogs->shown.empty());
+    EXPECT_FALSE(QFile::exists(pdfFile()));
+}
+
+TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
+    Open(QtSpooler::PdfPrinterName());
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+    m_dialogs->Cancel();
+    window().cmdPrintout->click();
+    EXPECT_EQ(m_dialogs->shown.size(), 1u);
+    EXPECT_EQ(m_dialogs->shown[0].flags, 0xC0004);
+    EXPECT_TRUE(folder().messages().shown.empty());
+    EXPECT_FALSE(window().picPicture->holder.hasPicture());
+    EXPECT_FALSE(QFile::exists(pdfFile()));
+}
+
+struct BadTextCase {
+    const char* name;
+    const char* w;
+    std::int32_t error;
+};
+
+class BadTextTest : public PrintCommandTest, public ::testing::WithParamInterface<BadTextCase> {};
+
+// A text that is not a number stops the command before any document; a number whose
+// hundredfold does not fit 32 bits stops it at the first transfer, and the document started
+// by then is abandoned: no file, and the printer takes the next print.
+TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
+    Open(QtSpooler::PdfPrinterName());
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QString::fromLatin1(GetParam().w), QStringLiteral("30.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    ASSERT_EQ(folder().messages().shown.size(), 1u);
+    const QStringList report = folder().messages().shown[0].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(report.size(), 5);
+    EXPECT_EQ(report[1], QStringLiteral("場所        : cmdPrintout_Click()"));
+    EXPECT_EQ(report[2], QStringLiteral("エラー番号 : %1").arg(GetParam().error));
+    EXPECT_FALSE(QFile::exists(pdfFile()));
+    EXPECT_FALSE(debugLog().contains(QStringLiteral("StartDoc")));
+
+    folder().messages().shown.clear();
+    window().txtPicW->setText(QStringLiteral("40.00"));
+    Print(Choice(QtSpooler::PdfPrinterName()));
+    EXPECT_TRUE(folder().messages().shown.empty());
+    EXPECT_TRUE(QFile::exists(pdfFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, BadTextTest,
+                         ::testing::Values(BadTextCase{"NotANumber", "abc", 13},
+                                           BadTextCase{"Overflow", "1e30", 6}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The scheduler gone after start-up: the print fails with the failure message, at once.
+TEST_F(PrintCommandTest, StoppedSchedulerIsAFailure) {
+    PrivateCupsd own;
+    ASSERT_TRUE(own.Start()) << own.error().toStdString();
+    own.UseAsServer();
+    ASSERT_TRUE(own.AddQueue(SheetA, FixturePath(QStringLiteral("queue_a.ppd"))));
+    Open(SheetA);
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+    own.Stop();
+    // The dialog confirms the printer as it is.
+    m_dialogs->answer = [](PrintDialogRecord&) { return true; };
+    window().cmdPrintout->click();
+
+    ASSERT_EQ(folder().messages().shown.size(), 1u);
+    EXPECT_EQ(folder().messages().shown[0].text, QStringLiteral("印刷処理で失敗しました。"));
+    EXPECT_EQ(folder().messages().shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("EndDoc() :0")));
+}
+
+} // namespace
+} // namespace quorrel::test

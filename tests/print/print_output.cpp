@@ -1,0 +1,124 @@
+#include "print_output.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cups/cups.h>
+
+namespace quorrel::test {
+namespace {
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+bool White(QRgb pixel) {
+    return qRed(pixel) > 240 && qGreen(pixel) > 240 && qBlue(pixel) > 240;
+}
+
+} // namespace
+
+QImage RenderPdf(const QString& pdf, int dpi) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("page"));
+    Run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
+    // A sheet at 600 dpi is larger than a reader takes by default.
+    QImageReader reader(prefix + QStringLiteral(".png"));
+    reader.setAllocationLimit(1024);
+    return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+Placement Measure(const QImage& page, int dpi) {
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (White(row[x]))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    Placement p;
+    if (right < 0)
+        return p;
+    const double mmPerPixel = 25.4 / dpi;
+    p.mm = QRectF(left * mmPerPixel, top * mmPerPixel, (right + 1 - left) * mmPerPixel,
+                  (bottom + 1 - top) * mmPerPixel);
+    const int inset = 8;
+    p.topLeft = page.pixel(left + inset, top + inset);
+    p.topRight = page.pixel(right - inset, top + inset);
+    p.bottomLeft = page.pixel(left + inset, bottom - inset);
+    p.bottomRight = page.pixel(right - inset, bottom - inset);
+    return p;
+}
+
+int PdfPages(const QString& pdf) {
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+std::vector<QStringList> PdfImages(const QString& pdf) {
+    std::vector<QStringList> rows;
+    const QStringList lines =
+        Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    // Two header lines, then one row an image.
+    for (qsizetype i = 2; i < lines.size(); ++i)
+        if (!lines[i].trimmed().isEmpty())
+            rows.push_back(lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    return rows;
+}
+
+QImage FirstPdfImage(const QString& pdf) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("image"));
+    Run(QStringLiteral("pdfimages"),
+        {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
+    return QImage(prefix + QStringLiteral("-000.png"));
+}
+
+SpooledJob WaitForJob(int job) {
+    SpooledJob result;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 30000) {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        const QByteArray uri = "ipp://localhost/jobs/" + QByteArray::number(job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                     cupsUser());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        if (!response)
+            return result;
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-name", IPP_TAG_NAME))
+            result.name = QString::fromUtf8(ippGetString(a, 0, nullptr));
+        if (ipp_attribute_t* a = ippFindAttribute(response, "copies", IPP_TAG_INTEGER))
+            result.copies = ippGetInteger(a, 0);
+        int state = 0;
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            state = ippGetInteger(a, 0);
+        ippDelete(response);
+        if (state >= IPP_JSTATE_STOPPED) {
+            result.completed = state == IPP_JSTATE_COMPLETED;
+            return result;
+        }
+        QThread::msleep(50);
+    }
+    return result;
+}
+
+} // namespace quorrel::test

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+// What a print put on paper, read back from its PDF with the poppler tools and from the
+// private scheduler: the rendered page, where the picture lies on it, the images embedded,
+// and the job the queue received.
+namespace quorrel::test {
+
+// The first page rendered by pdftoppm at the given resolution; a null image when it fails.
+QImage RenderPdf(const QString& pdf, int dpi = 600);
+
+// Where the picture lies on a rendered page: the box of its non-white pixels in millimetres
+// from the sheet's top-left corner, and the colours just inside its four corners.
+struct Placement {
+    QRectF mm;
+    QRgb topLeft = 0, topRight = 0, bottomLeft = 0, bottomRight = 0;
+};
+Placement Measure(const QImage& page, int dpi = 600);
+
+// The number of pages of a PDF (pdfinfo); -1 when it cannot be read.
+int PdfPages(const QString& pdf);
+
+// The images of a PDF as pdfimages -list reports them, one row of columns each.
+std::vector<QStringList> PdfImages(const QString& pdf);
+// The first image of a PDF extracted losslessly (pdfimages -png).
+QImage FirstPdfImage(const QString& pdf);
+
+// A job of the scheduler that QtPrintSupport talks to: its name, copies and whether it has
+// completed; waits (polling, at most 30 s) until the job has ended. Empty name when unknown.
+struct SpooledJob {
+    QString name;
+    int copies = 0;
+    bool completed = false;
+};
+SpooledJob WaitForJob(int job);
+
+} // namespace quorrel::test
