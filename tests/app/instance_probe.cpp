@@ -5,6 +5,7 @@
 // instance lock) until it is closed by SIGTERM, SIGINT or SIGHUP, and then prints "closed".
 #include "app/frm_main.h"
 #include "app/signals.h"
+#include "support/scripted_folder_browser.h"
 #include "support/scripted_message_boxes.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
     auto messages = std::make_unique<quorrel::test::ScriptedMessageBoxes>();
     auto* shown = messages.get();
     services.messageBoxes = std::move(messages);
+    services.folderBrowser = std::make_unique<quorrel::test::ScriptedFolderBrowser>();
     services.endProgram = [] { QCoreApplication::exit(0); };
+    quorrel::UseRealPrinting(services);
     const bool stay = argc > 2 && QByteArray(argv[2]) == "--stay";
 
     quorrel::FrmMain window(services);

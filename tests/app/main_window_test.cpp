@@ -128,3 +128,48 @@ TEST(Translation, QtsOwnTextsSpeakJapanese) {
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
               QStringLiteral("キャンセル"));
 }
+
+// A window given services with one member left empty refuses them and names that member, so
+// that a test which forgets a service fails at once instead of reaching a real one.
+namespace {
+std::string RefusalOf(Services& services) {
+    try {
+        FrmMain w(services);
+    } catch (const std::invalid_argument& e) {
+        return e.what();
+    }
+    return "the window took the services";
+}
+} // namespace
+
+class IncompleteServices : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(IncompleteServices, TheWindowNamesTheMissingService) {
+    ProgramFolder folder;
+    Services& s = folder.services();
+    const std::string name = GetParam();
+    if (name == "executablePath")
+        s.executablePath.clear();
+    else if (name == "messageBoxes")
+        s.messageBoxes.reset();
+    else if (name == "folderBrowser")
+        s.folderBrowser.reset();
+    else if (name == "endProgram")
+        s.endProgram = nullptr;
+    else if (name == "printerDialogs")
+        s.printerDialogs.reset();
+    else if (name == "deviceContexts")
+        s.deviceContexts.reset();
+    else if (name == "beep")
+        s.beep = nullptr;
+    EXPECT_EQ(RefusalOf(s), "the main window's services lack " + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMember, IncompleteServices,
+                         ::testing::Values("executablePath", "messageBoxes", "folderBrowser", "endProgram",
+                                           "deviceContexts", "printerDialogs", "beep"));
+
+TEST(MainWindow, RefusesServicesWithoutPrinting) {
+    ProgramFolder folder(quorrel::test::Printing::SetByTest);
+    EXPECT_EQ(RefusalOf(folder.services()), "the main window's services lack spooler");
+}

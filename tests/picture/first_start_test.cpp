@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "platform/registry.h"
 #include "plugin_folder.h"
+#include "support/scripted_folder_browser.h"
 #include "support/scripted_message_boxes.h"
 
 #include <QFile>
@@ -70,7 +71,9 @@ TEST(FirstStart, FreshCopyOfTheProgramFolderFindsTheBundledPlugins) {
     auto messages = std::make_unique<test::ScriptedMessageBoxes>();
     test::ScriptedMessageBoxes& shown = *messages;
     services.messageBoxes = std::move(messages);
+    services.folderBrowser = std::make_unique<test::ScriptedFolderBrowser>();
     services.endProgram = [] {};
+    UseRealPrinting(services);
     FrmMain w(services);
     ASSERT_TRUE(w.Form_Load(QString()));
 

@@ -61,7 +61,7 @@ void CupsTest::SetUp() {
 }
 
 void CupsTest::MakeProgram(const QByteArray& settingsLines) {
-    m_folder = std::make_unique<ProgramFolder>();
+    m_folder = std::make_unique<ProgramFolder>(Printing::SetByTest);
     m_folder->writeSettings(settingsLines);
     Services& s = m_folder->services();
     s.spooler = std::make_unique<QtSpooler>();

@@ -170,7 +170,6 @@ TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     ASSERT_EQ(m_dialogs->shown.size(), 1u);
     const PrintDialogRecord& shown = m_dialogs->shown[0];
     EXPECT_EQ(shown.flags, PrintSetupFlags);
-    EXPECT_EQ(shown.owner, &window());
     EXPECT_EQ(shown.devMode, window().printer.bytDevMode);
     EXPECT_EQ(shown.devNames.size(), 264);
     EXPECT_EQ(ReadDevNames(shown.devNames).device, SheetA);
@@ -244,13 +243,13 @@ TEST_F(PrinterPropertyTest, CopiesOfThePrintDialogGoIntoTheRecord) {
     DialogChoice c = Choice(SheetA, QStringLiteral("A4"));
     c.copies = 3;
     m_dialogs->Choose(c);
-    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004, &window()));
+    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004));
     EXPECT_EQ(my().Copies, 3);
     EXPECT_EQ(DevModeInt16(window().printer.bytDevMode, DevModeOffset::Copies), 3);
 
     m_dialogs->Cancel();
     try {
-        window().printer.ShowPrinter(0xC0004, &window());
+        window().printer.ShowPrinter(0xC0004);
         ADD_FAILURE() << "a cancelled dialog must end with the cancel error";
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), ErrorNumber::Cancelled);

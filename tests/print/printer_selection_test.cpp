@@ -91,9 +91,13 @@ class NoPrinterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         folder.writeSettings("PrinterName=SheetA");
-        folder.services().spooler = std::make_unique<EmptySpooler>();
+        Services& s = folder.services();
+        s.spooler = std::make_unique<EmptySpooler>();
+        s.deviceContexts = std::make_unique<PrinterDeviceContexts>(*s.spooler);
+        s.printerDialogs = std::make_unique<ScriptedPrinterDialogs>(*s.spooler);
+        s.beep = [] {};
     }
-    ProgramFolder folder;
+    ProgramFolder folder{Printing::SetByTest};
 };
 
 TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {

@@ -38,7 +38,6 @@ class RealDialogTest : public CupsTest {
         CupsTest::SetUp();
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->writeSettings("PrinterName=SheetA");
-        m_folder->services().spooler = std::make_unique<QtSpooler>();
         m_folder->services().beep = [this] { ++m_beeps; };
         ASSERT_TRUE(window().Form_Load(QString()));
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
@@ -66,6 +65,7 @@ TEST_F(RealDialogTest, PrintSetupDialogChangesPaperAndOrientation) {
     QStringList papers;
     WhenShown<PrintSetupDialog>([&](PrintSetupDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("プリンタの設定"));
+        EXPECT_EQ(d->parentWidget(), &window()); // it opens over the main window
         EXPECT_EQ(d->buttons->button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
         EXPECT_EQ(d->buttons->button(QDialogButtonBox::Cancel)->text(),
                   QStringLiteral("キャンセル"));
@@ -122,6 +122,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
     QStringList entries;
     WhenShown<QPrintDialog>([&](QPrintDialog* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("印刷"));
+        EXPECT_EQ(d->parentWidget(), &window());
         auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
         auto* copies = d->findChild<QSpinBox*>(QStringLiteral("copies"));
         if (!printers || !copies) {
@@ -136,7 +137,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
         copies->setValue(2);
         d->accept();
     });
-    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004, &window()));
+    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004));
 
     EXPECT_TRUE(entries.contains(SheetA) && entries.contains(SheetB))
         << entries.join(u',').toStdString();
@@ -165,7 +166,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
         shownFile = fileName->text();
         d->accept();
     });
-    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004, &window()));
+    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004));
 
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());

@@ -6,6 +6,9 @@
 #include "app/translation.h"
 #include "platform/error.h"
 #include "platform/printer_dialogs.h"
+#include "platform/qt_folder_browser.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/qt_printer_dialogs.h"
 #include "platform/qt_spooler.h"
 
 #include <QApplication>
@@ -37,13 +40,21 @@ int main(int argc, char** argv) {
     quorrel::InstallJapaneseTranslation(app);
     const bool landscape = QCoreApplication::arguments().contains(QStringLiteral("--landscape"));
 
-    quorrel::Services services = quorrel::Services::Real();
+    quorrel::Services services;
     // Run as the program in the build's program folder, beside the bridge library.
     services.executablePath =
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Quorrel");
-    if (landscape)
+    services.messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
+    services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
+    services.endProgram = [] { QCoreApplication::exit(0); };
+    quorrel::QtPrinterDialogs* realDialogs = &quorrel::UseRealPrinting(services);
+    if (landscape) {
         services.printerDialogs = std::make_unique<LandscapeDialog>(*services.spooler);
+        realDialogs = nullptr;
+    }
     quorrel::FrmMain window(services);
+    if (realDialogs)
+        realDialogs->setOwner(&window);
     quorrel::CloseWindowOnTerminationSignals(&window);
     if (!window.Form_Load(QString()))
         return 1;
@@ -56,7 +67,7 @@ int main(int argc, char** argv) {
     if (QCoreApplication::arguments().contains(QStringLiteral("--print")))
         QTimer::singleShot(0, &window, [&window] {
             try {
-                window.printer.ShowPrinter(0xC0004, &window);
+                window.printer.ShowPrinter(0xC0004);
             } catch (const quorrel::Error&) {
             }
         });

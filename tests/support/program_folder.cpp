@@ -1,10 +1,12 @@
 #include "support/program_folder.h"
 
+#include "platform/qt_printer_dialogs.h"
+
 #include <QFile>
 
 namespace quorrel::test {
 
-ProgramFolder::ProgramFolder() {
+ProgramFolder::ProgramFolder(Printing printing) {
     auto messages = std::make_unique<ScriptedMessageBoxes>();
     m_messages = messages.get();
     m_services.executablePath = executablePath();
@@ -13,6 +15,8 @@ ProgramFolder::ProgramFolder() {
     m_folderBrowser = folderBrowser.get();
     m_services.folderBrowser = std::move(folderBrowser);
     m_services.endProgram = [this] { ++m_endCount; };
+    if (printing == Printing::Real)
+        m_printerDialogs = &UseRealPrinting(m_services);
 }
 
 void ProgramFolder::write(const QString& name, const QByteArray& bytes) const {
@@ -31,8 +35,12 @@ void ProgramFolder::writeSettings(const QByteArray& optionLines) const {
 }
 
 FrmMain& ProgramFolder::window() {
-    if (!m_window)
+    if (!m_window) {
         m_window = std::make_unique<FrmMain>(m_services);
+        // Real dialogs open over the window, unless a test has put others in their place.
+        if (m_printerDialogs && m_services.printerDialogs.get() == m_printerDialogs)
+            m_printerDialogs->setOwner(m_window.get());
+    }
     return *m_window;
 }
 

@@ -10,14 +10,22 @@
 #include <QTemporaryDir>
 #include <memory>
 
+namespace quorrel {
+class QtPrinterDialogs;
+}
+
 namespace quorrel::test {
+
+// Which printing services a program folder's window gets: the real ones (the CUPS queues that
+// CUPS_SERVER names, and the PDF printer), or none, for the test to set.
+enum class Printing { Real, SetByTest };
 
 // A program folder of its own for one test: the executable's path inside it (the settings
 // file and the debug log go beside it), scripted message boxes and folder browser, and a main
 // window on demand.
 class ProgramFolder {
   public:
-    ProgramFolder();
+    explicit ProgramFolder(Printing printing = Printing::Real);
 
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -42,6 +50,7 @@ class ProgramFolder {
     Services m_services;
     ScriptedMessageBoxes* m_messages;
     ScriptedFolderBrowser* m_folderBrowser;
+    QtPrinterDialogs* m_printerDialogs = nullptr; // the real dialogs, when given
     int m_endCount = 0;
     std::unique_ptr<FrmMain> m_window;
 };

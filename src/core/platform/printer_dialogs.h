@@ -5,8 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-class QWidget;
-
 // The print and print-setup dialogs. Both take the current settings record and printer-names
 // block and, when confirmed, hand back the blocks of the chosen printer and settings.
 namespace quorrel {
@@ -19,7 +17,6 @@ inline constexpr std::int32_t PD_USEDEVMODECOPIESANDCOLLATE = 0x40000;
 inline constexpr std::int32_t PD_DISABLEPRINTTOFILE = 0x80000;
 
 struct PrintDialogRecord {
-    QWidget* owner = nullptr;
     std::int32_t flags = 0;
     QByteArray devMode;  // settings block; empty = none
     QByteArray devNames; // names block; empty = none

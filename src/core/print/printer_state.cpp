@@ -13,7 +13,7 @@
 
 namespace quorrel {
 
-bool PrinterState::SelectPrinter(QWidget*, QString& name) {
+bool PrinterState::SelectPrinter(QString& name) {
     Spooler& spooler = *m_services.spooler;
     std::intptr_t handle = spooler.OpenPrinter(name);
     if (handle == 0) {
@@ -52,13 +52,12 @@ void PrinterState::ReadPaperSize() {
     MyPrinter.PaperHeight = ToInt16(dcs.GetDeviceCaps(MyPrinter.hDC, VERTSIZE));
 }
 
-bool PrinterState::ShowPrinter(std::int32_t flags, QWidget* owner) {
+bool PrinterState::ShowPrinter(std::int32_t flags) {
     // A buffer that was never sized: no printer was ever selected.
     if (bytDevMode.isEmpty())
         throw Error(ErrorNumber::SubscriptOutOfRange);
 
     PrintDialogRecord record;
-    record.owner = owner;
     record.flags = flags;
     record.devMode = bytDevMode;
     record.devNames = BuildDevNames({MyPrinter.DriverName, MyPrinter.DeviceName, MyPrinter.Port});
@@ -75,7 +74,7 @@ bool PrinterState::ShowPrinter(std::int32_t flags, QWidget* owner) {
         names = ReadDevNames(record.devNames);
 
     const bool samePrinter = names.device == MyPrinter.DeviceName;
-    if (!samePrinter && !ResizeDevModeBuffer(names.device, owner))
+    if (!samePrinter && !ResizeDevModeBuffer(names.device))
         Cancel(QStringLiteral("切替先のプリンタ情報のバッファ確保に失敗しました。"));
 
     if (!record.devMode.isEmpty())
@@ -105,7 +104,7 @@ bool PrinterState::ShowPrinter(std::int32_t flags, QWidget* owner) {
     return true;
 }
 
-bool PrinterState::ResizeDevModeBuffer(const QString& name, QWidget*) {
+bool PrinterState::ResizeDevModeBuffer(const QString& name) {
     Spooler& spooler = *m_services.spooler;
     const std::intptr_t handle = spooler.OpenPrinter(name);
     if (handle == 0)

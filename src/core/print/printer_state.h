@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <functional>
 
-class QWidget;
-
 namespace quorrel {
 
 class DebugLog;
@@ -53,16 +51,16 @@ class PrinterState {
 
     // Selects the named printer, or the default printer when the name opens none (the name
     // then becomes the default printer's). False, with nothing changed, when neither opens.
-    bool SelectPrinter(QWidget* owner, QString& name);
+    bool SelectPrinter(QString& name);
     // Creates the device context on DeviceName with bytDevMode into MyPrinter.hDC.
     void CreatePrinterDC();
     // PaperWidth and PaperHeight from the device context; overflow beyond 16 bits throws.
     void ReadPaperSize();
     // The printer dialog; true when confirmed and applied. Every other outcome throws the
     // cancel error (after its message, if any); with no printer selected, error 9.
-    bool ShowPrinter(std::int32_t flags, QWidget* owner);
+    bool ShowPrinter(std::int32_t flags);
     // Sizes bytDevMode (all zero) for the named printer; false when it cannot be opened.
-    bool ResizeDevModeBuffer(const QString& name, QWidget* owner);
+    bool ResizeDevModeBuffer(const QString& name);
     // Releases the device context.
     void ReleasePrinter();
 

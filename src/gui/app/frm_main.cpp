@@ -62,7 +62,8 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 } // namespace
 
 FrmMain::FrmMain(Services& services_, QWidget* parent)
-    : QWidget(parent), services(services_), debugLog(AppPathOf(services_.executablePath)) {
+    : QWidget(parent), services(RequireComplete(services_)),
+      debugLog(AppPathOf(services_.executablePath)) {
     setWindowTitle(QStringLiteral("Lunavell"));
     setAcceptDrops(true);
     CreateControls();

@@ -1,6 +1,10 @@
 #include "app/frm_main.h"
+#include "app/services.h"
 #include "app/signals.h"
 #include "app/translation.h"
+#include "platform/qt_folder_browser.h"
+#include "platform/qt_message_boxes.h"
+#include "platform/qt_printer_dialogs.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -9,8 +13,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     quorrel::InstallJapaneseTranslation(app);
 
-    quorrel::Services services = quorrel::Services::Real();
+    quorrel::Services services;
+    services.executablePath = QCoreApplication::applicationFilePath();
+    services.messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
+    services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
+    services.endProgram = [] { QCoreApplication::exit(0); };
+    quorrel::QtPrinterDialogs& printerDialogs = quorrel::UseRealPrinting(services);
+
     quorrel::FrmMain window(services);
+    printerDialogs.setOwner(&window);
     quorrel::CloseWindowOnTerminationSignals(&window);
 
     // The argument text: everything after the program's own path.

@@ -9,11 +9,15 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace quorrel {
 
-// The platform services the main window talks to. The program fills them with the real Qt
-// implementations; tests replace single members with scripted ones.
+class QtPrinterDialogs;
+
+// The platform services the main window talks to. main() fills every member with the real
+// implementation; tests fill them with real or scripted ones as each test needs. The window
+// takes none of them on its own: it refuses services with a member left empty.
 struct Services {
     // The running executable's full path: the settings file and the debug log are addressed
     // from its folder and base name.
@@ -30,10 +34,16 @@ struct Services {
     std::unique_ptr<PrinterDialogs> printerDialogs;
     std::function<void()> beep;
 
-    // The services of the running program: real message boxes, the real executable path.
-    static Services Real();
-    // Fills the printing members that are not set with the real ones.
-    void UseRealPrintingWhereUnset();
+    // The name of the first member left empty, or nothing when every member is set.
+    std::optional<QString> Missing() const;
 };
+
+// Throws std::invalid_argument naming the member that services lacks; returns services.
+Services& RequireComplete(Services& services);
+
+// Sets the printing members to the real ones: the CUPS queues with the PDF printer, device
+// contexts on them, Qt's printer dialogs and the system beep. The dialogs are returned so
+// that the window they open over can be given to them once it exists.
+QtPrinterDialogs& UseRealPrinting(Services& services);
 
 } // namespace quorrel

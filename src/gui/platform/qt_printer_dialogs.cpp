@@ -14,7 +14,7 @@ namespace quorrel {
 namespace {
 
 bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
-                    const PrintDialogRecord& record, DialogChoice& choice) {
+                    const PrintDialogRecord& record, QWidget* owner, DialogChoice& choice) {
     QPrinter printer(QPrinter::HighResolution);
     if (queue.pdf) {
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -28,7 +28,7 @@ bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
     printer.setCopyCount(settings.copies);
     printer.setCollateCopies(settings.collate);
 
-    QPrintDialog dialog(&printer, record.owner);
+    QPrintDialog dialog(&printer, owner);
     // One page of one picture: no page range. Print-to-file is the PDF printer here.
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
                                                        QAbstractPrintDialog::PrintShowPageSize |
@@ -69,11 +69,11 @@ bool QtPrinterDialogs::PrintDlg(PrintDialogRecord& record) {
 
     DialogChoice choice;
     if (record.flags & PD_PRINTSETUP) {
-        PrintSetupDialog dialog(m_spooler, *queue, settings, record.owner);
+        PrintSetupDialog dialog(m_spooler, *queue, settings, m_owner);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         choice = dialog.choice();
-    } else if (!RunPrintDialog(*queue, settings, record, choice)) {
+    } else if (!RunPrintDialog(*queue, settings, record, m_owner, choice)) {
         return false;
     }
     return CompleteDialogRecord(m_spooler, choice, record);

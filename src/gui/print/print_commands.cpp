@@ -50,7 +50,7 @@ class WaitCursor {
 void FrmMain::SelectSavedPrinter() {
     QString name =
         ReadSetting(SettingsFilePath(), QStringLiteral("Option"), QStringLiteral("PrinterName"));
-    if (printer.SelectPrinter(this, name)) {
+    if (printer.SelectPrinter(name)) {
         printer.CreatePrinterDC();
         printer.ReadPaperSize();
         ShowPaper();
@@ -68,7 +68,6 @@ void FrmMain::ReleasePrinter() {
 }
 
 void FrmMain::ConnectPrinterCommands() {
-    services.UseRealPrintingWhereUnset();
     printer.Attach({services.spooler.get(), services.deviceContexts.get(),
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
@@ -82,7 +81,7 @@ void FrmMain::ConnectPrinterCommands() {
 // The printer-settings command: the printer dialog, then the preview of the (new) paper.
 bool FrmMain::PrinterProperty(std::int32_t flags) {
     try {
-        printer.ShowPrinter(flags, this);
+        printer.ShowPrinter(flags);
         ShowPaper();
         return true;
     } catch (const Error& error) {
