@@ -1,6 +1,7 @@
 #include "layout/picture_layout.h"
 
 #include "layout/layout_text.h"
+#include "layout/layout_update.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/picture_layout_nesting.h"
@@ -48,62 +49,44 @@ void PictureLayout::UpdateSizeLimits() {
 
 void PictureLayout::UpdateLayout(Dimension dimension) {
     const Nesting nesting(*this);
-    const float sw = m_c.picPaper->scaleWidth();
-    const float sh = m_c.picPaper->scaleHeight();
-    const bool centred = IsChecked(m_c.chkCenter);
+    LayoutInputs in;
+    in.dimension = dimension;
+    in.keepRatio = IsChecked(m_c.chkKeepRatio);
+    in.centred = IsChecked(m_c.chkCenter);
+    in.pictureRatio = PictureRatio;
+    in.paperWidth = m_c.picPaper->scaleWidth();
+    in.paperHeight = m_c.picPaper->scaleHeight();
+    in.sliderX = SliderValue(m_c.sclPicX);
+    in.sliderY = SliderValue(m_c.sclPicY);
+    in.sliderW = SliderValue(m_c.sclPicW);
+    in.sliderH = SliderValue(m_c.sclPicH);
+    in.maximumW = m_c.sclPicW->maximum();
+    in.maximumH = m_c.sclPicH->maximum();
 
-    if (IsChecked(m_c.chkKeepRatio)) {
+    // Under keep-ratio the other size slider is set from here: its change notification must
+    // not run the update again.
+    if (in.keepRatio)
         SkipSizeChange = 1;
-        float w = 0;
-        float h = 0;
-        if (dimension == Dimension::Width) {
-            w = static_cast<float>(SliderValue(m_c.sclPicW));
-            h = HeightForWidth(w, PictureRatio);
-            if (!(h > static_cast<float>(m_c.sclPicH->maximum())))
-                m_c.sclPicH->setValue(ToInt16(h));
-        } else {
-            h = static_cast<float>(SliderValue(m_c.sclPicH));
-            w = WidthForHeight(h, PictureRatio);
-            if (!(w > static_cast<float>(m_c.sclPicW->maximum())))
-                m_c.sclPicW->setValue(ToInt16(w));
-        }
+    const LayoutUpdate update = DecideLayout(in);
+    if (update.otherSize)
+        (dimension == Dimension::Width ? m_c.sclPicH : m_c.sclPicW)
+            ->setValue(ToInt16(*update.otherSize));
+    if (in.keepRatio)
         SkipSizeChange = 0;
-        // The texts and the image get the unrounded sizes, also where a slider did not take
-        // its value.
-        const float width = TenthsToMm(w);
-        const float height = TenthsToMm(h);
-        m_c.txtPicW->setText(FormatFixed(width));
-        m_c.txtPicH->setText(FormatFixed(height));
-        if (centred) {
-            const float left = CentredMargin(sw, width);
-            const float top = CentredMargin(sh, height);
-            MoveImage(left, top, width, height);
-            m_c.txtPicX->setText(FormatFixed(left));
-            m_c.txtPicY->setText(FormatFixed(top));
-        } else {
-            MoveImage(TenthsToMm(SliderValue(m_c.sclPicX)), TenthsToMm(SliderValue(m_c.sclPicY)),
-                      width, height);
-        }
-    } else {
-        const float width = TenthsToMm(SliderValue(m_c.sclPicW));
-        const float height = TenthsToMm(SliderValue(m_c.sclPicH));
-        const bool isWidth = dimension == Dimension::Width;
-        (isWidth ? m_c.txtPicW : m_c.txtPicH)->setText(FormatFixed(isWidth ? width : height));
-        if (centred) {
-            const float left = CentredMargin(sw, width);
-            const float top = CentredMargin(sh, height);
-            MoveImage(left, top, width, height);
-            // Only the margin of the dimension that changed is rewritten.
-            if (isWidth)
-                m_c.txtPicX->setText(FormatFixed(left));
-            else
-                m_c.txtPicY->setText(FormatFixed(top));
-        } else if (isWidth) {
-            m_c.imgPicture->setMmWidth(width);
-        } else {
-            m_c.imgPicture->setMmHeight(height);
-        }
-    }
+
+    auto setText = [](QLineEdit* text, const std::optional<float>& value) {
+        if (value)
+            text->setText(FormatFixed(*value));
+    };
+    setText(m_c.txtPicW, update.texts.width);
+    setText(m_c.txtPicH, update.texts.height);
+    PictureImage& image = *m_c.imgPicture;
+    image.setMmGeometry(update.image.left.value_or(image.mmLeft()),
+                        update.image.top.value_or(image.mmTop()),
+                        update.image.width.value_or(image.mmWidth()),
+                        update.image.height.value_or(image.mmHeight()));
+    setText(m_c.txtPicX, update.texts.left);
+    setText(m_c.txtPicY, update.texts.top);
     emit layoutUpdated(dimension);
 }
 
@@ -142,10 +125,6 @@ void PictureLayout::chkKeepRatio_Click() {
 void PictureLayout::chkMaxPrint_Click() {
     const Nesting nesting(*this);
     UpdateSizeLimits();
-}
-
-void PictureLayout::MoveImage(float left, float top, float width, float height) {
-    m_c.imgPicture->setMmGeometry(left, top, width, height);
 }
 
 } // namespace quorrel

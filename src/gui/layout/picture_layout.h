@@ -81,7 +81,6 @@ class PictureLayout : public QObject {
 
     QScrollBar* SliderOf(const QLineEdit* text) const;
     QString NameOf(const QLineEdit* text) const;
-    void MoveImage(float left, float top, float width, float height);
 
     class Nesting; // counts m_depth up for its lifetime
 
