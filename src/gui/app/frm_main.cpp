@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 
 #include "app/error_report.h"
+#include "app/window_placement.h"
 #include "layout/layout_switch.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
@@ -67,17 +68,14 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
     setWindowTitle(QStringLiteral("Lunavell"));
     setAcceptDrops(true);
     CreateControls();
-    layout = new PictureLayout(
-        layoutControls(),
-        [this](const Error& error) {
-            ShowErrorReport(error, LocationLine(QStringLiteral("chkSwitch_Click")));
-        },
-        this);
     // The user's own action on a switch, slider or text box has no handler above it: report
     // the error under the name of the handler that failed, and carry on.
-    layout->setHandlerErrorCallback([this](const Error& error, const QString& handler) {
-        ShowErrorReport(error, LocationLine(handler));
-    });
+    layout = new PictureLayout(
+        *this,
+        [this](const Error& error, const QString& handler) {
+            ShowErrorReport(error, LocationLine(handler));
+        },
+        this);
 }
 
 FrmMain::~FrmMain() = default;
@@ -96,6 +94,7 @@ void FrmMain::CreateControls() {
     picPaper->setAcceptDrops(true);
 
     imgPicture = new PictureImage(picPaper);
+    picPaper->holdImage(imgPicture);
     imgPicture->setObjectName(QStringLiteral("imgPicture"));
     Place(imgPicture, 0, 0, 1560, 1200);
     imgPicture->setAcceptDrops(true);
@@ -159,24 +158,6 @@ void FrmMain::CreateControls() {
     ConnectPrinterCommands();
 }
 
-LayoutControls FrmMain::layoutControls() const {
-    LayoutControls c;
-    c.chkCenter = chkCenter;
-    c.chkKeepRatio = chkKeepRatio;
-    c.chkMaxPrint = chkMaxPrint;
-    c.sclPicX = sclPicX;
-    c.sclPicY = sclPicY;
-    c.sclPicW = sclPicW;
-    c.sclPicH = sclPicH;
-    c.txtPicX = txtPicX;
-    c.txtPicY = txtPicY;
-    c.txtPicW = txtPicW;
-    c.txtPicH = txtPicH;
-    c.picPaper = picPaper;
-    c.imgPicture = imgPicture;
-    return c;
-}
-
 QString FrmMain::AppPath() const {
     return AppPathOf(services.executablePath);
 }
@@ -204,6 +185,10 @@ double FrmMain::outerWidthTwips() const {
 }
 double FrmMain::outerHeightTwips() const {
     return PixelsToTwipsY(frameGeometry().height());
+}
+
+void FrmMain::moveOuterTwips(const TwipsRect& place) {
+    moveOuterTwips(place.left, place.top, place.width, place.height);
 }
 
 void FrmMain::moveOuterTwips(double left, double top, double width, double height) {
@@ -245,21 +230,19 @@ void FrmMain::changeEvent(QEvent* event) {
 void FrmMain::ApplyResizeRule() {
     if (isMinimized())
         return;
-    // The outer size never goes below the command column's width and the bottom strip; a
-    // smaller window is enlarged (which runs this rule again through the resize event).
-    const int frameW = frameGeometry().width() - width();
-    const int frameH = frameGeometry().height() - height();
-    const int minW = TwipsToPixelsX(4050);
-    const int minH = TwipsToPixelsY(420);
-    if (frameGeometry().width() < minW || frameGeometry().height() < minH) {
-        resize(std::max(width(), minW - frameW), std::max(height(), minH - frameH));
-        if (frameGeometry().width() < minW || frameGeometry().height() < minH)
+    // The outer size never goes below the minimum; a smaller window is enlarged (which runs
+    // this rule again through the resize event).
+    const QSize minimum(TwipsToPixelsX(MinimumOuterWidthTwips),
+                        TwipsToPixelsY(MinimumOuterHeightTwips));
+    if (const auto enlarged = EnlargedClientSize(frameGeometry().size(), size(), minimum)) {
+        resize(*enlarged);
+        if (EnlargedClientSize(frameGeometry().size(), size(), minimum))
             return; // the window system refused; it will resize us again
     }
-    const int outerW = frameGeometry().width();
-    const int outerH = frameGeometry().height();
-    picBack->setGeometry(0, 0, outerW - minW, outerH - minH);
-    fraCommand->move(outerW - TwipsToPixelsX(3945), fraCommand->y());
+    const MainWindowParts parts = ArrangeMainWindow(frameGeometry().size(), minimum,
+                                                    TwipsToPixelsX(CommandColumnFromRightTwips));
+    picBack->setGeometry(parts.previewArea);
+    fraCommand->move(parts.commandColumnLeft, fraCommand->y());
 }
 
 // --- shutdown -----------------------------------------------------------------------------

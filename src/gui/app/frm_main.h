@@ -22,23 +22,25 @@ class QScrollBar;
 namespace quorrel {
 
 class Error;
+struct TwipsRect;
 class PaperView;
 class PictureBox;
 class PictureImage;
 class PictureLayout;
 
 // frmMain: the program's main window. Left the paper preview, right the command column.
-// Controls are public members under their design names so that handlers and tests reach them.
-class FrmMain : public QWidget {
+// Controls are public members under their design names so that handlers and tests reach them;
+// those that hold the picture rectangle and the switches are the LayoutControls it is.
+class FrmMain : public QWidget, public LayoutControls {
     Q_OBJECT
   public:
     explicit FrmMain(Services& services, QWidget* parent = nullptr);
     ~FrmMain() override;
 
     // --- controls -----------------------------------------------------------------------
+    // The switches, sliders and text boxes of the rectangle, picPaper and imgPicture come
+    // from LayoutControls.
     QWidget* picBack = nullptr;
-    PaperView* picPaper = nullptr;
-    PictureImage* imgPicture = nullptr;
     PictureBox* picPicture = nullptr;
     QGroupBox* fraCommand = nullptr;
     QPushButton* cmdFileOpen = nullptr;
@@ -48,24 +50,11 @@ class FrmMain : public QWidget {
     QPushButton* cmdExit = nullptr;
     QLabel* lblDebugMode = nullptr;
     QLabel* lblPaperSize = nullptr;
-    QCheckBox* chkCenter = nullptr;
-    QCheckBox* chkKeepRatio = nullptr;
-    QCheckBox* chkMaxPrint = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     std::array<QLabel*, 4> Label6{};
-    QScrollBar* sclPicX = nullptr;
-    QScrollBar* sclPicY = nullptr;
-    QScrollBar* sclPicW = nullptr;
-    QScrollBar* sclPicH = nullptr;
-    QLineEdit* txtPicX = nullptr;
-    QLineEdit* txtPicY = nullptr;
-    QLineEdit* txtPicW = nullptr;
-    QLineEdit* txtPicH = nullptr;
-
-    LayoutControls layoutControls() const;
 
     // --- subsystem state owned by the window ----------------------------------------------
     Services& services;
@@ -108,6 +97,7 @@ class FrmMain : public QWidget {
     double outerWidthTwips() const;
     double outerHeightTwips() const;
     void moveOuterTwips(double left, double top, double width, double height);
+    void moveOuterTwips(const TwipsRect& place);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

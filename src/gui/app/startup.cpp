@@ -2,11 +2,11 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
 #include "app/registry_reader.h"
+#include "app/window_placement.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
 #include "picture/rendlet_binding.h"
 #include "platform/error.h"
-#include "platform/error_numbers.h"
 #include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/registry.h"
@@ -40,7 +40,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
 
         // 2. First run: place the window and write a settings file of defaults.
         if (!IsNormalFile(settingsFile)) {
-            moveOuterTwips(100, 100, outerWidthTwips(), outerHeightTwips());
+            moveOuterTwips(FirstStartPlacement(outerWidthTwips(), outerHeightTwips()));
             settings.PluginPlace = 0;
             settings.PluginPath.clear();
             settings.NotDupRun = 0;
@@ -58,22 +58,11 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         }
 
         // 4. Window geometry. Only the top-left corner is tested against the screen.
-        std::int32_t xpos = ReadSettingInt32(key("Xpos"));
-        std::int32_t ypos = ReadSettingInt32(key("Ypos"));
-        std::int32_t xsize = ReadSettingInt32(key("Xsize"));
-        std::int32_t ysize = ReadSettingInt32(key("Ysize"));
         const QSize screen = ScreenSizePixels();
-        if (xpos < 0 || xpos > PixelsToTwipsX(screen.width()))
-            xpos = 0;
-        if (ypos < 0 || ypos > PixelsToTwipsY(screen.height()))
-            ypos = 0;
-        if (xsize == 0)
-            xsize = 10000;
-        if (ysize == 0)
-            ysize = 8800;
-        if (xsize < 0 || ysize < 0)
-            throw Error(ErrorNumber::InvalidPropertyValue);
-        moveOuterTwips(xpos, ypos, xsize, ysize);
+        moveOuterTwips(
+            SavedPlacement(ReadSettingInt32(key("Xpos")), ReadSettingInt32(key("Ypos")),
+                           ReadSettingInt32(key("Xsize")), ReadSettingInt32(key("Ysize")),
+                           PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height())));
         ApplyResizeRule();
 
         // 5. Layout state before any picture.

@@ -45,6 +45,10 @@ double PaperView::pixelsPerMmY() const {
     return height() / static_cast<double>(m_scaleHeight);
 }
 
+void PaperView::holdImage(PictureImage* image) {
+    connect(image, &PictureImage::mmGeometryChanged, this, [this, image] { placeImage(image); });
+}
+
 void PaperView::placeImage(PictureImage* image) {
     const double sx = pixelsPerMmX();
     const double sy = pixelsPerMmY();

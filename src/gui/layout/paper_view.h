@@ -23,6 +23,9 @@ class PaperView : public QWidget {
     double pixelsPerMmX() const;
     double pixelsPerMmY() const;
 
+    // Places image, a child of this view, from its millimetre rectangle whenever the image
+    // says that rectangle has changed.
+    void holdImage(PictureImage* image);
     // Re-places one child image from its millimetre rectangle.
     void placeImage(PictureImage* image);
 

@@ -1,7 +1,5 @@
 #include "layout/picture_image.h"
 
-#include "layout/paper_view.h"
-
 #include <QPainter>
 
 namespace quorrel {
@@ -33,8 +31,6 @@ void PictureImage::setMmGeometry(float left, float top, float width, float heigh
     m_top = top;
     m_width = width;
     m_height = height;
-    if (auto* paper = qobject_cast<PaperView*>(parentWidget()))
-        paper->placeImage(this);
     emit mmGeometryChanged();
 }
 

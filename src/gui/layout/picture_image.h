@@ -7,7 +7,7 @@ namespace quorrel {
 
 // imgPicture: the picture on the preview paper. It stretches its picture to its own size and
 // is positioned by a rectangle in paper millimetres (32-bit floats) held here; the paper view
-// (its parent) turns that rectangle into pixels.
+// that holds it turns that rectangle into pixels whenever it changes.
 class PictureImage : public QWidget {
     Q_OBJECT
   public:
@@ -28,6 +28,7 @@ class PictureImage : public QWidget {
     void setMmGeometry(float left, float top, float width, float height);
 
   signals:
+    // The millimetre rectangle has been set.
     void mmGeometryChanged();
 
   protected:

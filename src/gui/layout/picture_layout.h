@@ -26,9 +26,12 @@ class Error;
 class PictureLayout : public QObject {
     Q_OBJECT
   public:
-    // switchError receives an error raised while a switch's click handling runs (nothing
-    // above it would catch it); the window shows it as an error report.
-    PictureLayout(const LayoutControls& controls, std::function<void(const Error&)> switchError,
+    // The receiver of errors of the user's own actions, with the name of the handler that
+    // failed ("chkCenter_Click", "sclPicW_Change", "txtPicW_LostFocus"...); nothing above
+    // those handlers would catch them. The window shows them as error reports.
+    using HandlerErrorCallback = std::function<void(const Error&, const QString& handler)>;
+
+    PictureLayout(const LayoutControls& controls, HandlerErrorCallback handlerError,
                   QObject* parent = nullptr);
 
     float PictureRatio = 1.3333334f;
@@ -40,10 +43,7 @@ class PictureLayout : public QObject {
     void chkKeepRatio_Click();
     void chkMaxPrint_Click();
 
-    // An optional receiver for errors of the user's own actions that also names the handler
-    // ("chkCenter_Click", "sclPicW_Change", "txtPicW_LostFocus"...). Without it every such
-    // error goes to switchError.
-    using HandlerErrorCallback = std::function<void(const Error&, const QString& handler)>;
+    // Replaces the receiver of errors of the user's own actions.
     void setHandlerErrorCallback(HandlerErrorCallback callback);
 
     const LayoutControls& controls() const { return m_c; }
@@ -85,7 +85,6 @@ class PictureLayout : public QObject {
     class Nesting; // counts m_depth up for its lifetime
 
     LayoutControls m_c;
-    std::function<void(const Error&)> m_switchError;
     HandlerErrorCallback m_handlerError;
     int m_depth = 0; // how deeply layout procedures and handlers are nested right now
     // The slider position that a user's action (arrow, track, key, wheel, thumb release) is

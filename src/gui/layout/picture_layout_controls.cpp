@@ -30,9 +30,9 @@ bool IsEnter(const QKeyEvent* event) {
 
 } // namespace
 
-PictureLayout::PictureLayout(const LayoutControls& controls,
-                             std::function<void(const Error&)> switchError, QObject* parent)
-    : QObject(parent), m_c(controls), m_switchError(std::move(switchError)) {
+PictureLayout::PictureLayout(const LayoutControls& controls, HandlerErrorCallback handlerError,
+                             QObject* parent)
+    : QObject(parent), m_c(controls), m_handlerError(std::move(handlerError)) {
     ConnectSwitch(m_c.chkCenter, QStringLiteral("chkCenter_Click"),
                   &PictureLayout::chkCenter_Click);
     ConnectSwitch(m_c.chkKeepRatio, QStringLiteral("chkKeepRatio_Click"),
@@ -62,8 +62,6 @@ void PictureLayout::RunHandler(bool fromUser, const QString& handler,
     } catch (const Error& error) {
         if (m_handlerError)
             m_handlerError(error, handler);
-        else if (m_switchError)
-            m_switchError(error);
     }
 }
 

@@ -1,0 +1,97 @@
+// Where the main window opens and how its parts follow its size, without a window.
+#include "app/window_placement.h"
+#include "platform/error_numbers.h"
+#include "support/error_of.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace quorrel;
+
+namespace {
+
+// A screen of 1920 x 1080 pixels at 96 dpi, in twips.
+constexpr double ScreenW = 28800;
+constexpr double ScreenH = 16200;
+
+struct PlacementCase {
+    const char* name;
+    std::int32_t xpos, ypos, xsize, ysize;
+    TwipsRect expected;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SavedWindowPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(SavedWindowPlacement, TestsTheCornerAgainstTheScreen) {
+    const PlacementCase& c = GetParam();
+    EXPECT_EQ(SavedPlacement(c.xpos, c.ypos, c.xsize, c.ysize, ScreenW, ScreenH), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedWindowPlacement,
+    ::testing::Values(
+        PlacementCase{"Stored", 1500, 600, 9000, 6000, {1500, 600, 9000, 6000}},
+        PlacementCase{"Negative", -300, -15, 9000, 6000, {0, 0, 9000, 6000}},
+        PlacementCase{"BeyondTheScreen", 28801, 16201, 9000, 6000, {0, 0, 9000, 6000}},
+        // A corner on the screen's far edge stays, even though the window
+        // then lies wholly off the screen.
+        PlacementCase{"OnTheFarEdge", 28800, 16200, 9000, 6000, {28800, 16200, 9000, 6000}},
+        PlacementCase{"NoSize", 150, 0, 0, 0, {150, 0, 10000, 8800}},
+        // Sizes are not tested against the screen.
+        PlacementCase{"LargerThanTheScreen", 0, 0, 40000, 20000, {0, 0, 40000, 20000}}),
+    [](const ::testing::TestParamInfo<PlacementCase>& row) { return std::string(row.param.name); });
+
+TEST(SavedWindowPlacement, ANegativeSizeIsAnInvalidPropertyValue) {
+    EXPECT_EQ(test::ErrorOf([] { SavedPlacement(0, 0, -5000, 6000, ScreenW, ScreenH); }),
+              ErrorNumber::InvalidPropertyValue);
+    EXPECT_EQ(test::ErrorOf([] { SavedPlacement(0, 0, 6000, -1, ScreenW, ScreenH); }),
+              ErrorNumber::InvalidPropertyValue);
+}
+
+TEST(FirstStartWindowPlacement, MovesToTheCornerAndKeepsTheSize) {
+    EXPECT_EQ(FirstStartPlacement(9495, 7695), (TwipsRect{100, 100, 9495, 7695}));
+}
+
+struct EnlargeCase {
+    const char* name;
+    QSize outer, client;
+    std::optional<QSize> expected;
+};
+
+void PrintTo(const EnlargeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MinimumWindowSize : public ::testing::TestWithParam<EnlargeCase> {};
+
+// A minimum outer size of 270 x 28 pixels.
+TEST_P(MinimumWindowSize, EnlargesOnlyWhatIsTooSmall) {
+    const EnlargeCase& c = GetParam();
+    EXPECT_EQ(EnlargedClientSize(c.outer, c.client, QSize(270, 28)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MinimumWindowSize,
+    ::testing::Values(EnlargeCase{"LargeEnough", {640, 480}, {630, 450}, std::nullopt},
+                      EnlargeCase{"ExactlyTheMinimum", {270, 28}, {260, 0}, std::nullopt},
+                      // The dimension that is large enough keeps its client size.
+                      EnlargeCase{"TooNarrow", {100, 480}, {90, 450}, QSize(260, 450)},
+                      EnlargeCase{"TooLow", {640, 20}, {630, 0}, QSize(630, 8)},
+                      EnlargeCase{"TooSmallBothWays", {50, 10}, {40, 0}, QSize(260, 18)},
+                      // Before the window is framed, frame and client coincide.
+                      EnlargeCase{"Unframed", {100, 10}, {100, 10}, QSize(270, 28)}),
+    [](const ::testing::TestParamInfo<EnlargeCase>& row) { return std::string(row.param.name); });
+
+TEST(MainWindowArrangement, ThePreviewTakesWhatTheMinimumLeavesOver) {
+    EXPECT_EQ(ArrangeMainWindow(QSize(640, 480), QSize(270, 28), 263),
+              (MainWindowParts{QRect(0, 0, 370, 452), 377}));
+    EXPECT_EQ(ArrangeMainWindow(QSize(270, 28), QSize(270, 28), 263),
+              (MainWindowParts{QRect(0, 0, 0, 0), 7}));
+}
+
+} // namespace
