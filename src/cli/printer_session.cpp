@@ -36,7 +36,7 @@ QString PrinterSession::PrinterName(const PrintOptions& options, const QString& 
 
 void PrinterSession::SetUp(const PrintOptions& options, const QString& settingsFile) {
     QString name = PrinterName(options, settingsFile);
-    if (!m_printer.SelectPrinter(nullptr, name))
+    if (!m_printer.SelectPrinter(name))
         throw Error(ErrorNumber::SubscriptOutOfRange,
                     QStringLiteral("利用できるプリンタがありません。"));
     m_printer.CreatePrinterDC();
@@ -73,8 +73,7 @@ void PrinterSession::SetUp(const PrintOptions& options, const QString& settingsF
     if (options.output)
         choice.outputFile = QFileInfo(*options.output).absoluteFilePath();
     // The print command's dialog, answered with the command line's choice.
-    m_printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE,
-                          nullptr);
+    m_printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE);
 }
 
 } // namespace quorrel::cli

@@ -166,8 +166,9 @@ TEST_P(IncompleteServices, TheWindowNamesTheMissingService) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachMember, IncompleteServices,
-                         ::testing::Values("executablePath", "messageBoxes", "folderBrowser", "endProgram",
-                                           "deviceContexts", "printerDialogs", "beep"));
+                         ::testing::Values("executablePath", "messageBoxes", "folderBrowser",
+                                           "endProgram", "deviceContexts", "printerDialogs",
+                                           "beep"));
 
 TEST(MainWindow, RefusesServicesWithoutPrinting) {
     ProgramFolder folder(quorrel::test::Printing::SetByTest);

@@ -60,7 +60,7 @@ TEST(PaperCaptionTest, OrientationTextsAndCaption) {
 
 class ShowPaperTest : public ::testing::Test {
   protected:
-    void SetUp() override { folder.services().spooler = std::make_unique<EmptySpooler>(); }
+    void SetUp() override { UseNoPrinters(folder.services()); }
     void Paper(std::int16_t width, std::int16_t height, std::int16_t code,
                std::int16_t orientation) {
         PrinterRecord& p = folder.window().printer.MyPrinter;
@@ -69,7 +69,7 @@ class ShowPaperTest : public ::testing::Test {
         p.PaperSize = code;
         p.Orientation = orientation;
     }
-    ProgramFolder folder;
+    ProgramFolder folder{Printing::SetByTest};
 };
 
 TEST_F(ShowPaperTest, A4PortraitAtHalfSize) {

@@ -39,6 +39,13 @@ std::int32_t FailingDeviceContexts::StartDoc(std::intptr_t dc, const QString& do
     return PrinterDeviceContexts::StartDoc(dc, docName);
 }
 
+void UseNoPrinters(Services& services) {
+    services.spooler = std::make_unique<EmptySpooler>();
+    services.deviceContexts = std::make_unique<PrinterDeviceContexts>(*services.spooler);
+    services.printerDialogs = std::make_unique<ScriptedPrinterDialogs>(*services.spooler);
+    services.beep = [] {};
+}
+
 void CupsTest::SetUpTestSuite() {
     s_cupsd = std::make_unique<PrivateCupsd>();
     ASSERT_TRUE(s_cupsd->Start()) << s_cupsd->error().toStdString();

@@ -63,6 +63,10 @@ class EmptySpooler : public Spooler {
     QString DefaultPrinterName() const override { return {}; }
 };
 
+// Printing on a machine without printers: a spooler that lists none, device contexts on it,
+// scripted dialogs, a silent beep.
+void UseNoPrinters(Services& services);
+
 // Tests against the private scheduler, started once for the suite with the two queues.
 class CupsTest : public ::testing::Test {
   public:

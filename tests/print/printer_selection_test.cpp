@@ -91,11 +91,7 @@ class NoPrinterTest : public ::testing::Test {
   protected:
     void SetUp() override {
         folder.writeSettings("PrinterName=SheetA");
-        Services& s = folder.services();
-        s.spooler = std::make_unique<EmptySpooler>();
-        s.deviceContexts = std::make_unique<PrinterDeviceContexts>(*s.spooler);
-        s.printerDialogs = std::make_unique<ScriptedPrinterDialogs>(*s.spooler);
-        s.beep = [] {};
+        UseNoPrinters(folder.services());
     }
     ProgramFolder folder{Printing::SetByTest};
 };

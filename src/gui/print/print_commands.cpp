@@ -100,8 +100,7 @@ void FrmMain::cmdPrintout_Click() {
                                         QStringLiteral("Lunavell"), MessageIcon::Critical);
             return;
         }
-        printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE,
-                            this);
+        printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE);
         picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
         const float x = ReadMillimetres(txtPicX->text());
         const float y = ReadMillimetres(txtPicY->text());
