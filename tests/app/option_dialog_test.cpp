@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -341,20 +342,59 @@ TEST_F(OptionDialogTest, AUserClickOnAGrayedBoxChecksIt) {
     EXPECT_EQ(settings().NotDupRun, 0);
 }
 
-TEST_F(OptionDialogTest, CloseBoxActsAsCancel) {
+enum class Closing { CancelButton, CloseBox, EscapeKey, EnterKey };
+
+struct ClosingCase {
+    const char* name;
+    Closing how;
+    bool accepted;
+};
+
+class OptionDialogClosing : public OptionDialogTest,
+                            public ::testing::WithParamInterface<ClosingCase> {};
+
+// The close box and Esc have the effect of cmdCancel; Enter that of cmdOK.
+TEST_P(OptionDialogClosing, KeepsOrTakesTheChosenFolder) {
+    const ClosingCase& c = GetParam();
     RecordRegistryPath("/from/the/registry");
     Start("NotDupRun=0\r\nPluginPlace=0");
     FrmOption& d = Open();
     d.chkNotDupRun->click();
     d.optSusiePath[1]->click();
     d.txtFilePath->setText(folder.path());
-    EXPECT_TRUE(d.close());
+    d.txtFilePath->setFocus();
+    switch (c.how) {
+    case Closing::CancelButton:
+        d.cmdCancel->click();
+        break;
+    case Closing::CloseBox:
+        EXPECT_TRUE(d.close());
+        break;
+    case Closing::EscapeKey:
+    case Closing::EnterKey: {
+        QKeyEvent key(QEvent::KeyPress,
+                      c.how == Closing::EscapeKey ? Qt::Key_Escape : Qt::Key_Return,
+                      Qt::NoModifier);
+        QApplication::sendEvent(d.txtFilePath, &key);
+        break;
+    }
+    }
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(d.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(settings().NotDupRun, 1);
-    EXPECT_EQ(settings().PluginPlace, 0);
-    EXPECT_EQ(settings().PluginPath, QStringLiteral("/from/the/registry"));
+    EXPECT_EQ(settings().PluginPlace, c.accepted ? 1 : 0);
+    EXPECT_EQ(settings().PluginPath,
+              c.accepted ? folder.path() : QStringLiteral("/from/the/registry"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OptionDialogClosing,
+    ::testing::Values(ClosingCase{"CancelButton", Closing::CancelButton, false},
+                      ClosingCase{"CloseBox", Closing::CloseBox, false},
+                      ClosingCase{"EscapeKey", Closing::EscapeKey, false},
+                      ClosingCase{"EnterKey", Closing::EnterKey, true}),
+    [](const ::testing::TestParamInfo<ClosingCase>& row) { return std::string(row.param.name); });
 
 // Qt's own folder browser, driven once as a user would: in Japanese, it refuses a file and
 // confirms a folder, whose path then stands in the options dialog's text box.
