@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace quorrel;
@@ -395,6 +396,56 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosingCase{"EscapeKey", Closing::EscapeKey, false},
                       ClosingCase{"EnterKey", Closing::EnterKey, true}),
     [](const ::testing::TestParamInfo<ClosingCase>& row) { return std::string(row.param.name); });
+
+// Runs action on the options dialog once the options command has it up.
+void WhenOptionsShown(std::function<void(FrmOption&)> action) {
+    QTimer::singleShot(0, [action] {
+        auto* dialog = qobject_cast<FrmOption*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ADD_FAILURE() << "no options dialog";
+            if (QWidget* other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        action(*dialog);
+    });
+}
+
+// The main window's options command, twice: each time a new modal dialog without an owner,
+// loaded from the settings as they are then.
+TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
+    Start("NotDupRun=0\r\nPluginPlace=1\r\nPluginPath=/opt/old");
+    int opened = 0;
+    WhenOptionsShown([&](FrmOption& d) {
+        ++opened;
+        EXPECT_EQ(d.parentWidget(), nullptr);
+        EXPECT_EQ(d.windowModality(), Qt::ApplicationModal) << "the main window takes no input";
+        EXPECT_EQ(d.chkNotDupRun->checkState(), Qt::Unchecked);
+        d.chkNotDupRun->click();
+        d.txtFilePath->setText(folder.path());
+        d.cmdCancel->click();
+    });
+    window().cmdOption->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(settings().NotDupRun, 1);
+    EXPECT_EQ(settings().PluginPath, QStringLiteral("/opt/old"));
+
+    WhenOptionsShown([&](FrmOption& d) {
+        ++opened;
+        EXPECT_EQ(d.chkNotDupRun->checkState(), Qt::Checked);
+        EXPECT_EQ(d.txtFilePath->text(), QStringLiteral("/opt/old")) << "nothing of the last one";
+        d.txtFilePath->setText(folder.path());
+        d.cmdOK->click();
+    });
+    window().cmdOption->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(settings().PluginPath, folder.path());
+    const QList<QByteArray> lines = Shutdown();
+    EXPECT_TRUE(lines.contains("NotDupRun=1\r"));
+    EXPECT_TRUE(lines.contains("PluginPlace=1\r"));
+    EXPECT_TRUE(lines.contains("PluginPath=" + folder.path().toUtf8() + "\r"));
+}
 
 // Qt's own folder browser, driven once as a user would: in Japanese, it refuses a file and
 // confirms a folder, whose path then stands in the options dialog's text box.

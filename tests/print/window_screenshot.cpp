@@ -1,6 +1,6 @@
 // The main window on the built-in PDF printer with A4 paper, in portrait or (with
 // "--landscape") in landscape, for a screenshot of the paper preview, optionally with a
-// printer dialog open over it. Runs until it is closed or sent SIGTERM.
+// printer dialog or the options dialog open over it. Runs until it is closed or sent SIGTERM.
 #include "app/frm_main.h"
 #include "app/signals.h"
 #include "app/translation.h"
@@ -12,6 +12,7 @@
 #include "platform/qt_spooler.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTextStream>
 #include <QTimer>
 
@@ -71,6 +72,9 @@ int main(int argc, char** argv) {
             } catch (const quorrel::Error&) {
             }
         });
+    // "--options": the options dialog over the window.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--options")))
+        QTimer::singleShot(0, &window, [&window] { window.cmdOption->click(); });
     QTextStream(stdout) << "shown" << Qt::endl;
     return app.exec();
 }

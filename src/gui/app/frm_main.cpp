@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 
 #include "app/error_report.h"
+#include "app/frm_option.h"
 #include "app/window_placement.h"
 #include "layout/layout_switch.h"
 #include "layout/paper_view.h"
@@ -154,6 +155,7 @@ void FrmMain::CreateControls() {
     for (int i = 0; i < 4; ++i)
         Label6[i] = AutoSizeLabel(fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
 
+    connect(cmdOption, &QPushButton::clicked, this, [this] { cmdOption_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     ConnectPrinterCommands();
 }
@@ -243,6 +245,15 @@ void FrmMain::ApplyResizeRule() {
                                                     TwipsToPixelsX(CommandColumnFromRightTwips));
     picBack->setGeometry(parts.previewArea);
     fraCommand->move(parts.commandColumnLeft, fraCommand->y());
+}
+
+// --- options -----------------------------------------------------------------------------
+
+void FrmMain::cmdOption_Click() {
+    // A new dialog each time, loaded from the current settings; the main window takes no
+    // input until it is closed.
+    FrmOption dialog(settings, *services.messageBoxes, *services.folderBrowser, windowIcon());
+    dialog.exec();
 }
 
 // --- shutdown -----------------------------------------------------------------------------

@@ -79,6 +79,9 @@ class FrmMain : public QWidget, public LayoutControls {
     bool PrinterProperty(std::int32_t flags);
     // The print command: the print dialog, then the picture on paper.
     void cmdPrintout_Click();
+    // The options command: the options dialog, modal and without an owner window, on the
+    // settings in memory.
+    void cmdOption_Click();
     // Brings the paper preview and the margin sliders into line with the current paper.
     void ShowPaper();
 

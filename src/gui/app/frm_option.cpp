@@ -57,6 +57,11 @@ void FrmOption::CreateControls() {
     setGeometry(TwipsToPixels(2760, 3750, 5655, 3975));
     setFixedSize(size());
 
+    // The frames draw their caption on their top line, so that the controls placed just
+    // below the caption stay clear of the line.
+    setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
     fraOption = new QGroupBox(QStringLiteral("設定"), this);
     fraOption->setGeometry(TwipsToPixels(120, 120, 5415, 3255));
 
