@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "app/program_files.h"
 #include "cli/print_program.h"
 
 #include <QCoreApplication>

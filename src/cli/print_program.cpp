@@ -1,6 +1,6 @@
 #include "cli/print_program.h"
 
-#include "app/settings.h"
+#include "app/program_files.h"
 #include "cli/dry_run_report.h"
 #include "cli/print_options.h"
 #include "cli/printer_choice.h"
@@ -49,9 +49,11 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     }
 
     const PrintOptions& options = commandLine.options;
-    // The window's settings file, beside it in the same folder: read, never written.
-    const QString settingsFile = programFolder + QStringLiteral("Quorrel.ini");
-    PrinterSession session(programFolder);
+    // The window's settings file, where the window keeps it (beside it, or in the user's
+    // folders for a protected program folder): read, never written. The debug log likewise.
+    const ProgramFiles files = DecideProgramFiles(programFolder + QStringLiteral("Quorrel"));
+    const QString settingsFile = files.settingsFile;
+    PrinterSession session(files.logFolder);
     try {
         session.SetUp(options, settingsFile);
     } catch (const Error& error) {

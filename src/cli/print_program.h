@@ -14,7 +14,8 @@ inline constexpr int PrintingFailed = 3;
 } // namespace ExitStatus
 
 // Runs quorrel-print with the arguments after its name. programFolder is the folder of the
-// program (ending in "/"), where the window's settings file and the plug-in bridge lie.
+// program (ending in "/"), where the plug-in bridge lies; the window's settings file is
+// found there or in the user's folders by the rule of the window itself.
 int RunPrintProgram(const QStringList& arguments, const QString& programFolder);
 
 } // namespace quorrel::cli

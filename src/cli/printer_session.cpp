@@ -18,7 +18,7 @@ namespace {
 
 } // namespace
 
-PrinterSession::PrinterSession(const QString& programFolder) : m_debugLog(programFolder) {
+PrinterSession::PrinterSession(const QString& logFolder) : m_debugLog(logFolder) {
     m_printer.Attach({&m_spooler, &m_contexts, &m_dialogs, &m_messages, &m_debugLog, {}});
 }
 

@@ -16,7 +16,8 @@ namespace quorrel::cli {
 // as the command line asks, through the same printer state and printer dialog procedure.
 class PrinterSession {
   public:
-    explicit PrinterSession(const QString& programFolder);
+    // logFolder: where the debug log goes ("/"-terminated).
+    explicit PrinterSession(const QString& logFolder);
 
     // Selects the printer: the one --printer names (--output alone: the built-in PDF
     // printer), otherwise the one the settings file names, else the system's default, else

@@ -7,7 +7,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorSpace>
 #include <QGroupBox>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -106,6 +109,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeRule,
                                            ResizeCase{"TooLow", 9000, 300, 9000, 420},
                                            ResizeCase{"Tiny", 15, 15, 4050, 420}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(MainWindow, WearsTheProgramIconInEverySize) {
+    ProgramFolder folder;
+    const QIcon icon = folder.window().windowIcon();
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        EXPECT_TRUE(icon.availableSizes().contains(QSize(size, size))) << size;
+        // The very rendering that is installed for the desktop entry.
+        const QImage installed(QStringLiteral(QUORREL_ICON_DIR "/quorrel-%1.png").arg(size));
+        ASSERT_FALSE(installed.isNull()) << size;
+        // Compared as a pixmap holds it: premultiplied, so edges match to the bit.
+        const auto premultiplied = QImage::Format_ARGB32_Premultiplied;
+        QImage shown = icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(premultiplied);
+        QImage expected = installed.convertToFormat(premultiplied);
+        shown.setColorSpace(QColorSpace());
+        expected.setColorSpace(QColorSpace());
+        EXPECT_EQ(shown, expected) << size;
+    }
+}
 
 TEST(MainWindow, NothingMovesWhileMinimised) {
     ProgramFolder folder;

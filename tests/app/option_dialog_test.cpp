@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -221,6 +223,22 @@ TEST_F(OptionDialogTest, RegistryWithoutAValueEmptiesThePathAndCancelKeepsThePla
     const QList<QByteArray> lines = Shutdown();
     EXPECT_TRUE(lines.contains("PluginPlace=1\r"));
     EXPECT_TRUE(lines.contains("PluginPath=\r"));
+}
+
+// The registry's whole lookup with no record anywhere, and no plug-ins beside the program:
+// still no value, and the dialog says so.
+TEST_F(OptionDialogTest, NoRecordAndNoBundledFolderStillGiveNoRegistryValue) {
+    Start("PluginPlace=1\r\nPluginPath=/opt/plug ins");
+    ASSERT_FALSE(QFileInfo::exists(QCoreApplication::applicationDirPath() + "/plugins"));
+    const ScopedEnvironment noOverride("QUORREL_REGISTRY", QByteArray());
+    const ScopedEnvironment user("XDG_CONFIG_HOME", folder.file("user").toUtf8());
+    const ScopedEnvironment machine("XDG_CONFIG_DIRS", folder.file("machine").toUtf8());
+    FrmOption& d = Open();
+    d.optSusiePath[0]->click();
+    d.cmdOK->click();
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, NotObtained);
+    EXPECT_TRUE(d.isVisible());
 }
 
 TEST_F(OptionDialogTest, RegistryWithAValueTakesItAndCloses) {

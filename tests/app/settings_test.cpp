@@ -4,9 +4,11 @@
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
 #include "platform/numbers.h"
+#include "platform/text_codec.h"
 #include "platform/units.h"
 #include "support/program_folder.h"
 #include "support/read_only_folder.h"
+#include "support/scoped_environment.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -324,18 +326,32 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailureCase{"FolderInThePlace", Obstacle::FolderInThePlace, 75, "パス名が無効です。"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The first start in a folder it may not write in: the report says so in Japanese only.
-TEST(SettingsFile, AFirstStartInAReadOnlyFolderReportsThatItCannotWrite) {
+// The first start in a program folder it may not write in (an installed program): no error,
+// the settings file goes to the user's own configuration folder and the program folder stays
+// as it was.
+TEST(SettingsFile, AFirstStartInAReadOnlyFolderKeepsItsSettingsInTheUsersFolder) {
     ProgramFolder folder;
+    QTemporaryDir user;
+    const quorrel::test::ScopedEnvironment config("XDG_CONFIG_HOME",
+                                                  QFile::encodeName(user.filePath("config")));
+    const quorrel::test::ScopedEnvironment state("XDG_STATE_HOME",
+                                                 QFile::encodeName(user.filePath("state")));
+    const QString usersFile = user.filePath("config/Quorrel/Quorrel.ini");
     {
         ReadOnlyFolder readOnly(folder.path());
         ASSERT_TRUE(folder.window().Form_Load(QString()));
+        EXPECT_EQ(folder.window().SettingsFilePath(), usersFile);
+        EXPECT_EQ(folder.window().debugLog.path(), user.filePath("state/Quorrel/debug.log"));
     }
-    ASSERT_EQ(folder.messages().shown.size(), 1u);
-    const QStringList report = folder.messages().shown[0].text.split(QStringLiteral("\r\n"));
-    EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));
-    EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 70"));
-    EXPECT_EQ(report.value(3), QStringLiteral("書き込みできません。"));
+    EXPECT_TRUE(folder.messages().shown.empty());
+    QFile file(usersFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(
+        saved.startsWith(ToSystemText(QStringLiteral(";このファイルは編集しないで下さい。")) +
+                         "\r\n\r\n[Option]\r\nXpos="))
+        << saved.toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // A save killed part-way (here by the file-size signal, as a crash or a kill would end it)

@@ -45,7 +45,8 @@ QString ReadSusiePath() {
 
 TEST(Registry, ReadsTheStringStoredUnderTheKey) {
     RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nPath=/opt/plugins\n");
-    EXPECT_EQ(RegistryFilePath().endsWith("registry.ini"), true);
+    EXPECT_TRUE(RegistrySourcesFor("/program").bundledPluginFolder.isEmpty())
+        << "the named file stands alone";
     EXPECT_EQ(ReadSusiePath(), "/opt/plugins");
     EXPECT_EQ(ReadRegistryString(0x80000002u, SusiePluginKey, "Path", REG_SZ, "default"), "default")
         << "only the current user's store exists";

@@ -6,8 +6,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Tests never read the user's registry stand-in (the build records the bundled plug-ins'
-    // folder there): it names a file that cannot exist. A test that needs one sets its own.
+    // Tests never read the user's or the machine's registry records, nor take the bundled
+    // plug-ins for a recorded folder: the stand-in reads a file that cannot exist instead. A
+    // test that needs a record sets its own.
     qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);

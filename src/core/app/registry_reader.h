@@ -18,7 +18,4 @@ QString ReadRegistryString(std::uint32_t rootKey, const QString& subKey, const Q
 std::int32_t ReadRegistryNumber(std::uint32_t rootKey, const QString& subKey,
                                 const QString& valueName, std::int32_t defaultValue);
 
-// Where the image viewer records its plug-in folder.
-inline const char* const SusiePluginKey = "Software\\Holvardi\\Susie\\Plug-in";
-
 } // namespace quorrel

@@ -5,21 +5,7 @@
 #include "platform/profile_reader.h"
 #include "platform/text_codec.h"
 
-#include <QFileInfo>
-
 namespace quorrel {
-
-QString AppPathOf(const QString& executablePath) {
-    QString folder = QFileInfo(executablePath).absolutePath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder;
-}
-
-QString SettingsFilePathOf(const QString& executablePath) {
-    return AppPathOf(executablePath) + QFileInfo(executablePath).completeBaseName() +
-           QStringLiteral(".ini");
-}
 
 QString ReadSetting(const QString& settingsFile, const QString& section, const QString& key) {
     return GetPrivateProfileString(section, key, QString(), 255, settingsFile);

@@ -23,18 +23,14 @@ struct SettingsValues {
     QString printerName;
 };
 
-// The folder of an executable with exactly one trailing "/".
-QString AppPathOf(const QString& executablePath);
-// AppPath + the executable's name without its extension + ".ini".
-QString SettingsFilePathOf(const QString& executablePath);
-
 // One value of the settings file: at most 254 bytes, empty when missing.
 QString ReadSetting(const QString& settingsFile, const QString& section, const QString& key);
 
 // The exact bytes of the settings file for the given values: fourteen CR LF lines in the
 // system code set.
 QByteArray SettingsFileBytes(const SettingsValues& values);
-// Writes them; a failure throws quorrel::Error and leaves an existing file whole.
+// Writes them; a failure throws quorrel::Error and leaves
+// an existing file whole.
 void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values);
 
 } // namespace quorrel

@@ -12,6 +12,7 @@ QString DebugLog::path() const {
 void DebugLog::WriteDebugLog(const QString& text) const {
     if (DebugMode == 0)
         return;
+    CreateFolderPath(m_folder);
     AppendToFile(path(), ToSystemText(text) + "\r\n\r\n");
 }
 

@@ -5,10 +5,10 @@
 
 namespace quorrel {
 
-// The debug log "debug.log" in the program's folder. Entries are appended only while
-// DebugMode is non-zero; each entry is the text, CR LF, CR LF, in the system code set, and is
-// on disk when WriteDebugLog returns. A failure to write throws quorrel::Error for the
-// calling operation's handler.
+// The debug log "debug.log" in the folder it is given (created on the first entry). Entries are
+// appended only while DebugMode is non-zero; each entry is the text, CR LF, CR LF, in the system
+// code set, and is on disk when WriteDebugLog returns. A failure to write throws quorrel::Error for
+// the calling operation's handler.
 class DebugLog {
   public:
     explicit DebugLog(QString folder) : m_folder(std::move(folder)) {}

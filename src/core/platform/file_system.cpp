@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <limits>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace quorrel {
@@ -135,6 +136,18 @@ void DeleteFile(const QString& path) {
         throw Error(ErrorNumber::FileNotFound);
     if (!file.remove())
         ThrowFileError(file, errno);
+}
+
+bool MayWrite(const QString& path) {
+    const int mode = QFileInfo(path).isDir() ? W_OK | X_OK : W_OK;
+    // With the effective user and capabilities, as a write would be checked.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
+void CreateFolderPath(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        throw Error(ErrorNumber::PathFileAccess,
+                    DescribeError(ErrorNumber::PathFileAccess) + u' ' + folder);
 }
 
 void AppendToFile(const QString& path, const QByteArray& bytes) {

@@ -25,6 +25,14 @@ bool DirectoryEntryExists(const QString& path);
 // stable order (sorted by name), so the same folder always lists the same way.
 QStringList FindNormalFiles(const QString& pattern);
 
+// True when the running user may write to the file, or create and replace files in the folder
+// (its permissions and a read-only file system both count).
+bool MayWrite(const QString& path);
+
+// Creates a folder and the folders above it that are missing; an existing one is left as it is.
+// A failure throws quorrel::Error.
+void CreateFolderPath(const QString& folder);
+
 // Renames a file; fails with FileAlreadyExists when the target exists, FileNotFound when the
 // source does not.
 void RenameFile(const QString& from, const QString& to);

@@ -2,6 +2,7 @@
 
 #include "app/error_report.h"
 #include "app/frm_option.h"
+#include "app/program_icon.h"
 #include "app/window_placement.h"
 #include "layout/layout_switch.h"
 #include "layout/paper_view.h"
@@ -9,6 +10,7 @@
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
 #include "platform/error.h"
+#include "platform/file_system.h"
 #include "platform/units.h"
 #include "print/picture_box.h"
 
@@ -65,8 +67,9 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 
 FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
-      debugLog(AppPathOf(services_.executablePath)) {
+      files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder) {
     setWindowTitle(QStringLiteral("Lunavell"));
+    setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     CreateControls();
     // The user's own action on a switch, slider or text box has no handler above it: report
@@ -161,10 +164,10 @@ void FrmMain::CreateControls() {
 }
 
 QString FrmMain::AppPath() const {
-    return AppPathOf(services.executablePath);
+    return files.programFolder;
 }
 QString FrmMain::SettingsFilePath() const {
-    return SettingsFilePathOf(services.executablePath);
+    return files.settingsFile;
 }
 
 void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
@@ -292,6 +295,8 @@ void FrmMain::SaveSettings() {
     v.pluginPath = settings.PluginPath;
     v.notDupRun = settings.NotDupRun;
     v.printerName = printer.MyPrinter.DeviceName;
+    if (files.inUserFolders)
+        CreateFolderPath(files.settingsFolder);
     SaveSettingsFile(SettingsFilePath(), v);
 }
 

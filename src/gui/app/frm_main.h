@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program_files.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "layout/layout_controls.h"
@@ -58,6 +59,7 @@ class FrmMain : public QWidget, public LayoutControls {
 
     // --- subsystem state owned by the window ----------------------------------------------
     Services& services;
+    ProgramFiles files;   // the program's folder, where settings and debug log go
     AppSettings settings; // NotDupRun, PluginPlace, PluginPath
     DebugLog debugLog;    // DebugMode and debug.log
     PrinterState printer; // MyPrinter, bytDevMode
@@ -85,7 +87,7 @@ class FrmMain : public QWidget, public LayoutControls {
     // Brings the paper preview and the margin sliders into line with the current paper.
     void ShowPaper();
 
-    // The settings file of this program and its folder ("/"-terminated).
+    // The program's folder ("/"-terminated) and its settings file.
     QString AppPath() const;
     QString SettingsFilePath() const;
     // Writes the fourteen lines from the current state.

@@ -19,8 +19,8 @@ class QtPrinterDialogs;
 // implementation; tests fill them with real or scripted ones as each test needs. The window
 // takes none of them on its own: it refuses services with a member left empty.
 struct Services {
-    // The running executable's full path: the settings file and the debug log are addressed
-    // from its folder and base name.
+    // The running executable's full path: its folder holds the bridge library and the bundled
+    // plug-ins, and, when writable, the settings file (named after it) and the debug log.
     QString executablePath;
     std::unique_ptr<MessageBoxes> messageBoxes;
     // The folder browser of the options dialog.

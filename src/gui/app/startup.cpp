@@ -34,7 +34,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
     };
     try {
         // 1. The settings file's older name.
-        const QString legacy = AppPath() + QStringLiteral("setting.ini");
+        const QString legacy = files.legacySettingsFile();
         if (IsNormalFile(legacy))
             RenameFile(legacy, settingsFile);
 

@@ -1,0 +1,63 @@
+#include "support/virtual_display.h"
+
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+namespace quorrel::test {
+namespace {
+
+QByteArray RunOnDisplay(const QString& display, const QString& program,
+                        const QStringList& arguments) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput();
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay() {
+    // Xvfb picks a free display number itself and writes it once it accepts clients.
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(-1))
+        return;
+    QByteArray number;
+    while (!number.contains('\n') && m_server.state() == QProcess::Running) {
+        m_server.waitForReadyRead(1000);
+        number += m_server.readAllStandardOutput();
+    }
+    if (number.contains('\n'))
+        m_name = u':' + QString::fromLatin1(number.trimmed());
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (m_server.state() != QProcess::NotRunning) {
+        m_server.terminate();
+        m_server.waitForFinished(-1);
+    }
+}
+
+QStringList VirtualDisplay::windowNames() const {
+    const QString tree = QString::fromUtf8(RunOnDisplay(
+        m_name, QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")}));
+    QStringList names;
+    static const QRegularExpression named(QStringLiteral(R"re(0x[0-9a-f]+ "([^"]*)")re"));
+    for (auto match = named.globalMatch(tree); match.hasNext();)
+        names.append(match.next().captured(1));
+    return names;
+}
+
+QImage VirtualDisplay::screenshot() const {
+    return QImage::fromData(
+        RunOnDisplay(m_name, QStringLiteral("import"),
+                     {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")}),
+        "PNG");
+}
+
+} // namespace quorrel::test
