@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 using namespace quorrel;
@@ -164,6 +165,21 @@ TEST(StartUp, GrayedSwitchIsRestoredAndSavedBack) {
     w.cmdExit_Click();
     const QByteArray saved = folder.read("Quorrel.ini");
     EXPECT_TRUE(saved.contains("\r\nKeepRatio=2\r\nMaxPrint=1\r\n"));
+}
+
+// Keep ratio and fill, both saved, are restored before any picture: the start-up runs to its
+// end with the printer selected, and the next shutdown writes both back.
+TEST(StartUp, KeepRatioAndFillRestoredBeforeAnyPicture) {
+    ProgramFolder folder;
+    folder.writeSettings("KeepRatio=1\r\nMaxPrint=1");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    EXPECT_TRUE(folder.messages().shown.empty());
+    EXPECT_FALSE(w.printer.MyPrinter.DeviceName.isEmpty());
+    EXPECT_TRUE(w.chkMaxPrint->isEnabled());
+    EXPECT_EQ(w.sclPicW->maximum(), w.sclPicX->maximum()) << "the fill rule without a picture";
+    w.cmdExit_Click();
+    EXPECT_TRUE(folder.read("Quorrel.ini").contains("\r\nKeepRatio=1\r\nMaxPrint=1\r\n"));
 }
 
 struct PluginFolderCase {

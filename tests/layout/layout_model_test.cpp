@@ -52,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"TallPictureFill", 210, 297, 0.5f, true, true, 50, 100, 2100, 4200},
         LimitCase{"PaperRatioNoFill", 210, 297, kA4Ratio, true, false, 50, 100, 2100, 2970},
         LimitCase{"PaperRatioFill", 210, 297, kA4Ratio, true, true, 50, 100, 2100, 2970},
-        LimitCase{"KeepRatioClear", 210, 297, 1.3333334f, false, true, 100, 75, 2100, 2970}),
+        LimitCase{"KeepRatioClear", 210, 297, 1.3333334f, false, true, 100, 75, 2100, 2970},
+        // Before any picture the preview image has no size: fill allows what no fill allows.
+        LimitCase{"FillBeforeAnyPictureWide", 210, 297, 1.3333334f, true, true, 0, 0, 2100, 1575},
+        LimitCase{"FillBeforeAnyPictureTall", 210, 297, 0.5f, true, true, 0, 0, 1485, 2970}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LayoutWindow, OverflowingMaximumReachesTheCallerUnwrapped) {

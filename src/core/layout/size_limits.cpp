@@ -24,15 +24,19 @@ std::int16_t SizeMaximum(Dimension dimension, const PaperTenths& paper,
         return ToInt16(width ? pw : ph);
     const double iw = inputs.imageWidth;
     const double ih = inputs.imageHeight;
+    // The fill rule takes the aspect from the preview image; before any picture the image has
+    // no size, and the maxima are those without fill (the switches may be restored so at
+    // start-up).
+    const bool fill = inputs.fill && iw != 0 && ih != 0;
     if (r < paper.ratio) { // narrower than the paper
         if (width)
-            return ToInt16(inputs.fill ? pw : static_cast<double>(r) * ph);
-        return ToInt16(inputs.fill ? Divide(pw, iw) * ih : ph);
+            return ToInt16(fill ? pw : static_cast<double>(r) * ph);
+        return ToInt16(fill ? Divide(pw, iw) * ih : ph);
     }
     // wider than the paper (or a ratio that compares neither way)
     if (width)
-        return ToInt16(inputs.fill ? Divide(ph, ih) * iw : pw);
-    return ToInt16(inputs.fill ? ph : Divide(pw, r));
+        return ToInt16(fill ? Divide(ph, ih) * iw : pw);
+    return ToInt16(fill ? ph : Divide(pw, r));
 }
 
 } // namespace quorrel

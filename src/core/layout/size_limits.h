@@ -29,8 +29,9 @@ struct SizeLimitInputs {
 };
 
 // The maximum of one size slider as a 16-bit value; a result outside 16 bits throws
-// Error(Overflow), a zero image size with fill a division error. The window sets the width
-// maximum first and then asks for the height maximum with the image as it then stands.
+// Error(Overflow). The window sets the width maximum first and then asks for the height
+// maximum with the image as it then stands. An image without a width or a height (no picture
+// yet) gives the maxima without fill.
 //
 //   keep ratio clear: W max = PW, H max = PH.
 //   keep ratio, R == Rp: W max = PW, H max = PH.
