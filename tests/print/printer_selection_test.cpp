@@ -87,6 +87,34 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
     EXPECT_TRUE(folder().messages().shown.empty());
 }
 
+// A scheduler that starts after the program: the PDF printer stands in for the saved printer,
+// which stays in the settings file for the next start.
+TEST_F(PrinterSelectionTest, WithoutASchedulerTheSavedPrinterIsKept) {
+    PrivateCupsd::UseNoServer();
+    MakeProgram("PrinterName=SheetB");
+    ASSERT_TRUE(window().Form_Load(QString()));
+    EXPECT_EQ(window().printer.MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
+    window().cmdExit_Click();
+    EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
+}
+
+// A printer the user chooses meanwhile is the one saved.
+TEST_F(PrinterSelectionTest, WithoutASchedulerAChosenPrinterIsSaved) {
+    PrivateCupsd::UseNoServer();
+    MakeProgram("PrinterName=SheetB");
+    ASSERT_TRUE(window().Form_Load(QString()));
+    DialogChoice choice;
+    choice.device = QtSpooler::PdfPrinterName();
+    choice.pageSize = QPageSize(QPageSize::A5);
+    choice.orientation = 1;
+    m_dialogs->Choose(choice);
+    ASSERT_TRUE(window().PrinterProperty(0xC0040));
+    window().cmdExit_Click();
+    EXPECT_TRUE(folder()
+                    .read(QStringLiteral("Quorrel.ini"))
+                    .endsWith("PrinterName=" + QtSpooler::PdfPrinterName().toUtf8() + "\r\n"));
+}
+
 class NoPrinterTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -43,6 +43,9 @@ class Spooler {
     virtual std::optional<QueueDescription> Describe(const QString& name) const = 0;
     // The name of the system's default printer; empty when there is none.
     virtual QString DefaultPrinterName() const = 0;
+    // False when the printing system did not answer at all (its scheduler is not running), so
+    // that a printer missing from PrinterNames may only be out of sight for now.
+    virtual bool SchedulerAnswers() const { return true; }
 
     // --- spooler operations -------------------------------------------------------------
     // A handle on the named printer, 0 when the name (empty included) names none.

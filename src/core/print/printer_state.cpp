@@ -17,6 +17,10 @@ bool PrinterState::SelectPrinter(QString& name) {
     Spooler& spooler = *m_services.spooler;
     std::intptr_t handle = spooler.OpenPrinter(name);
     if (handle == 0) {
+        // A scheduler that starts after the program hides every queue; the saved printer is
+        // then kept for the next start rather than replaced by the fallback.
+        if (!name.isEmpty() && !spooler.SchedulerAnswers())
+            m_unreachedName = name;
         name = spooler.DefaultPrinterNames().device;
         handle = spooler.OpenPrinter(name);
         if (handle == 0)
@@ -40,6 +44,10 @@ bool PrinterState::SelectPrinter(QString& name) {
     MyPrinter.Copies = DevModeInt16(vDevMode, DevModeOffset::Copies);
     MyPrinter.PaperSize = DevModeInt16(vDevMode, DevModeOffset::PaperSize);
     return true;
+}
+
+QString PrinterState::PrinterNameToSave() const {
+    return m_unreachedName.isEmpty() ? MyPrinter.DeviceName : m_unreachedName;
 }
 
 void PrinterState::CreatePrinterDC() {
@@ -95,6 +103,7 @@ bool PrinterState::ShowPrinter(std::int32_t flags) {
     MyPrinter.DriverName = names.driver;
     MyPrinter.DeviceName = names.device;
     MyPrinter.Port = names.port;
+    m_unreachedName.clear(); // the user's own choice
     MyPrinter.Copies = DevModeInt16(vDevMode, DevModeOffset::Copies);
     MyPrinter.Orientation = DevModeInt16(vDevMode, DevModeOffset::Orientation);
     MyPrinter.PaperSize = DevModeInt16(vDevMode, DevModeOffset::PaperSize);

@@ -51,7 +51,13 @@ class PrinterState {
 
     // Selects the named printer, or the default printer when the name opens none (the name
     // then becomes the default printer's). False, with nothing changed, when neither opens.
+    // A name that opens none because the scheduler did not answer is kept for
+    // PrinterNameToSave.
     bool SelectPrinter(QString& name);
+    // The printer the settings file names for the next start: the current printer, or the
+    // saved one the start-up could not reach because the scheduler was not running (until the
+    // user chooses a printer).
+    QString PrinterNameToSave() const;
     // Creates the device context on DeviceName with bytDevMode into MyPrinter.hDC.
     void CreatePrinterDC();
     // PaperWidth and PaperHeight from the device context; overflow beyond 16 bits throws.
@@ -69,6 +75,7 @@ class PrinterState {
     [[noreturn]] void Cancel(const QString& message);
 
     PrinterServices m_services;
+    QString m_unreachedName;
 };
 
 } // namespace quorrel

@@ -294,7 +294,7 @@ void FrmMain::SaveSettings() {
     v.pluginPlace = settings.PluginPlace;
     v.pluginPath = settings.PluginPath;
     v.notDupRun = settings.NotDupRun;
-    v.printerName = printer.MyPrinter.DeviceName;
+    v.printerName = printer.PrinterNameToSave();
     if (files.inUserFolders)
         CreateFolderPath(files.settingsFolder);
     SaveSettingsFile(SettingsFilePath(), v);

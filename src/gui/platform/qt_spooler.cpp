@@ -78,6 +78,15 @@ std::optional<QueueDescription> QtSpooler::Describe(const QString& name) const {
     return queue;
 }
 
+bool QtSpooler::SchedulerAnswers() const {
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 QString QtSpooler::DefaultPrinterName() const {
     const QString name = QPrinterInfo::defaultPrinterName();
     return name.isEmpty() ? PdfPrinterName() : name;

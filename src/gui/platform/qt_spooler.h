@@ -15,6 +15,8 @@ class QtSpooler : public Spooler {
     QStringList PrinterNames() const override;
     std::optional<QueueDescription> Describe(const QString& name) const override;
     QString DefaultPrinterName() const override;
+    // Whether the CUPS scheduler that libcups is set to accepts a connection.
+    bool SchedulerAnswers() const override;
 };
 
 } // namespace quorrel
