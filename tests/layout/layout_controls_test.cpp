@@ -47,12 +47,12 @@ TEST_P(Commit, EnterAcceptsOrRefusesTheTypedText) {
     slider(c.box)->setValue(c.sliderBefore);
     const QRectF image = imageMm();
     const int runs = layoutRuns;
-    box(c.box)->setText(QString::fromLatin1(c.typed));
+    box(c.box)->setText(QString::fromUtf8(c.typed));
 
     QTest::keyClick(box(c.box), Qt::Key_Return);
 
     EXPECT_EQ(slider(c.box)->value(), c.sliderAfter);
-    EXPECT_EQ(text(box(c.box)), QString::fromLatin1(c.textAfter));
+    EXPECT_EQ(text(box(c.box)), QString::fromUtf8(c.textAfter));
     if (c.sliderAfter == c.sliderBefore) { // nothing else changes
         EXPECT_EQ(imageMm(), image);
         EXPECT_EQ(layoutRuns, runs);
@@ -76,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"AboveTheMaximum", 2, 100, "210.01", 100, "10.00"},
                       CommitCase{"TheMaximum", 3, 100, "297", 2970, "297.00"},
                       CommitCase{"BeyondSinglePrecision", 1, 100, "1e300", 100, "10.00"},
-                      CommitCase{"RoundsToZero", 0, 50, "0.04", 0, "0.00"}),
+                      CommitCase{"RoundsToZero", 0, 50, "0.04", 0, "0.00"},
+                      // as a Japanese input method types them
+                      CommitCase{"FullWidthDigits", 2, 100, "１２.５", 125, "12.50"},
+                      CommitCase{"FullWidthPointAndBlank", 3, 100, "　１２．３４", 123, "12.30"},
+                      CommitCase{"FullWidthMinus", 3, 100, "－５", 100, "10.00"},
+                      CommitCase{"FullWidthLetters", 2, 100, "ａｂｃ", 100, "10.00"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(LayoutWindow, CommitReadsTheUserLocale) {

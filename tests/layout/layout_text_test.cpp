@@ -75,6 +75,9 @@ TEST(LayoutText, ReadsOnlyFiniteNumbersOfTheUserLocale) {
     EXPECT_FALSE(ReadLocaleNumber(QStringLiteral("abc")).has_value());
     EXPECT_FALSE(ReadLocaleNumber(QStringLiteral("inf")).has_value());
     EXPECT_FALSE(ReadLocaleNumber(QStringLiteral("nan")).has_value());
+    // Full-width forms read as the plain ones, with the locale's own separator.
+    EXPECT_EQ(ReadLocaleNumber(QStringLiteral("１２，５")), 12.5);
+    EXPECT_FALSE(ReadLocaleNumber(QStringLiteral("１２．５")).has_value());
 }
 
 struct AcceptCase {

@@ -24,8 +24,14 @@ QString FormatFixed(double value) {
 }
 
 std::optional<double> ReadLocaleNumber(const QString& text) {
+    const QLocale locale;
     bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    double value = locale.toDouble(text.trimmed(), &ok);
+    // A Japanese input method types full-width digits, point and sign ("１２．５"): their
+    // compatibility forms are the plain ones. Only a text that does not read as typed is
+    // normalised, so nothing the locale reads changes its meaning.
+    if (!ok)
+        value = locale.toDouble(text.normalized(QString::NormalizationForm_KC).trimmed(), &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -16,7 +16,8 @@ namespace quorrel {
 QString FormatFixed(double value);
 
 // The number a text reads as in the user's locale (blanks around it allowed), or nothing when
-// it is not a finite number.
+// it is not a finite number. Full-width digits, signs, separators and blanks, as a Japanese
+// input method types them, read as their plain forms.
 std::optional<double> ReadLocaleNumber(const QString& text);
 
 // A text read as a number of millimetres into a 32-bit float: a text that is not a number
