@@ -186,10 +186,18 @@ double FrmMain::outerTopTwips() const {
     return PixelsToTwipsY(frameGeometry().y());
 }
 double FrmMain::outerWidthTwips() const {
-    return PixelsToTwipsX(frameGeometry().width());
+    return PixelsToTwipsX(outerSize().width());
 }
 double FrmMain::outerHeightTwips() const {
-    return PixelsToTwipsY(frameGeometry().height());
+    return PixelsToTwipsY(outerSize().height());
+}
+
+QSize FrmMain::outerSize() const {
+    // Until the frame is taken off, the outer size is the one asked for: the window system
+    // may already know the frame that the window does not wear yet.
+    if (m_pendingOuterSize.isValid() && size() == m_pendingClientSize)
+        return m_pendingOuterSize;
+    return frameGeometry().size();
 }
 
 void FrmMain::moveOuterTwips(const TwipsRect& place) {
@@ -205,24 +213,44 @@ void FrmMain::moveOuterTwips(double left, double top, double width, double heigh
     resize(std::max(0, TwipsToPixelsX(width) - frameW),
            std::max(0, TwipsToPixelsY(height) - frameH));
     // Before the window is first shown its frame is unknown; keep the outer size asked for
-    // and take the frame off once the window system has framed the window.
+    // and take the frame off once the window manager has framed the window.
     m_pendingOuterSize =
         isVisible() ? QSize() : QSize(TwipsToPixelsX(width), TwipsToPixelsY(height));
+    m_pendingClientSize = size();
+}
+
+void FrmMain::TakeOffKnownFrame() {
+    if (!m_pendingOuterSize.isValid())
+        return;
+    // Resized since by someone else (the minimum-size rule, the user): that size stands.
+    if (size() != m_pendingClientSize) {
+        m_pendingOuterSize = QSize();
+        return;
+    }
+    // A window manager frames the window some time after it is shown (the frame is then
+    // announced with the move into the frame); until then frame and client coincide.
+    const QSize frame = frameGeometry().size() - size();
+    if (frame.isNull())
+        return;
+    const QSize outer = m_pendingOuterSize;
+    m_pendingOuterSize = QSize();
+    resize(outer - frame);
 }
 
 void FrmMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (m_pendingOuterSize.isValid()) {
-        const QSize frame = frameGeometry().size() - size();
-        if (!frame.isNull())
-            resize(m_pendingOuterSize - frame);
-        m_pendingOuterSize = QSize();
-    }
+    TakeOffKnownFrame();
+}
+
+void FrmMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    TakeOffKnownFrame();
 }
 
 // --- resize rule --------------------------------------------------------------------------
 
 void FrmMain::resizeEvent(QResizeEvent*) {
+    TakeOffKnownFrame();
     ApplyResizeRule();
 }
 

@@ -109,6 +109,7 @@ class FrmMain : public QWidget, public LayoutControls {
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void CreateControls();
@@ -121,7 +122,12 @@ class FrmMain : public QWidget, public LayoutControls {
 
     InstanceLock m_instanceLock;
     bool m_ended = false;
+    // The outer size asked for before the window manager framed the window, and the client
+    // size set for it then; the frame comes off once it is known.
+    void TakeOffKnownFrame();
+    QSize outerSize() const;
     QSize m_pendingOuterSize;
+    QSize m_pendingClientSize;
 };
 
 } // namespace quorrel
