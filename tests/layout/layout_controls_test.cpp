@@ -129,6 +129,37 @@ TEST_F(ShownWindow, EnterCommitsKeepsTheFocusAndTheLaterFocusLossChangesNothing)
     EXPECT_EQ(layoutRuns, runs);
 }
 
+// Tab reaches every slider, each before its text box; the keys move the focused slider the
+// platform's way by the small and the large step, and each move is a change that rewrites
+// its text.
+TEST_F(ShownWindow, SlidersTakeTheFocusAndMoveWithTheKeys) {
+    ASSERT_TRUE(active);
+    w.sclPicX->setValue(50);
+    w.txtPicX->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.txtPicX, Qt::Key_Tab);
+    EXPECT_TRUE(w.sclPicY->hasFocus());
+    QTest::keyClick(w.sclPicY, Qt::Key_Tab);
+    EXPECT_TRUE(w.txtPicY->hasFocus());
+    QTest::keyClick(w.txtPicY, Qt::Key_Tab);
+    ASSERT_TRUE(w.sclPicW->hasFocus());
+
+    struct Step {
+        Qt::Key key;
+        int value;
+        const char* text;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, 110, "11.00"}, Step{Qt::Key_Left, 100, "10.00"},
+                             Step{Qt::Key_Down, 110, "11.00"}, Step{Qt::Key_Up, 100, "10.00"},
+                             Step{Qt::Key_PageDown, 200, "20.00"},
+                             Step{Qt::Key_PageUp, 100, "10.00"}, Step{Qt::Key_Home, 0, "0.00"}}) {
+        QTest::keyClick(w.sclPicW, step.key);
+        EXPECT_EQ(w.sclPicW->value(), step.value) << step.text;
+        EXPECT_EQ(text(w.txtPicW), step.text);
+        EXPECT_EQ(w.imgPicture->mmWidth(), step.value / 10.0f);
+    }
+    EXPECT_EQ(w.sclPicX->value(), 50) << "only the focused slider moves";
+}
+
 TEST_F(ShownWindow, FocusLossCommits) {
     ASSERT_TRUE(active);
     w.txtPicW->setFocus(Qt::TabFocusReason);

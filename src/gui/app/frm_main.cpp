@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,14 +46,37 @@ QLabel* AutoSizeLabel(QWidget* parent, const QString& caption, int left, int top
     return label;
 }
 
+// A horizontal scroll bar whose keys go the platform's way: Right and Down towards the
+// maximum, Left and Up towards the minimum, Page Down and Page Up by the large step, Home and
+// End to the ends. Qt's scroll bar inverts its keys for the sake of vertical bars, which
+// turns Right and Left round on a horizontal one.
+class LayoutScrollBar : public QScrollBar {
+  public:
+    explicit LayoutScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Left) {
+            const bool towardsMaximum = (event->key() == Qt::Key_Right) != isRightToLeft();
+            triggerAction(towardsMaximum ? SliderSingleStepAdd : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
+    }
+};
+
 QScrollBar* LayoutSlider(QWidget* parent, int top) {
-    auto* slider = new QScrollBar(Qt::Horizontal, parent);
+    auto* slider = new LayoutScrollBar(parent);
     Place(slider, 720, top, 1695, 255);
     slider->setRange(0, 10000);
     slider->setSingleStep(10);
     slider->setPageStep(100);
     // A drag raises scroll notifications (sliderMoved); the value changes on release.
     slider->setTracking(false);
+    // The keyboard moves a slider too: Tab reaches it, the arrow keys move it by the small
+    // step and Page Up / Page Down by the large one, each a change like an arrow click.
+    slider->setFocusPolicy(Qt::StrongFocus);
     return slider;
 }
 
