@@ -182,6 +182,66 @@ TEST(StartUp, KeepRatioAndFillRestoredBeforeAnyPicture) {
     EXPECT_TRUE(folder.read("Quorrel.ini").contains("\r\nKeepRatio=1\r\nMaxPrint=1\r\n"));
 }
 
+// One bad value stops the start-up; the values it never got to read are written back at
+// shutdown as the file held them, the ones it read as the program now holds them.
+struct StoppedStartUpCase {
+    const char* name;
+    const char* bad;  // the value that stops the start-up
+    QByteArray saved; // the lines the shutdown writes after "[Option]", geometry left out
+};
+
+class StoppedStartUp : public ::testing::TestWithParam<StoppedStartUpCase> {};
+
+TEST_P(StoppedStartUp, KeepsTheValuesItNeverRead) {
+    const StoppedStartUpCase& c = GetParam();
+    ProgramFolder folder;
+    QByteArray lines = "Xpos=1500\r\nYpos=750\r\nXsize=10500\r\nYsize=9000\r\nCenter=1\r\n"
+                       "KeepRatio=1\r\nMaxPrint=1\r\nPluginPlace=1\r\nPluginPath=/opt/plug ins\r\n"
+                       "NotDupRun=5\r\nPrinterName=Saved Printer";
+    const QByteArray key = QByteArray(c.bad).left(QByteArray(c.bad).indexOf('=') + 1);
+    const qsizetype at = lines.indexOf(key);
+    lines.replace(at, lines.indexOf("\r\n", at) - at, c.bad);
+    folder.writeSettings(lines);
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_EQ(folder.messages().shown.size(), 1u);
+    EXPECT_EQ(folder.messages().shown[0].text.split("\r\n").value(1), FormLoadLine);
+    w.cmdExit_Click();
+    const QByteArray file = folder.read("Quorrel.ini");
+    EXPECT_EQ(file.mid(file.indexOf("Center=")).toStdString(), c.saved.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoppedStartUp,
+    ::testing::Values(
+        // The switch itself was read: the box keeps its state; the rest was never read.
+        StoppedStartUpCase{
+            "AtTheCentreSwitch", "Center=3",
+            "Center=0\r\nKeepRatio=1\r\nMaxPrint=1\r\nPluginPlace=1\r\n"
+            "PluginPath=/opt/plug ins\r\nNotDupRun=5\r\nPrinterName=Saved Printer\r\n"},
+        StoppedStartUpCase{
+            "AtTheWindowSize", "Xsize=1e309",
+            "Center=1\r\nKeepRatio=1\r\nMaxPrint=1\r\nPluginPlace=1\r\n"
+            "PluginPath=/opt/plug ins\r\nNotDupRun=5\r\nPrinterName=Saved Printer\r\n"},
+        StoppedStartUpCase{
+            "AtTheDuplicateRule", "NotDupRun=40000",
+            "Center=1\r\nKeepRatio=1\r\nMaxPrint=1\r\nPluginPlace=1\r\n"
+            "PluginPath=/opt/plug ins\r\nNotDupRun=0\r\nPrinterName=Saved Printer\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A value the user changes after the start-up stopped is written as it now stands.
+TEST(StartUp, AValueChangedAfterAStoppedStartUpIsWrittenAsItStands) {
+    ProgramFolder folder;
+    folder.writeSettings("Center=3\r\nKeepRatio=1\r\nPluginPlace=1\r\nPluginPath=/opt/old");
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(QString()));
+    w.settings.PluginPath = QStringLiteral("/opt/new"); // as the options dialog sets it
+    w.cmdExit_Click();
+    const QByteArray file = folder.read("Quorrel.ini");
+    EXPECT_TRUE(file.contains("\r\nKeepRatio=1\r\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("\r\nPluginPath=/opt/new\r\n")) << file.toStdString();
+}
+
 struct PluginFolderCase {
     const char* name;
     QByteArray settings;

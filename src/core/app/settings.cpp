@@ -11,31 +11,73 @@ QString ReadSetting(const QString& settingsFile, const QString& section, const Q
     return GetPrivateProfileString(section, key, QString(), 255, settingsFile);
 }
 
-QByteArray SettingsFileBytes(const SettingsValues& v) {
-    const QStringList lines = {
+SettingTexts SettingsKeyTexts(const SettingsValues& v) {
+    return {
+        {QStringLiteral("Xpos"), FormatSingle(v.xpos)},
+        {QStringLiteral("Ypos"), FormatSingle(v.ypos)},
+        {QStringLiteral("Xsize"), FormatSingle(v.xsize)},
+        {QStringLiteral("Ysize"), FormatSingle(v.ysize)},
+        {QStringLiteral("Center"), QString::number(v.center)},
+        {QStringLiteral("KeepRatio"), QString::number(v.keepRatio)},
+        {QStringLiteral("MaxPrint"), QString::number(v.maxPrint)},
+        {QStringLiteral("PluginPlace"), QString::number(v.pluginPlace)},
+        {QStringLiteral("PluginPath"), v.pluginPath},
+        {QStringLiteral("NotDupRun"), QString::number(v.notDupRun)},
+        {QStringLiteral("PrinterName"), v.printerName},
+    };
+}
+
+QByteArray SettingsFileBytes(const SettingTexts& texts) {
+    QStringList lines = {
         QStringLiteral(";このファイルは編集しないで下さい。"),
         QString(),
         QStringLiteral("[Option]"),
-        QStringLiteral("Xpos=") + FormatSingle(v.xpos),
-        QStringLiteral("Ypos=") + FormatSingle(v.ypos),
-        QStringLiteral("Xsize=") + FormatSingle(v.xsize),
-        QStringLiteral("Ysize=") + FormatSingle(v.ysize),
-        QStringLiteral("Center=") + QString::number(v.center),
-        QStringLiteral("KeepRatio=") + QString::number(v.keepRatio),
-        QStringLiteral("MaxPrint=") + QString::number(v.maxPrint),
-        QStringLiteral("PluginPlace=") + QString::number(v.pluginPlace),
-        QStringLiteral("PluginPath=") + v.pluginPath,
-        QStringLiteral("NotDupRun=") + QString::number(v.notDupRun),
-        QStringLiteral("PrinterName=") + v.printerName,
     };
+    for (const auto& [key, text] : texts)
+        lines << key + u'=' + text;
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += ToSystemText(line) + "\r\n";
     return bytes;
 }
 
+QByteArray SettingsFileBytes(const SettingsValues& values) {
+    return SettingsFileBytes(SettingsKeyTexts(values));
+}
+
+void SaveSettingsFile(const QString& settingsFile, const SettingTexts& texts) {
+    ReplaceFileContent(settingsFile, SettingsFileBytes(texts));
+}
+
 void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values) {
-    ReplaceFileContent(settingsFile, SettingsFileBytes(values));
+    SaveSettingsFile(settingsFile, SettingsKeyTexts(values));
+}
+
+void UnreadSettings::Take(const QString& settingsFile) {
+    m_stored.clear();
+    for (const auto& entry : SettingsKeyTexts(SettingsValues{})) {
+        bool found = false;
+        ReadProfileValue(QStringLiteral("Option"), entry.first, settingsFile, &found);
+        if (found)
+            m_stored[entry.first] =
+                ReadSetting(settingsFile, QStringLiteral("Option"), entry.first);
+    }
+}
+
+void UnreadSettings::Stopped(const SettingTexts& state) {
+    m_atStop = std::map<QString, QString>(state.begin(), state.end());
+    m_stopped = true;
+}
+
+void UnreadSettings::ApplyTo(SettingTexts& texts) const {
+    if (!m_stopped)
+        return;
+    for (auto& [key, text] : texts) {
+        const auto stored = m_stored.find(key);
+        const auto atStop = m_atStop.find(key);
+        if (stored != m_stored.end() && atStop != m_atStop.end() && atStop->second == text)
+            text = stored->second;
+    }
 }
 
 } // namespace quorrel

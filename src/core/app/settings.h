@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace quorrel {
 
@@ -26,11 +29,38 @@ struct SettingsValues {
 // One value of the settings file: at most 254 bytes, empty when missing.
 QString ReadSetting(const QString& settingsFile, const QString& section, const QString& key);
 
+// The eleven keys with the texts that the file gives them, in the file's order.
+using SettingTexts = std::vector<std::pair<QString, QString>>;
+SettingTexts SettingsKeyTexts(const SettingsValues& values);
+
 // The exact bytes of the settings file for the given values: fourteen CR LF lines in the
 // system code set.
+QByteArray SettingsFileBytes(const SettingTexts& texts);
 QByteArray SettingsFileBytes(const SettingsValues& values);
-// Writes them; a failure throws quorrel::Error and leaves
-// an existing file whole.
+// Writes them; a failure throws quorrel::Error and leaves an existing file whole, except where
+// it had to be overwritten in place (see ReplaceFileContent).
+void SaveSettingsFile(const QString& settingsFile, const SettingTexts& texts);
 void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values);
+
+// The keys of the settings file that a start-up stopped by an error never got to read. They
+// are written back as the file held them, so that one bad value does not cost the user the
+// others, as long as the program's state still gives them the text it gave when the start-up
+// stopped (a value the user has changed since is written as it now stands).
+class UnreadSettings {
+  public:
+    // Every key the settings file holds, with the text ReadSetting gives it.
+    void Take(const QString& settingsFile);
+    // The start-up has read the key (successfully or not).
+    void Read(const QString& key) { m_stored.erase(key); }
+    // The start-up stopped: the state's texts as they then stood.
+    void Stopped(const SettingTexts& state);
+    // The texts to write: the stored text for each unread, unchanged key.
+    void ApplyTo(SettingTexts& texts) const;
+
+  private:
+    std::map<QString, QString> m_stored;
+    std::map<QString, QString> m_atStop;
+    bool m_stopped = false;
+};
 
 } // namespace quorrel

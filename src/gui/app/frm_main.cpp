@@ -335,6 +335,14 @@ void FrmMain::cmdExit_Click() {
 }
 
 void FrmMain::SaveSettings() {
+    SettingTexts texts = SettingsKeyTexts(CurrentSettings());
+    m_unreadSettings.ApplyTo(texts);
+    if (files.inUserFolders)
+        CreateFolderPath(files.settingsFolder);
+    SaveSettingsFile(SettingsFilePath(), texts);
+}
+
+SettingsValues FrmMain::CurrentSettings() const {
     SettingsValues v;
     v.xpos = static_cast<float>(outerLeftTwips());
     v.ypos = static_cast<float>(outerTopTwips());
@@ -347,9 +355,7 @@ void FrmMain::SaveSettings() {
     v.pluginPath = settings.PluginPath;
     v.notDupRun = settings.NotDupRun;
     v.printerName = printer.PrinterNameToSave();
-    if (files.inUserFolders)
-        CreateFolderPath(files.settingsFolder);
-    SaveSettingsFile(SettingsFilePath(), v);
+    return v;
 }
 
 } // namespace quorrel

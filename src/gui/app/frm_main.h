@@ -115,12 +115,16 @@ class FrmMain : public QWidget, public LayoutControls {
     void CreateControls();
     void ApplyResizeRule();
     // Start-up step 7 and shutdown step 1: the printer (filled in by the printing layer).
-    void SelectSavedPrinter();
+    void SelectSavedPrinter(QString name);
     void ReleasePrinter();
     // Connects the printer commands' buttons (called once by the constructor).
     void ConnectPrinterCommands();
 
+    // What the settings file names for the next start, from the current state.
+    SettingsValues CurrentSettings() const;
+
     InstanceLock m_instanceLock;
+    UnreadSettings m_unreadSettings;
     bool m_ended = false;
     // The outer size asked for before the window manager framed the window, and the client
     // size set for it then; the frame comes off once it is known.

@@ -29,9 +29,12 @@ QSize ScreenSizePixels() {
 
 bool FrmMain::Form_Load(const QString& argumentText) {
     const QString settingsFile = SettingsFilePath();
-    auto key = [&settingsFile](const char* name) {
+    auto key = [this, &settingsFile](const char* name) {
+        m_unreadSettings.Read(QString::fromLatin1(name));
         return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
     };
+    // What a save that was killed part-way left beside the settings file.
+    RemoveLeftoverSaves(settingsFile);
     try {
         // 1. The settings file's older name.
         const QString legacy = files.legacySettingsFile();
@@ -46,6 +49,9 @@ bool FrmMain::Form_Load(const QString& argumentText) {
             settings.NotDupRun = 0;
             SaveSettings();
         }
+
+        // What the file holds, for the keys that an error may keep the sequence from reading.
+        m_unreadSettings.Take(settingsFile);
 
         // 3. A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
@@ -75,7 +81,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         SetSwitchValue(chkMaxPrint, ReadSettingInt16(key("MaxPrint")));
 
         // 7. The saved printer, its device context and the paper preview.
-        SelectSavedPrinter();
+        SelectSavedPrinter(key("PrinterName"));
 
         // 8. The plug-in folder.
         settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
@@ -101,6 +107,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         if (!commandLine.path.isEmpty())
             OpenFile(commandLine.path);
     } catch (const Error& error) {
+        m_unreadSettings.Stopped(SettingsKeyTexts(CurrentSettings()));
         ShowErrorReport(error, LocationLine(QStringLiteral("Form_Load")));
     }
     return true;

@@ -47,9 +47,7 @@ class WaitCursor {
 
 // Start-up: select the saved printer (or the default printer), create its device context,
 // read its paper and show it; with no printer at all, say so and carry on.
-void FrmMain::SelectSavedPrinter() {
-    QString name =
-        ReadSetting(SettingsFilePath(), QStringLiteral("Option"), QStringLiteral("PrinterName"));
+void FrmMain::SelectSavedPrinter(QString name) {
     if (printer.SelectPrinter(name)) {
         printer.CreatePrinterDC();
         printer.ReadPaperSize();
