@@ -387,7 +387,7 @@ TEST(SettingsFile, ATemporaryFileOfAKilledSaveIsRemoved) {
     const QString running = QStringLiteral("Quorrel.ini.saving-%1").arg(getpid());
     folder.write(running, "in progress");
 
-    RemoveLeftoverSaves(folder.settingsFile());
+    ASSERT_TRUE(folder.window().Form_Load(QString()));
 
     EXPECT_EQ(folder.read("Quorrel.ini"), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
