@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     quorrel::FrmMain window(services);
     if (realDialogs)
         realDialogs->setOwner(&window);
-    quorrel::CloseWindowOnTerminationSignals(&window);
+    quorrel::EndProgramOnTerminationSignals(&window);
     if (!window.Form_Load(QString()))
         return 1;
     if (landscape)

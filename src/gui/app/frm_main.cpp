@@ -334,6 +334,17 @@ void FrmMain::cmdExit_Click() {
         services.endProgram();
 }
 
+void FrmMain::EndOnSignal() {
+    if (m_refused || m_ended) {
+        // Nothing to save: end whatever loop still runs (a refused start's box, or a loop
+        // that began after the shutdown steps).
+        if (services.endProgram)
+            services.endProgram();
+        return;
+    }
+    cmdExit_Click();
+}
+
 void FrmMain::SaveSettings() {
     SettingTexts texts = SettingsKeyTexts(CurrentSettings());
     m_unreadSettings.ApplyTo(texts);

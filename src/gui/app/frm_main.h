@@ -73,6 +73,10 @@ class FrmMain : public QWidget, public LayoutControls {
     // Shutdown: release the printer, rewrite the settings file, end the program.
     void cmdExit_Click();
     bool ended() const { return m_ended; }
+    bool refused() const { return m_refused; }
+    // A termination signal, in whatever state the program is: the shutdown steps, once; a
+    // start that is being refused as a second instance ends without writing anything.
+    void EndOnSignal();
 
     // Opens a picture file and lays it out on the paper.
     void OpenFile(const QString& path);
@@ -126,6 +130,7 @@ class FrmMain : public QWidget, public LayoutControls {
     InstanceLock m_instanceLock;
     UnreadSettings m_unreadSettings;
     bool m_ended = false;
+    bool m_refused = false; // the start is refused as a second instance
     // The outer size asked for before the window manager framed the window, and the client
     // size set for it then; the frame comes off once it is known.
     void TakeOffKnownFrame();

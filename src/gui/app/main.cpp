@@ -22,12 +22,9 @@ int main(int argc, char** argv) {
 
     quorrel::FrmMain window(services);
     printerDialogs.setOwner(&window);
-    quorrel::CloseWindowOnTerminationSignals(&window);
+    quorrel::EndProgramOnTerminationSignals(&window);
 
     // The argument text: everything after the program's own path.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
-    if (!window.Form_Load(arguments.join(u' ')))
-        return 0;
-    window.show();
-    return app.exec();
+    return quorrel::RunProgram(window, arguments.join(u' '));
 }

@@ -1,7 +1,9 @@
 #include "app/signals.h"
 
+#include "app/frm_main.h"
+
+#include <QCoreApplication>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -18,14 +20,14 @@ void OnSignal(int) {
 }
 } // namespace
 
-void CloseWindowOnTerminationSignals(QWidget* window) {
+void EndProgramOnTerminationSignals(FrmMain* window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        window->close();
+        window->EndOnSignal();
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -33,6 +35,16 @@ void CloseWindowOnTerminationSignals(QWidget* window) {
     action.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
+}
+
+int RunProgram(FrmMain& window, const QString& argumentText,
+               const std::function<bool()>& openWindow) {
+    if (!window.Form_Load(argumentText) || window.ended())
+        return 0;
+    if (openWindow && !openWindow())
+        return 0;
+    window.show();
+    return QCoreApplication::exec();
 }
 
 } // namespace quorrel

@@ -57,6 +57,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
         const bool another = m_instanceLock.AnotherInstanceRunning(services.executablePath);
         if (settings.NotDupRun == 1 && another) {
+            m_refused = true;
             services.messageBoxes->Show(QStringLiteral("すでに起動していますよ！"),
                                         QStringLiteral("Lunavell"), MessageIcon::Critical);
             m_ended = true;
@@ -82,6 +83,9 @@ bool FrmMain::Form_Load(const QString& argumentText) {
 
         // 7. The saved printer, its device context and the paper preview.
         SelectSavedPrinter(key("PrinterName"));
+        // A termination signal while the printer message was up: the program has ended.
+        if (m_ended)
+            return false;
 
         // 8. The plug-in folder.
         settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
