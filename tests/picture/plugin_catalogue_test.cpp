@@ -1,5 +1,7 @@
+#include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
 #include "picture/rendlet_binding.h"
+#include "platform/debug_log.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
@@ -22,6 +24,21 @@ RendletBinding& Rendlet() {
     return ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR));
 }
 
+// The plug-ins asked in this process, as the bridge's own tests do, or each in a host process
+// as the program asks them.
+enum class Calls { InProcess, Host };
+
+std::unique_ptr<PluginCalls> MakeCalls(Calls calls, const DebugLog* log = nullptr,
+                                       PluginHostLimits limits = {}) {
+    if (calls == Calls::InProcess)
+        return std::make_unique<InProcessPluginCalls>(Rendlet());
+    return std::make_unique<HostPluginCalls>(QStringLiteral(QUORREL_BIN_DIR), log, limits);
+}
+
+const char* CallsName(Calls calls) {
+    return calls == Calls::InProcess ? "InProcess" : "Host";
+}
+
 struct FolderFile {
     const char* name;    // name in the plug-in folder
     const char* variant; // scripted plug-in variant; null: a text file that is no library
@@ -42,10 +59,11 @@ struct CatalogueCase {
     std::vector<Row> rows;
 };
 
-class BuildPluginTable : public ::testing::TestWithParam<CatalogueCase> {};
+class BuildPluginTable : public ::testing::TestWithParam<std::tuple<CatalogueCase, Calls>> {};
 
 TEST_P(BuildPluginTable, FillsTheTableFromTheFolder) {
-    const CatalogueCase& c = GetParam();
+    const CatalogueCase& c = std::get<0>(GetParam());
+    const auto calls = MakeCalls(std::get<1>(GetParam()));
     PluginFolder folder;
     for (const FolderFile& f : c.files) {
         if (f.variant)
@@ -65,7 +83,7 @@ TEST_P(BuildPluginTable, FillsTheTableFromTheFolder) {
     PluginCatalogue catalogue;
     std::int32_t error = 0;
     try {
-        catalogue.BuildPluginTable(pluginPath, Rendlet());
+        catalogue.BuildPluginTable(pluginPath, *calls);
     } catch (const Error& e) {
         error = e.number();
     }
@@ -85,80 +103,86 @@ TEST_P(BuildPluginTable, FillsTheTableFromTheFolder) {
 
 const std::vector<Row> NoRows = {{"", ""}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, BuildPluginTable,
-    ::testing::Values(
-        CatalogueCase{"EmptyFolder", Place::Folder, {}, 0, NoRows},
-        CatalogueCase{"MissingFolder", Place::MissingFolder, {}, 0, NoRows},
-        CatalogueCase{"EmptyPluginPath", Place::EmptyPath, {}, 0, NoRows},
-        CatalogueCase{"PatternsOfTwoItemsInOrderLowerCased",
-                      Place::Folder,
-                      {{"ifmag.spi", "pic_pi_mag"}},
-                      0,
-                      {{"ifmag.spi", "pic"}, {"ifmag.spi", "pi"}, {"ifmag.spi", "mag"}}},
-        CatalogueCase{"ArchivePluginAddsNoRows",
-                      Place::Folder,
-                      {{"axlzh.spi", "archive"}, {"ifpng.spi", "png"}},
-                      0,
-                      {{"ifpng.spi", "png"}}},
-        CatalogueCase{"TwoPluginsForOneExtensionInListingOrder",
-                      Place::Folder,
-                      {{"b.spi", "pic"}, {"a.spi", "pic"}},
-                      0,
-                      {{"a.spi", "pic"}, {"b.spi", "pic"}}},
-        CatalogueCase{"StarPatternsLoseTheirFirstTwoCharacters",
-                      Place::Folder,
-                      {{"star.spi", "star"}},
-                      0,
-                      {{"star.spi", "*"}, {"star.spi", ""}}},
-        CatalogueCase{"VersionIsUpperCasedAndMayBeShort",
-                      Place::Folder,
-                      {{"low.spi", "lower_version"}, {"short.spi", "short_version"}},
-                      0,
-                      {{"low.spi", "low"}, {"short.spi", "sv"}}},
-        CatalogueCase{"HiddenPluginIsSkipped",
-                      Place::Folder,
-                      {{".x.spi", "pic"}, {"a.SPI", "png"}},
-                      0,
-                      {{"a.SPI", "png"}}},
-        CatalogueCase{"NotALibraryAfterTwoGoodOnesKeepsTheirRowsAndStops",
-                      Place::Folder,
-                      {{"a.spi", "pic"}, {"b.spi", "png"}, {"c.spi", nullptr}, {"d.spi", "star"}},
-                      ErrorNumber::InvalidArgument,
-                      {{"a.spi", "pic"}, {"b.spi", "png"}}},
-        CatalogueCase{"LibraryWithoutGetPluginInfo",
-                      Place::Folder,
-                      {{"a.spi", "no_info"}},
-                      ErrorNumber::InvalidArgument,
-                      NoRows},
-        CatalogueCase{"AnswerWithoutNul",
-                      Place::Folder,
-                      {{"a.spi", "no_nul"}},
-                      ErrorNumber::InvalidArgument,
-                      NoRows},
-        CatalogueCase{"ImportPluginWithoutPatterns",
-                      Place::Folder,
-                      {{"a.spi", "pic"}, {"b.spi", "no_patterns"}},
-                      ErrorNumber::InvalidArgument,
-                      {{"a.spi", "pic"}}},
-        CatalogueCase{"PatternOfOneCharacter",
-                      Place::Folder,
-                      {{"a.spi", "one_char"}},
-                      ErrorNumber::InvalidArgument,
-                      NoRows},
-        CatalogueCase{"ItemNumberBeyondSixteenBits",
-                      Place::Folder,
-                      {{"a.spi", "pic"}, {"b.spi", "endless"}},
-                      ErrorNumber::Overflow,
-                      {{"a.spi", "pic"}}}),
-    [](const auto& row) { return std::string(row.param.name); });
+const std::vector<CatalogueCase> CatalogueCases = {
+    CatalogueCase{"EmptyFolder", Place::Folder, {}, 0, NoRows},
+    CatalogueCase{"MissingFolder", Place::MissingFolder, {}, 0, NoRows},
+    CatalogueCase{"EmptyPluginPath", Place::EmptyPath, {}, 0, NoRows},
+    CatalogueCase{"PatternsOfTwoItemsInOrderLowerCased",
+                  Place::Folder,
+                  {{"ifmag.spi", "pic_pi_mag"}},
+                  0,
+                  {{"ifmag.spi", "pic"}, {"ifmag.spi", "pi"}, {"ifmag.spi", "mag"}}},
+    CatalogueCase{"ArchivePluginAddsNoRows",
+                  Place::Folder,
+                  {{"axlzh.spi", "archive"}, {"ifpng.spi", "png"}},
+                  0,
+                  {{"ifpng.spi", "png"}}},
+    CatalogueCase{"TwoPluginsForOneExtensionInListingOrder",
+                  Place::Folder,
+                  {{"b.spi", "pic"}, {"a.spi", "pic"}},
+                  0,
+                  {{"a.spi", "pic"}, {"b.spi", "pic"}}},
+    CatalogueCase{"StarPatternsLoseTheirFirstTwoCharacters",
+                  Place::Folder,
+                  {{"star.spi", "star"}},
+                  0,
+                  {{"star.spi", "*"}, {"star.spi", ""}}},
+    CatalogueCase{"VersionIsUpperCasedAndMayBeShort",
+                  Place::Folder,
+                  {{"low.spi", "lower_version"}, {"short.spi", "short_version"}},
+                  0,
+                  {{"low.spi", "low"}, {"short.spi", "sv"}}},
+    CatalogueCase{"HiddenPluginIsSkipped",
+                  Place::Folder,
+                  {{".x.spi", "pic"}, {"a.SPI", "png"}},
+                  0,
+                  {{"a.SPI", "png"}}},
+    CatalogueCase{"NotALibraryAfterTwoGoodOnesKeepsTheirRowsAndStops",
+                  Place::Folder,
+                  {{"a.spi", "pic"}, {"b.spi", "png"}, {"c.spi", nullptr}, {"d.spi", "star"}},
+                  ErrorNumber::InvalidArgument,
+                  {{"a.spi", "pic"}, {"b.spi", "png"}}},
+    CatalogueCase{"LibraryWithoutGetPluginInfo",
+                  Place::Folder,
+                  {{"a.spi", "no_info"}},
+                  ErrorNumber::InvalidArgument,
+                  NoRows},
+    CatalogueCase{"AnswerWithoutNul",
+                  Place::Folder,
+                  {{"a.spi", "no_nul"}},
+                  ErrorNumber::InvalidArgument,
+                  NoRows},
+    CatalogueCase{"ImportPluginWithoutPatterns",
+                  Place::Folder,
+                  {{"a.spi", "pic"}, {"b.spi", "no_patterns"}},
+                  ErrorNumber::InvalidArgument,
+                  {{"a.spi", "pic"}}},
+    CatalogueCase{"PatternOfOneCharacter",
+                  Place::Folder,
+                  {{"a.spi", "one_char"}},
+                  ErrorNumber::InvalidArgument,
+                  NoRows},
+    CatalogueCase{"ItemNumberBeyondSixteenBits",
+                  Place::Folder,
+                  {{"a.spi", "pic"}, {"b.spi", "endless"}},
+                  ErrorNumber::Overflow,
+                  {{"a.spi", "pic"}}}};
+
+INSTANTIATE_TEST_SUITE_P(Folders, BuildPluginTable,
+                         ::testing::Combine(::testing::ValuesIn(CatalogueCases),
+                                            ::testing::Values(Calls::InProcess, Calls::Host)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    CallsName(std::get<1>(row.param));
+                         });
 
 TEST(BuildPluginTableRows, RowCounterOverflowsRightAfterRow32767) {
     PluginFolder folder;
     folder.addScripted(QStringLiteral("many_rows"), QStringLiteral("many.spi"));
     PluginCatalogue catalogue;
+    InProcessPluginCalls calls(Rendlet());
     try {
-        catalogue.BuildPluginTable(folder.path(), Rendlet());
+        catalogue.BuildPluginTable(folder.path(), calls);
         FAIL() << "no overflow";
     } catch (const Error& e) {
         EXPECT_EQ(e.number(), ErrorNumber::Overflow);
@@ -172,9 +196,10 @@ TEST(BuildPluginTableRows, BuildStartsAgainFromOneEmptyRow) {
     PluginFolder folder;
     folder.addScripted(QStringLiteral("pic_pi_mag"), QStringLiteral("a.spi"));
     PluginCatalogue catalogue;
-    catalogue.BuildPluginTable(folder.path(), Rendlet());
+    InProcessPluginCalls calls(Rendlet());
+    catalogue.BuildPluginTable(folder.path(), calls);
     ASSERT_EQ(catalogue.PluginTable.size(), 3u);
-    catalogue.BuildPluginTable(folder.path() + QStringLiteral("/missing"), Rendlet());
+    catalogue.BuildPluginTable(folder.path() + QStringLiteral("/missing"), calls);
     ASSERT_EQ(catalogue.PluginTable.size(), 1u);
     EXPECT_TRUE(catalogue.PluginTable[0].fileName.isEmpty());
 }
@@ -184,18 +209,19 @@ TEST(PluginExtensions, EachRequestSeesTheBufferTheLastOneLeft) {
     // what counts, whatever stands behind it.
     PluginFolder folder;
     folder.addScripted(QStringLiteral("pic_pi_mag"), QStringLiteral("a.spi"));
-    ModuleHandle plugin = LoadLibraryFile(folder.file(QStringLiteral("a.spi")));
-    ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(GetPluginExtensions(Rendlet(), plugin), QStringLiteral("*.pic;*.pi;*.mag;"));
-    EXPECT_EQ(GetPluginApiVersion(Rendlet(), plugin), QStringLiteral("00IN"));
-    FreeLibraryHandle(plugin);
+    for (Calls kind : {Calls::InProcess, Calls::Host}) {
+        const auto plugin =
+            MakeCalls(kind)->Load(folder.file(QStringLiteral("a.spi")), PluginUse::Catalogue);
+        EXPECT_EQ(GetPluginExtensions(*plugin), QStringLiteral("*.pic;*.pi;*.mag;"))
+            << CallsName(kind);
+        EXPECT_EQ(GetPluginApiVersion(*plugin), QStringLiteral("00IN")) << CallsName(kind);
+    }
 }
 
 // The build's failure reaches the start-up's error report; the rows found before it stay.
 TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
     quorrel::test::ProgramFolder program;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
-                            program.file(QStringLiteral("Rendlet.so"))));
+    ASSERT_TRUE(quorrel::test::AddPluginParts(program.path()));
     PluginFolder folder;
     folder.addScripted(QStringLiteral("pic"), QStringLiteral("a.spi"));
     folder.addFile(QStringLiteral("b.spi"), "not a library");
@@ -264,7 +290,8 @@ TEST_P(PluginTextsInTheSystemCodeSet, PatternsAreReadInTheSystemCodeSet) {
     PluginFolder folder;
     folder.addScripted(QString::fromUtf8(c.variant), QStringLiteral("a.spi"));
     PluginCatalogue catalogue;
-    catalogue.BuildPluginTable(folder.path(), Rendlet());
+    InProcessPluginCalls calls(Rendlet());
+    catalogue.BuildPluginTable(folder.path(), calls);
     ASSERT_EQ(catalogue.PluginTable.size(), c.extensions.size());
     for (std::size_t i = 0; i < c.extensions.size(); ++i)
         EXPECT_EQ(catalogue.PluginTable[i].extension, QString::fromUtf8(c.extensions[i]));

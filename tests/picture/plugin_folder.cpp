@@ -51,4 +51,12 @@ bool IsLibraryLoaded(const QString& path) {
     return true;
 }
 
+bool AddPluginParts(const QString& programFolder) {
+    for (const char* name : {"Rendlet.so", "quorrel-plugin-host"})
+        if (!QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/") + QString::fromLatin1(name),
+                         programFolder + u'/' + QString::fromLatin1(name)))
+            return false;
+    return true;
+}
+
 } // namespace quorrel::test

@@ -26,6 +26,9 @@ class PluginFolder {
 // Copies a folder with everything in it; false on any failure.
 bool CopyFolder(const QString& from, const QString& to);
 
+// Copies the built bridge library and plug-in host into a program folder; false on failure.
+bool AddPluginParts(const QString& programFolder);
+
 // True while the library at that path is loaded in this process.
 bool IsLibraryLoaded(const QString& path);
 

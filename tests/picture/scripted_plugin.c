@@ -1,10 +1,48 @@
 /* A test plug-in whose answers are fixed when it is built (scripted_answers.h, written by
- * CMake for each variant): the version text of item 0, the patterns of items 2, 4, 6, ... and
- * optionally a misbehaviour (SCRIPTED_MODE). GetPicture always fails. */
+ * CMake for each variant): the version text of item 0, the patterns of items 2, 4, 6, ...,
+ * optionally a misbehaviour of its answers (SCRIPTED_MODE) and a fault (SCRIPTED_FAULT) in one
+ * of its two calls (SCRIPTED_FAULT_IN). GetPicture otherwise always fails. */
 #include "bridge/plugin_api.h"
 #include "scripted_answers.h"
 
+#include <stdlib.h>
 #include <string.h>
+
+#define SCRIPTED_NONE 0
+#define SCRIPTED_SEGFAULT 1 /* writes through a null pointer */
+#define SCRIPTED_EXIT 2     /* ends the process with exit(3) */
+#define SCRIPTED_LOOP 3     /* never returns */
+#define SCRIPTED_ALLOC 4    /* allocates and touches memory without end */
+#define SCRIPTED_IN_NONE 0
+#define SCRIPTED_IN_INFO 1
+#define SCRIPTED_IN_PICTURE 2
+
+/* Kept where the compiler cannot see it unused, so the faults really happen. */
+void* volatile ScriptedSink;
+
+static void Fault(void) {
+    switch (SCRIPTED_FAULT) {
+    case SCRIPTED_SEGFAULT:
+        *(volatile int*)ScriptedSink = 1;
+        break;
+    case SCRIPTED_EXIT:
+        exit(3);
+    case SCRIPTED_LOOP:
+        for (;;)
+            ScriptedSink = (void*)&ScriptedSink;
+    case SCRIPTED_ALLOC:
+        for (;;) {
+            /* Each block holds the previous one, as a decoder's growing buffers would; when
+             * malloc gives up the write goes through null. */
+            void** block = (void**)malloc((size_t)1 << 20);
+            memset(block, 1, (size_t)1 << 20);
+            *block = ScriptedSink;
+            ScriptedSink = block;
+        }
+    default:
+        break;
+    }
+}
 
 #define SCRIPTED_NORMAL 0
 #define SCRIPTED_NO_NUL 1    /* item 2 fills the whole buffer, no NUL */
@@ -28,6 +66,8 @@ static int32_t Write(char* buf, int32_t buflen, const char* text) {
 QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
                                                                 int32_t buflen) {
     const int32_t count = (int32_t)(sizeof ScriptedPatterns / sizeof ScriptedPatterns[0]) - 1;
+    if (SCRIPTED_FAULT_IN == SCRIPTED_IN_INFO)
+        Fault();
     if (!buf || buflen <= 0 || infono < 0)
         return 0;
     if (infono == 0)
@@ -63,6 +103,8 @@ QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, in
     (void)flag;
     (void)progress;
     (void)data;
+    if (SCRIPTED_FAULT_IN == SCRIPTED_IN_PICTURE)
+        Fault();
     if (pHBInfo)
         *pHBInfo = NULL;
     if (pHBm)

@@ -1,6 +1,6 @@
 #include "picture/plugin_catalogue.h"
 
-#include "picture/rendlet_binding.h"
+#include "picture/plugin_calls.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
@@ -17,19 +17,6 @@ QString FreshInfoBuffer() {
     return QString(InfoBufferLength, u' ');
 }
 
-// A loaded plug-in library, unloaded when the scan of its file ends, failed or not.
-class LoadedPlugin {
-  public:
-    explicit LoadedPlugin(const QString& path) : m_module(LoadLibraryFile(path)) {}
-    ~LoadedPlugin() { FreeLibraryHandle(m_module); }
-    LoadedPlugin(const LoadedPlugin&) = delete;
-    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
-    ModuleHandle module() const { return m_module; }
-
-  private:
-    ModuleHandle m_module;
-};
-
 // The position (from 1) of the first ";" in list, 0 when there is none; 8 bits wide.
 std::uint8_t SeparatorPosition(const QString& list) {
     return ToUInt8(static_cast<double>(list.indexOf(u';') + 1));
@@ -37,13 +24,13 @@ std::uint8_t SeparatorPosition(const QString& list) {
 
 } // namespace
 
-QString GetPluginExtensions(RendletBinding& rendlet, ModuleHandle module) {
+QString GetPluginExtensions(PluginSession& plugin) {
     QString list;
     QString buffer = FreshInfoBuffer();
     // The buffer is not refilled between items: each request sees what the last one left.
     for (std::int16_t n = 1;; n = ToInt16(n + 1.0)) {
         const std::int16_t infono = ToInt16(2.0 * n);
-        if (rendlet.GetPluginInfo(module, infono, buffer, InfoBufferLength) == 0)
+        if (plugin.GetPluginInfo(infono, buffer, InfoBufferLength) == 0)
             break;
         const qsizetype end = buffer.indexOf(QChar(u'\0'));
         if (end < 0)
@@ -53,13 +40,13 @@ QString GetPluginExtensions(RendletBinding& rendlet, ModuleHandle module) {
     return list.toLower();
 }
 
-QString GetPluginApiVersion(RendletBinding& rendlet, ModuleHandle module) {
+QString GetPluginApiVersion(PluginSession& plugin) {
     QString buffer = FreshInfoBuffer();
-    rendlet.GetPluginInfo(module, 0, buffer, InfoBufferLength);
+    plugin.GetPluginInfo(0, buffer, InfoBufferLength);
     return buffer.left(4).toUpper();
 }
 
-void PluginCatalogue::BuildPluginTable(const QString& pluginPath, RendletBinding& rendlet) {
+void PluginCatalogue::BuildPluginTable(const QString& pluginPath, PluginCalls& plugins) {
     PluginTable.assign(1, PluginRow{});
     m_built = true;
     std::int16_t i = 0;
@@ -67,11 +54,12 @@ void PluginCatalogue::BuildPluginTable(const QString& pluginPath, RendletBinding
     for (const QString& f : FindNormalFiles(pluginPath + QStringLiteral("/*.spi"))) {
         QString list, version;
         {
-            // Used without a test: a file that is no library gives the null handle, which the
-            // bridge answers with 9 and an untouched buffer.
-            const LoadedPlugin plugin(pluginPath + u'/' + f);
-            list = GetPluginExtensions(rendlet, plugin.module());
-            version = GetPluginApiVersion(rendlet, plugin.module());
+            // A file that is no library still gives a session, which the bridge answers with 9
+            // and an untouched buffer. The plug-in is unloaded when its scan ends, failed or
+            // not.
+            const auto plugin = plugins.Load(pluginPath + u'/' + f, PluginUse::Catalogue);
+            list = GetPluginExtensions(*plugin);
+            version = GetPluginApiVersion(*plugin);
         }
         if (version.size() < 3 || version[2] != u'I')
             continue;

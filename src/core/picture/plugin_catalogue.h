@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/dynamic_library.h"
-
 #include <QString>
 #include <vector>
 
 namespace quorrel {
 
-class RendletBinding;
+class PluginCalls;
+class PluginSession;
 
 // One row of the plug-in catalogue: the plug-in's file name and one lower-case extension.
 struct PluginRow {
@@ -22,10 +21,10 @@ class PluginCatalogue {
     std::vector<PluginRow> PluginTable;
     bool built() const { return m_built; }
 
-    // Fills PluginTable from the import plug-ins in pluginPath, asking each through the
-    // bridge. Starts from one empty row; a failure throws Error and keeps the rows added so
-    // far.
-    void BuildPluginTable(const QString& pluginPath, RendletBinding& rendlet);
+    // Fills PluginTable from the import plug-ins in pluginPath, loading and asking each
+    // through plugins. Starts from one empty row; a failure throws Error and keeps the rows added
+    // so far.
+    void BuildPluginTable(const QString& pluginPath, PluginCalls& plugins);
 
   private:
     bool m_built = false;
@@ -34,9 +33,9 @@ class PluginCatalogue {
 // The plug-in's file patterns (information items 2, 4, 6, ...), each followed by ";",
 // lower-cased. An answer without a NUL in the buffer is error 5; item numbers beyond 16 bits
 // are error 6.
-QString GetPluginExtensions(RendletBinding& rendlet, ModuleHandle module);
+QString GetPluginExtensions(PluginSession& plugin);
 
 // The first four characters of information item 0, upper-cased.
-QString GetPluginApiVersion(RendletBinding& rendlet, ModuleHandle module);
+QString GetPluginApiVersion(PluginSession& plugin);
 
 } // namespace quorrel

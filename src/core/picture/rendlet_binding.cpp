@@ -33,34 +33,47 @@ RendletBinding::~RendletBinding() {
     FreeLibraryHandle(m_library);
 }
 
+RendletLocation LocateRendlet(const QString& programFolder) {
+    const QString besideProgram = programFolder + QString::fromLatin1(LibraryFileName);
+    if (QFileInfo(besideProgram).isFile())
+        return {besideProgram, ErrorNumber::LibraryLoadFailed};
+    return {QString::fromLatin1(LibraryFileName), ErrorNumber::FileNotFound};
+}
+
+Error RendletBindingError(std::int32_t number, const QString& detail) {
+    // Not found: the library's name says more than the loader's text about the last place
+    // it looked.
+    const QString shown =
+        number == ErrorNumber::FileNotFound ? QString::fromLatin1(LibraryFileName) : detail;
+    return Error(number, DescribeError(number) + u' ' + shown);
+}
+
+InfoBuffer InfoBuffer::For(const QString& text, std::int32_t buflen) {
+    InfoBuffer buffer{ToSystemText(text), 0};
+    buffer.textLength = buffer.bytes.size();
+    buffer.bytes.resize(
+        std::max<qsizetype>(buffer.textLength, std::max<std::int32_t>(buflen, 0)) + 1, '\0');
+    return buffer;
+}
+
+QString InfoBuffer::text() const {
+    return FromSystemText(bytes.left(textLength));
+}
+
 void RendletBinding::Bind() {
     if (m_getPluginInfo && m_getPicture)
         return;
     if (!m_library) {
-        const QString besideProgram = m_programFolder + QString::fromLatin1(LibraryFileName);
-        if (QFileInfo(besideProgram).isFile()) {
-            m_library = LoadLibraryFile(besideProgram);
-            if (!m_library)
-                throw Error(ErrorNumber::LibraryLoadFailed,
-                            DescribeError(ErrorNumber::LibraryLoadFailed) + u' ' +
-                                LastLibraryError());
-        } else {
-            // Not in the program's folder: the loader's usual search by name. Nothing loadable
-            // there either counts as not found.
-            m_library = LoadLibraryFile(QString::fromLatin1(LibraryFileName));
-            if (!m_library)
-                throw Error(ErrorNumber::FileNotFound, DescribeError(ErrorNumber::FileNotFound) +
-                                                           u' ' +
-                                                           QString::fromLatin1(LibraryFileName));
-        }
+        const RendletLocation location = LocateRendlet(m_programFolder);
+        m_library = LoadLibraryFile(location.file);
+        if (!m_library)
+            throw RendletBindingError(location.unloadableError, LastLibraryError());
     }
     for (const auto& [name, slot] :
          {std::pair{"GetPluginInfo", &m_getPluginInfo}, std::pair{"GetPicture", &m_getPicture}}) {
         *slot = FindExport(m_library, name);
         if (!*slot)
-            throw Error(ErrorNumber::EntryPointNotFound,
-                        DescribeError(ErrorNumber::EntryPointNotFound) + u' ' +
-                            QString::fromLatin1(name));
+            throw RendletBindingError(ErrorNumber::EntryPointNotFound, QString::fromLatin1(name));
     }
 }
 
@@ -68,14 +81,9 @@ std::int32_t RendletBinding::GetPluginInfo(ModuleHandle module, std::int32_t inf
                                            std::int32_t buflen) {
     Bind();
     const auto proc = AsProc<RendletGetPluginInfoProc>(m_getPluginInfo);
-    QByteArray text = ToSystemText(buf);
-    const qsizetype length = text.size();
-    // The plug-in may write buflen bytes whatever the text's own length is; give it that room
-    // and one NUL more, and read back the text's own length.
-    text.resize(std::max<qsizetype>(length, std::max<std::int32_t>(buflen, 0)) + 1, '\0');
-    const std::int32_t result = proc(module, infono, text.data(), buflen);
-    text.truncate(length);
-    buf = FromSystemText(text);
+    InfoBuffer copy = InfoBuffer::For(buf, buflen);
+    const std::int32_t result = proc(module, infono, copy.bytes.data(), buflen);
+    buf = copy.text();
     return result;
 }
 

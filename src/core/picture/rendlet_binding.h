@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/dynamic_library.h"
+#include "platform/error.h"
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 
@@ -43,6 +45,31 @@ class RendletBinding {
     ModuleHandle m_library = nullptr;
     void* m_getPluginInfo = nullptr;
     void* m_getPicture = nullptr;
+};
+
+// Where the bridge library of a program is looked for: in its folder when it is there (a file
+// that cannot be loaded is then error 48), else by the loader's usual search for its name
+// (nothing found is error 53).
+struct RendletLocation {
+    QString file;
+    std::int32_t unloadableError;
+};
+// programFolder ends with "/" or is empty.
+RendletLocation LocateRendlet(const QString& programFolder);
+
+// The error of a failure to bind the bridge library: number 48, 53 or 453, with the loader's
+// text, the library's name or the missing export's name after the description.
+Error RendletBindingError(std::int32_t number, const QString& detail);
+
+// The copy of an information buffer that a plug-in writes into: the text in the system code
+// set with room for buflen bytes and a NUL more whatever its own length. What the plug-in
+// leaves comes back as long as the text went.
+struct InfoBuffer {
+    QByteArray bytes;
+    qsizetype textLength;
+
+    static InfoBuffer For(const QString& text, std::int32_t buflen);
+    QString text() const;
 };
 
 // The binding of the program in the given folder: made on the first call for that folder and

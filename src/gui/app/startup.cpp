@@ -5,7 +5,7 @@
 #include "app/window_placement.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
-#include "picture/rendlet_binding.h"
+#include "picture/plugin_calls.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/numbers.h"
@@ -95,10 +95,8 @@ bool FrmMain::Form_Load(const QString& argumentText) {
                 ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
                                    QStringLiteral("Path"), REG_SZ, QString());
 
-        // 9. The plug-in catalogue.
-        catalogue.BuildPluginTable(settings.PluginPath, ProgramRendlet(AppPath()));
-
-        // 10. The debug switch.
+        // 9. The debug switch, before the plug-in scan so that a plug-in failing in the scan
+        // is in the log.
         const CommandLine commandLine = ParseCommandLine(argumentText);
         if (commandLine.debug) {
             debugLog.DebugMode = 1;
@@ -106,6 +104,10 @@ bool FrmMain::Form_Load(const QString& argumentText) {
                 DeleteFile(debugLog.path());
             lblDebugMode->setVisible(true);
         }
+
+        // 10. The plug-in catalogue, each plug-in asked in a host process of its own.
+        HostPluginCalls plugins(AppPath(), &debugLog);
+        catalogue.BuildPluginTable(settings.PluginPath, plugins);
 
         // 11. A picture named on the command line.
         if (!commandLine.path.isEmpty())

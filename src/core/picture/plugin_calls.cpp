@@ -1,0 +1,39 @@
+#include "picture/plugin_calls.h"
+
+#include "picture/rendlet_binding.h"
+#include "platform/dynamic_library.h"
+
+namespace quorrel {
+namespace {
+
+// A plug-in library in this process, unloaded when the session ends.
+class InProcessSession : public PluginSession {
+  public:
+    InProcessSession(RendletBinding& rendlet, const QString& pluginFile)
+        : m_rendlet(rendlet), m_module(LoadLibraryFile(pluginFile)) {}
+    ~InProcessSession() override { FreeLibraryHandle(m_module); }
+    InProcessSession(const InProcessSession&) = delete;
+    InProcessSession& operator=(const InProcessSession&) = delete;
+
+    std::int32_t GetPluginInfo(std::int32_t infono, QString& buf, std::int32_t buflen) override {
+        // Used without a test: the null handle of a file that is no library is answered by
+        // the bridge with 9.
+        return m_rendlet.GetPluginInfo(m_module, infono, buf, buflen);
+    }
+    std::int32_t GetPicture(const QString& path, std::int32_t len, void** info,
+                            void** bits) override {
+        return m_rendlet.GetPicture(m_module, path, len, info, bits);
+    }
+
+  private:
+    RendletBinding& m_rendlet;
+    ModuleHandle m_module;
+};
+
+} // namespace
+
+std::unique_ptr<PluginSession> InProcessPluginCalls::Load(const QString& pluginFile, PluginUse) {
+    return std::make_unique<InProcessSession>(m_rendlet, pluginFile);
+}
+
+} // namespace quorrel

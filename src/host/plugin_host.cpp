@@ -1,0 +1,189 @@
+// quorrel-plugin-host: loads one import plug-in and the bridge library for the program, makes
+// the calls the program asks for and answers them, so that whatever the plug-in does (crash,
+// exit, hang, run out of memory) ends this process and not the program. Texts travel through
+// the answer pipe; the two blocks of a picture through the shared memory file.
+#include "host/plugin_host_protocol.h"
+
+#include "bridge/plugin_api.h"
+#include "platform/error_numbers.h"
+
+#include <dlfcn.h>
+#include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORREL_HOST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORREL_HOST_ASAN 1
+#endif
+#endif
+
+#ifdef QUORREL_HOST_ASAN
+// AddressSanitizer reserves far more address space than any limit would allow; it stops a
+// runaway decoder by its resident size instead, and lets a failed allocation return null as
+// it would without the sanitizer.
+extern "C" const char* __asan_default_options() {
+    return "hard_rss_limit_mb=1024:allocator_may_return_null=1";
+}
+#endif
+
+namespace {
+
+using namespace quorrel::host;
+
+bool ReadAll(int fd, void* data, std::size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = read(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool Answer(AnswerHeader header, const char* data = nullptr) {
+    return WriteAll(AnswerFd, &header, sizeof header) &&
+           (header.size == 0 || WriteAll(AnswerFd, data, header.size));
+}
+
+// The bridge library, bound on the first request and, after a failure, tried again on the
+// next one, as the program binds it in its own process.
+struct Bridge {
+    const char* path;
+    std::int32_t unloadableError;
+    void* library = nullptr;
+    RendletGetPluginInfoProc getPluginInfo = nullptr;
+    RendletGetPictureProc getPicture = nullptr;
+
+    // 0 when bound; otherwise the error number, with its detail in `detail`.
+    std::int32_t Bind(std::string& detail) {
+        if (getPluginInfo && getPicture)
+            return 0;
+        if (!library) {
+            library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+            if (!library) {
+                const char* text = dlerror();
+                detail = text ? text : path;
+                return unloadableError;
+            }
+        }
+        void* info = dlsym(library, "GetPluginInfo");
+        void* picture = dlsym(library, "GetPicture");
+        if (!info || !picture) {
+            detail = info ? "GetPicture" : "GetPluginInfo";
+            return quorrel::ErrorNumber::EntryPointNotFound;
+        }
+        std::memcpy(&getPluginInfo, &info, sizeof info);
+        std::memcpy(&getPicture, &picture, sizeof picture);
+        return 0;
+    }
+};
+
+// The usable size of a block that the plug-in handed back; 0 for a null handle.
+std::uint64_t BlockSize(void* block) {
+    return block ? malloc_usable_size(block) : 0;
+}
+
+// Copies both blocks into the shared memory file, the second right after the first.
+bool ShareBlocks(void* info, std::uint64_t infoSize, void* bits, std::uint64_t bitsSize) {
+    const std::uint64_t total = infoSize + bitsSize;
+    if (total == 0)
+        return true;
+    if (ftruncate(PictureFd, static_cast<off_t>(total)) != 0)
+        return false;
+    void* shared = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, PictureFd, 0);
+    if (shared == MAP_FAILED)
+        return false;
+    if (infoSize)
+        std::memcpy(shared, info, infoSize);
+    if (bitsSize)
+        std::memcpy(static_cast<char*>(shared) + infoSize, bits, bitsSize);
+    munmap(shared, total);
+    return true;
+}
+
+bool Serve(Bridge& bridge, void* module) {
+    RequestHeader request;
+    if (!ReadAll(RequestFd, &request, sizeof request) || request.size > MaxRequestBytes)
+        return false;
+    std::vector<char> data(request.size + 1u, '\0');
+    if (!ReadAll(RequestFd, data.data(), request.size))
+        return false;
+
+    AnswerHeader answer{};
+    std::string detail;
+    answer.error = bridge.Bind(detail);
+    if (answer.error != 0) {
+        answer.size = static_cast<std::uint32_t>(detail.size());
+        return Answer(answer, detail.data());
+    }
+    switch (request.kind) {
+    case RequestKind::PluginInfo:
+        // The buffer came with room for buflen bytes; what the plug-in leaves goes back whole.
+        answer.result = bridge.getPluginInfo(module, request.number, data.data(), request.buflen);
+        answer.size = request.size;
+        return Answer(answer, data.data());
+    case RequestKind::Picture: {
+        void* info = nullptr;
+        void* bits = nullptr;
+        answer.result = bridge.getPicture(module, data.data(), request.number, &info, &bits);
+        answer.infoSize = BlockSize(info);
+        answer.bitsSize = BlockSize(bits);
+        const bool shared = ShareBlocks(info, answer.infoSize, bits, answer.bitsSize);
+        std::free(info);
+        std::free(bits);
+        return shared && Answer(answer);
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5)
+        return 2;
+    Bridge bridge{argv[1], static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10))};
+    const unsigned long long limit = std::strtoull(argv[4], nullptr, 10);
+#ifndef QUORREL_HOST_ASAN
+    if (limit > 0) {
+        const rlimit addressSpace{limit, limit};
+        setrlimit(RLIMIT_AS, &addressSpace);
+    }
+#else
+    (void)limit;
+#endif
+    // The handle is passed on without a test: a file that is no library gives the null handle,
+    // which the bridge answers with 9.
+    void* module = dlopen(argv[3], RTLD_NOW | RTLD_LOCAL);
+    while (Serve(bridge, module)) {
+    }
+    return 0;
+}

@@ -1,0 +1,121 @@
+// Plug-ins that crash, exit, hang or exhaust memory, each in a real host process: the program
+// goes on, the failure is the plug-in's usual failure, and the debug log names the plug-in.
+#include "picture/plugin_calls.h"
+#include "picture/plugin_catalogue.h"
+#include "platform/debug_log.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/text_codec.h"
+#include "plugin_folder.h"
+#include "support/program_folder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace quorrel;
+using quorrel::test::PluginFolder;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct FaultCase {
+    const char* name;
+    const char* fault;  // the scripted variant is <fault>_in_info or <fault>_in_picture
+    const char* ending; // what the debug log says happened
+};
+
+const FaultCase FaultCases[] = {
+    {"Segfault", "segfault", "異常終了しました"},
+    {"Exit3", "exit", "終了コード 3 で終了しました"},
+    {"EndlessLoop", "loop", "応答しなかったため、停止しました"},
+    {"EndlessAllocation", "alloc", "異常終了しました"},
+};
+
+std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) {
+    return info.param.name;
+}
+
+// Limits small enough for a test: the loop is stopped after a second, the allocation at
+// 256 MiB of address space.
+PluginHostLimits TestLimits() {
+    PluginHostLimits limits;
+    limits.catalogue = 1500ms;
+    limits.picture = 1500ms;
+    limits.addressSpace = std::uint64_t{256} << 20;
+    return limits;
+}
+
+// A debug log in debug mode, in a folder of its own.
+class TestLog {
+  public:
+    TestLog() : log(dir.path() + u'/') { log.DebugMode = 1; }
+    QString text() const {
+        QFile file(log.path());
+        return file.open(QIODevice::ReadOnly) ? FromSystemText(file.readAll()) : QString();
+    }
+    QTemporaryDir dir;
+    DebugLog log;
+};
+
+class FailingPluginInScan : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FailingPluginInScan, IsErrorFiveWithTheRowsBeforeItAndALogEntry) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic"), QStringLiteral("a.spi"));
+    folder.addScripted(QString::fromUtf8(GetParam().fault) + QStringLiteral("_in_info"),
+                       QStringLiteral("b.spi"));
+    folder.addScripted(QStringLiteral("png"), QStringLiteral("c.spi"));
+    TestLog log;
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits());
+
+    PluginCatalogue catalogue;
+    std::int32_t error = 0;
+    try {
+        catalogue.BuildPluginTable(folder.path(), calls);
+    } catch (const Error& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, ErrorNumber::InvalidArgument);
+    ASSERT_EQ(catalogue.PluginTable.size(), 1u);
+    EXPECT_EQ(catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
+    const QString entry = log.text();
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン b.spi の GetPluginInfo() は、")))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QString::fromUtf8(GetParam().ending))) << entry.toStdString();
+
+    // The next scan, without the failing plug-in, is a normal one.
+    PluginFolder next;
+    next.addScripted(QStringLiteral("png"), QStringLiteral("c.spi"));
+    catalogue.BuildPluginTable(next.path(), calls);
+    ASSERT_EQ(catalogue.PluginTable.size(), 1u);
+    EXPECT_EQ(catalogue.PluginTable[0].extension, QStringLiteral("png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInScan, ::testing::ValuesIn(FaultCases), FaultName);
+
+// At start-up with "/d": the start-up's error report, and the log names the plug-in.
+TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
+    quorrel::test::ProgramFolder program;
+    ASSERT_TRUE(quorrel::test::AddPluginParts(program.path()));
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic"), QStringLiteral("a.spi"));
+    folder.addScripted(QStringLiteral("segfault_in_info"), QStringLiteral("crash.spi"));
+    program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
+
+    FrmMain& w = program.window();
+    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    QStringList report;
+    for (const auto& shown : program.messages().shown)
+        if (shown.text.contains(QStringLiteral("Form_Load()")))
+            report = shown.text.split(QStringLiteral("\r\n"));
+    ASSERT_FALSE(report.isEmpty()) << "no start-up error report";
+    EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 5"));
+    ASSERT_EQ(w.catalogue.PluginTable.size(), 1u);
+    EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
+    EXPECT_TRUE(FromSystemText(program.read(QStringLiteral("debug.log")))
+                    .contains(QStringLiteral("プラグイン crash.spi の GetPluginInfo() は、")));
+}
+
+} // namespace
