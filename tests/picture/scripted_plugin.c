@@ -9,7 +9,7 @@
 #include <string.h>
 
 #define SCRIPTED_NONE 0
-#define SCRIPTED_SEGFAULT 1 /* writes through a null pointer */
+#define SCRIPTED_SEGFAULT 1 /* writes to an unmapped address */
 #define SCRIPTED_EXIT 2     /* ends the process with exit(3) */
 #define SCRIPTED_LOOP 3     /* never returns */
 #define SCRIPTED_ALLOC 4    /* allocates and touches memory without end */
@@ -19,11 +19,13 @@
 
 /* Kept where the compiler cannot see it unused, so the faults really happen. */
 void* volatile ScriptedSink;
+/* An address in the never-mapped first page, as a stray pointer would give. */
+volatile uintptr_t StrayAddress = 64;
 
 static void Fault(void) {
     switch (SCRIPTED_FAULT) {
     case SCRIPTED_SEGFAULT:
-        *(volatile int*)ScriptedSink = 1;
+        *(volatile int*)StrayAddress = 1;
         break;
     case SCRIPTED_EXIT:
         exit(3);
