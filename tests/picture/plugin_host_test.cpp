@@ -24,25 +24,27 @@ struct FaultCase {
     const char* name;
     const char* fault;  // the scripted variant is <fault>_in_info or <fault>_in_picture
     const char* ending; // what the debug log says happened
+    std::chrono::milliseconds limit; // the time the host gets
 };
 
+// The endless loop is stopped after a second and a half; the others end by themselves, the
+// allocation at 256 MiB of address space (under the sanitizers, at their resident-size
+// limit, which takes longer to reach).
 const FaultCase FaultCases[] = {
-    {"Segfault", "segfault", "異常終了しました"},
-    {"Exit3", "exit", "終了コード 3 で終了しました"},
-    {"EndlessLoop", "loop", "応答しなかったため、停止しました"},
-    {"EndlessAllocation", "alloc", "異常終了しました"},
+    {"Segfault", "segfault", "異常終了しました", 60s},
+    {"Exit3", "exit", "終了コード 3 で終了しました", 60s},
+    {"EndlessLoop", "loop", "応答しなかったため、停止しました", 1500ms},
+    {"EndlessAllocation", "alloc", "異常終了しました", 60s},
 };
 
 std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) {
     return info.param.name;
 }
 
-// Limits small enough for a test: the loop is stopped after a second, the allocation at
-// 256 MiB of address space.
-PluginHostLimits TestLimits() {
+PluginHostLimits TestLimits(std::chrono::milliseconds limit) {
     PluginHostLimits limits;
-    limits.catalogue = 1500ms;
-    limits.picture = 1500ms;
+    limits.catalogue = limit;
+    limits.picture = limit;
     limits.addressSpace = std::uint64_t{256} << 20;
     return limits;
 }
@@ -68,7 +70,7 @@ TEST_P(FailingPluginInScan, IsErrorFiveWithTheRowsBeforeItAndALogEntry) {
                        QStringLiteral("b.spi"));
     folder.addScripted(QStringLiteral("png"), QStringLiteral("c.spi"));
     TestLog log;
-    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits());
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(GetParam().limit));
 
     PluginCatalogue catalogue;
     std::int32_t error = 0;
