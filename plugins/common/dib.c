@@ -6,8 +6,10 @@
 /* The header records the size of the pixel block in 32 bits; larger pictures are refused. */
 #define DIB_MAX_BYTES 0xFFFFFFFFu
 
-int DibCreate(Dib* dib, uint32_t width, uint32_t height) {
-    uint64_t stride, size;
+/* Both blocks for a picture of width x height, the pixel block of at least blockBytes (which
+ * is never less than the bitmap's own size). */
+static int Create(Dib* dib, uint32_t width, uint32_t height, int rgbaRoom) {
+    uint64_t stride, size, block;
     memset(dib, 0, sizeof *dib);
     if (width == 0 || height == 0)
         return DecodeBadData;
@@ -15,10 +17,11 @@ int DibCreate(Dib* dib, uint32_t width, uint32_t height) {
         return DecodeNoMemory;
     stride = ((uint64_t)width * 3u + 3u) & ~(uint64_t)3u;
     size = stride * height;
-    if (size > DIB_MAX_BYTES || size > SIZE_MAX)
+    block = rgbaRoom ? (uint64_t)width * 4u * height : size;
+    if (size > DIB_MAX_BYTES || block > SIZE_MAX)
         return DecodeNoMemory;
     dib->info = (BitmapInfoHeader*)calloc(1, sizeof(BitmapInfoHeader));
-    dib->bits = (uint8_t*)malloc((size_t)size);
+    dib->bits = (uint8_t*)malloc((size_t)block);
     if (!dib->info || !dib->bits) {
         DibFree(dib);
         return DecodeNoMemory;
@@ -36,6 +39,14 @@ int DibCreate(Dib* dib, uint32_t width, uint32_t height) {
     return DecodeOk;
 }
 
+int DibCreate(Dib* dib, uint32_t width, uint32_t height) {
+    return Create(dib, width, height, 0);
+}
+
+int DibCreateForRgba(Dib* dib, uint32_t width, uint32_t height) {
+    return Create(dib, width, height, 1);
+}
+
 /* c over white with alpha a, rounded to nearest: (c * a + 255 * (255 - a)) / 255. */
 static uint8_t OverWhite(uint8_t c, uint8_t a) {
     return (uint8_t)(((unsigned)c * a + 255u * (255u - a) + 127u) / 255u);
@@ -47,26 +58,81 @@ static uint8_t PremultipliedOverWhite(uint8_t c, uint8_t a) {
     return (uint8_t)(v > 255u ? 255u : v);
 }
 
-void DibPutRgbaRow(Dib* dib, uint32_t y, const uint8_t* rgba, int premultiplied) {
-    uint8_t* out;
+/* Stores count RGBA pixels as blue, green, red, each step pixels after the one before. Every
+ * pixel is read whole before its output is written, so the output may lie over the input as
+ * long as it never runs ahead of it. */
+static void StorePixels(uint8_t* out, size_t step, const uint8_t* rgba, uint32_t count,
+                        int premultiplied) {
     uint32_t x;
-    if (y >= dib->height)
-        return;
-    out = dib->bits + (size_t)(dib->height - 1u - y) * dib->stride;
-    /* The row's padding bytes are zero. */
-    memset(out + (size_t)dib->width * 3u, 0, dib->stride - (size_t)dib->width * 3u);
-    for (x = 0; x < dib->width; ++x, rgba += 4, out += 3) {
-        const uint8_t a = rgba[3];
+    for (x = 0; x < count; ++x, rgba += 4, out += 3 * step) {
+        const uint8_t r = rgba[0], g = rgba[1], b = rgba[2], a = rgba[3];
         if (premultiplied) {
-            out[0] = PremultipliedOverWhite(rgba[2], a);
-            out[1] = PremultipliedOverWhite(rgba[1], a);
-            out[2] = PremultipliedOverWhite(rgba[0], a);
+            out[0] = PremultipliedOverWhite(b, a);
+            out[1] = PremultipliedOverWhite(g, a);
+            out[2] = PremultipliedOverWhite(r, a);
         } else {
-            out[0] = OverWhite(rgba[2], a);
-            out[1] = OverWhite(rgba[1], a);
-            out[2] = OverWhite(rgba[0], a);
+            out[0] = OverWhite(b, a);
+            out[1] = OverWhite(g, a);
+            out[2] = OverWhite(r, a);
         }
     }
+}
+
+/* Row y of the block counted from its start, and its padding bytes set to zero. */
+static uint8_t* StoredRow(Dib* dib, uint32_t index) {
+    uint8_t* row = dib->bits + (size_t)index * dib->stride;
+    memset(row + (size_t)dib->width * 3u, 0, dib->stride - (size_t)dib->width * 3u);
+    return row;
+}
+
+void DibPutRgbaRow(Dib* dib, uint32_t y, const uint8_t* rgba, int premultiplied) {
+    DibPutRgbaPixels(dib, y, 0, 1, rgba, dib->width, premultiplied);
+}
+
+void DibPutRgbaPixels(Dib* dib, uint32_t y, uint32_t x, uint32_t step, const uint8_t* rgba,
+                      uint32_t count, int premultiplied) {
+    if (y >= dib->height || x >= dib->width || step == 0)
+        return;
+    if (count > (dib->width - 1u - x) / step + 1u)
+        count = (dib->width - 1u - x) / step + 1u;
+    StorePixels(StoredRow(dib, dib->height - 1u - y) + (size_t)x * 3u, step, rgba, count,
+                premultiplied);
+}
+
+/* Turns the rows of the pixel block upside down, in place. */
+static void FlipRows(Dib* dib) {
+    uint8_t* top = dib->bits;
+    uint8_t* bottom = dib->bits + (size_t)(dib->height - 1u) * dib->stride;
+    for (; top < bottom; top += dib->stride, bottom -= dib->stride) {
+        size_t i;
+        for (i = 0; i < dib->stride; ++i) {
+            const uint8_t t = top[i];
+            top[i] = bottom[i];
+            bottom[i] = t;
+        }
+    }
+}
+
+void DibFinishTopDown(Dib* dib) {
+    uint32_t y;
+    for (y = 0; y < dib->height; ++y)
+        (void)StoredRow(dib, y);
+    FlipRows(dib);
+}
+
+void DibComposeTopDownRgba(Dib* dib, int premultiplied) {
+    uint32_t y;
+    uint8_t* smaller;
+    /* Row y of the output never starts after row y of the input, nor runs ahead of it. */
+    for (y = 0; y < dib->height; ++y) {
+        const uint8_t* rgba = dib->bits + (size_t)y * dib->width * 4u;
+        StorePixels(dib->bits + (size_t)y * dib->stride, 1, rgba, dib->width, premultiplied);
+        (void)StoredRow(dib, y);
+    }
+    FlipRows(dib);
+    smaller = (uint8_t*)realloc(dib->bits, dib->stride * dib->height);
+    if (smaller)
+        dib->bits = smaller;
 }
 
 void DibHandOver(Dib* dib, void** pHBInfo, void** pHBm) {

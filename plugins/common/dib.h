@@ -1,6 +1,6 @@
 /* The picture that an import plug-in hands back: a 24-bit bottom-up device-independent bitmap
- * in two malloc blocks (the header, the pixel rows), filled from 8-bit RGBA rows that are
- * composed over white. */
+ * in two malloc blocks (the header, the pixel rows), filled from 8-bit RGBA pixels that are
+ * composed over white, or written by the decoder straight into the pixel block. */
 #ifndef QUORREL_PLUGINS_DIB_H
 #define QUORREL_PLUGINS_DIB_H
 
@@ -30,9 +30,27 @@ typedef struct Dib {
  * DecodeNoMemory; on failure nothing stays allocated. */
 int DibCreate(Dib* dib, uint32_t width, uint32_t height);
 
+/* As DibCreate, with a pixel block large enough for the whole picture as 8-bit RGBA rows
+ * (width * 4 bytes each, top-down), for a decoder that writes them there itself and then calls
+ * DibComposeTopDownRgba. */
+int DibCreateForRgba(Dib* dib, uint32_t width, uint32_t height);
+
 /* Stores row y (0 = top) from width RGBA pixels; alpha is composed over white. With
  * premultiplied set, the colour samples already carry their alpha. */
 void DibPutRgbaRow(Dib* dib, uint32_t y, const uint8_t* rgba, int premultiplied);
+
+/* Stores count RGBA pixels in row y (0 = top) at columns x, x + step, x + 2 * step, ...;
+ * pixels beyond the row's end are dropped. */
+void DibPutRgbaPixels(Dib* dib, uint32_t y, uint32_t x, uint32_t step, const uint8_t* rgba,
+                      uint32_t count, int premultiplied);
+
+/* The pixel block holds the picture's rows top-down, blue, green, red, as a decoder wrote
+ * them: turns them bottom-up and sets the rows' padding bytes to zero. */
+void DibFinishTopDown(Dib* dib);
+
+/* The pixel block (made by DibCreateForRgba) holds the picture as top-down RGBA rows: composes
+ * them over white in place into the bitmap's rows and gives the block back its bitmap size. */
+void DibComposeTopDownRgba(Dib* dib, int premultiplied);
 
 /* Hands both blocks to the caller's places and forgets them. */
 void DibHandOver(Dib* dib, void** pHBInfo, void** pHBm);

@@ -21,8 +21,7 @@ typedef struct PngDecode {
     FILE* file;
     png_structp png;
     png_infop info;
-    png_bytep pixels; /* RGBA, top-down */
-    png_bytepp rows;
+    png_bytep row; /* one row of RGBA pixels */
     Dib dib;
 } PngDecode;
 
@@ -39,31 +38,31 @@ static void SilentWarning(png_structp png, png_const_charp message) {
 static void FreeDecode(PngDecode* d) {
     if (d->png)
         png_destroy_read_struct(&d->png, d->info ? &d->info : NULL, NULL);
-    free(d->rows);
-    free(d->pixels);
+    free(d->row);
     DibFree(&d->dib);
     if (d->file)
         fclose(d->file);
 }
 
-/* Reads the whole picture into d->pixels as 8-bit RGBA and builds the bitmap. Jumps back to
+/* Reads the picture row by row, straight into the bitmap: every row (or, for an interlaced
+ * file, every row of each of the seven passes) goes through one RGBA row buffer. Jumps back to
  * the caller's setjmp on any libpng error. */
 static int Decode(PngDecode* d) {
     png_uint_32 width, height, y;
-    int bitDepth, colorType, result;
+    int bitDepth, colorType, interlace, result, pass, passes;
     size_t rowBytes;
 
     png_init_io(d->png, d->file);
     png_read_info(d->png, d->info);
-    png_get_IHDR(d->png, d->info, &width, &height, &bitDepth, &colorType, NULL, NULL, NULL);
+    png_get_IHDR(d->png, d->info, &width, &height, &bitDepth, &colorType, &interlace, NULL, NULL);
 
     /* Whatever the file holds becomes 8-bit RGBA: palettes and small gray depths expand,
-     * transparency chunks become alpha, 16-bit samples are scaled, gray becomes RGB. */
+     * transparency chunks become alpha, 16-bit samples are scaled, gray becomes RGB. The
+     * passes of an interlaced file are read as they stand and placed pixel by pixel. */
     png_set_expand(d->png);
     png_set_scale_16(d->png);
     png_set_gray_to_rgb(d->png);
     png_set_add_alpha(d->png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(d->png);
     png_read_update_info(d->png, d->info);
 
     rowBytes = png_get_rowbytes(d->png, d->info);
@@ -72,17 +71,31 @@ static int Decode(PngDecode* d) {
     result = DibCreate(&d->dib, width, height);
     if (result != DecodeOk)
         return result;
-    d->pixels = (png_bytep)MallocArray(rowBytes, height);
-    d->rows = (png_bytepp)MallocArray(sizeof(png_bytep), height);
-    if (!d->pixels || !d->rows)
+    d->row = (png_bytep)malloc(rowBytes);
+    if (!d->row)
         return DecodeNoMemory;
-    for (y = 0; y < height; ++y)
-        d->rows[y] = d->pixels + (size_t)y * rowBytes;
-    png_read_image(d->png, d->rows);
-    png_read_end(d->png, NULL);
 
-    for (y = 0; y < height; ++y)
-        DibPutRgbaRow(&d->dib, y, d->rows[y], 0);
+    passes = interlace == PNG_INTERLACE_ADAM7 ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    for (pass = 0; pass < passes; ++pass) {
+        png_uint_32 rows = height, columns = width;
+        if (passes > 1) {
+            rows = PNG_PASS_ROWS(height, pass);
+            columns = PNG_PASS_COLS(width, pass);
+            /* libpng skips a pass without pixels. */
+            if (rows == 0 || columns == 0)
+                continue;
+        }
+        for (y = 0; y < rows; ++y) {
+            png_read_row(d->png, d->row, NULL);
+            if (passes > 1)
+                DibPutRgbaPixels(&d->dib, PNG_ROW_FROM_PASS_ROW(y, pass),
+                                 PNG_COL_FROM_PASS_COL(0, pass), PNG_PASS_COL_OFFSET(pass), d->row,
+                                 columns, 0);
+            else
+                DibPutRgbaRow(&d->dib, y, d->row, 0);
+        }
+    }
+    png_read_end(d->png, NULL);
     return DecodeOk;
 }
 

@@ -38,24 +38,50 @@ static TIFF* OpenSilently(const char* path) {
     return tif;
 }
 
-/* Reads the first image through libtiff's RGBA interface, which understands every photometric
- * kind and bit depth it supports and delivers premultiplied 8-bit samples. */
+/* Rows at a time through libtiff's RGBA interface, which understands every photometric kind
+ * and bit depth it supports and delivers premultiplied 8-bit samples. */
+#define BAND_ROWS 64u
+
+/* Stores count RGBA rows of raster (top-down within the band, as read) as picture rows,
+ * from first on, going down or, for a file stored bottom-up, up. */
+static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* row, uint32_t first, uint32_t count,
+                    int bottomUp) {
+    uint32_t r, x;
+    for (r = 0; r < count; ++r) {
+        const uint32_t* pixel = raster + (size_t)r * dib->width;
+        for (x = 0; x < dib->width; ++x) {
+            row[4 * x + 0] = (uint8_t)TIFFGetR(pixel[x]);
+            row[4 * x + 1] = (uint8_t)TIFFGetG(pixel[x]);
+            row[4 * x + 2] = (uint8_t)TIFFGetB(pixel[x]);
+            row[4 * x + 3] = (uint8_t)TIFFGetA(pixel[x]);
+        }
+        DibPutRgbaRow(dib, bottomUp ? dib->height - 1u - (first + r) : first + r, row, 1);
+    }
+}
+
 static int Decode(TIFF* tif, Dib* dib) {
-    uint32_t width = 0, height = 0, x, y;
+    uint32_t width = 0, height = 0, y, band;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
     uint32_t* raster;
     uint8_t* row;
     char message[1024];
-    int result;
+    TIFFRGBAImage image;
+    int result, banded;
 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
         return DecodeBadData;
     if (!TIFFRGBAImageOK(tif, message))
         return DecodeUnsupported;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    /* Files stored top-down or bottom-up are read in bands of rows in their own order; the
+     * rarer mirrored and turned ones whole, turned upright by libtiff. */
+    banded = orientation == ORIENTATION_TOPLEFT || orientation == ORIENTATION_BOTLEFT;
     result = DibCreate(dib, width, height);
     if (result != DecodeOk)
         return result;
-    raster = (uint32_t*)MallocArray((size_t)width * 4u, height);
+    band = banded ? (height < BAND_ROWS ? height : BAND_ROWS) : height;
+    raster = (uint32_t*)MallocArray((size_t)width * 4u, band);
     row = (uint8_t*)MallocArray(width, 4u);
     if (!raster || !row) {
         free(raster);
@@ -63,18 +89,24 @@ static int Decode(TIFF* tif, Dib* dib) {
         return DecodeNoMemory;
     }
     result = DecodeBadData;
-    if (TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
-        for (y = 0; y < height; ++y) {
-            const uint32_t* pixel = raster + (size_t)y * width;
-            for (x = 0; x < width; ++x) {
-                row[4 * x + 0] = (uint8_t)TIFFGetR(pixel[x]);
-                row[4 * x + 1] = (uint8_t)TIFFGetG(pixel[x]);
-                row[4 * x + 2] = (uint8_t)TIFFGetB(pixel[x]);
-                row[4 * x + 3] = (uint8_t)TIFFGetA(pixel[x]);
-            }
-            DibPutRgbaRow(dib, y, row, 1);
+    if (!banded) {
+        if (TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
+            PutBand(dib, raster, row, 0, height, 0);
+            result = DecodeOk;
         }
+    } else if (TIFFRGBAImageBegin(&image, tif, 1, message)) {
+        image.req_orientation = orientation;
         result = DecodeOk;
+        for (y = 0; y < height && result == DecodeOk; y += band) {
+            const uint32_t count = height - y < band ? height - y : band;
+            image.row_offset = (int)y;
+            image.col_offset = 0;
+            if (TIFFRGBAImageGet(&image, raster, width, count))
+                PutBand(dib, raster, row, y, count, orientation == ORIENTATION_BOTLEFT);
+            else
+                result = DecodeBadData;
+        }
+        TIFFRGBAImageEnd(&image);
     }
     free(raster);
     free(row);

@@ -46,9 +46,14 @@ static int ReadWholeFile(const char* path, uint8_t** bytes, size_t* size) {
     return result;
 }
 
+/* The picture is decoded straight into the bitmap's pixel block: an opaque one as blue, green,
+ * red rows; one with alpha as RGBA rows in a block a third larger, composed over white in
+ * place, after which the block is cut to the bitmap's size. */
 static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
     WebPDecoderConfig config;
-    int y, result;
+    WebPRGBABuffer* out = &config.output.u.RGBA;
+    uint32_t width, height;
+    int result, alpha;
     if (!WebPInitDecoderConfig(&config))
         return DecodeUnsupported;
     if (WebPGetFeatures(bytes, size, &config.input) != VP8_STATUS_OK)
@@ -57,20 +62,23 @@ static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
         return DecodeUnsupported;
     if (config.input.width <= 0 || config.input.height <= 0)
         return DecodeBadData;
-    result = DibCreate(dib, (uint32_t)config.input.width, (uint32_t)config.input.height);
+    width = (uint32_t)config.input.width;
+    height = (uint32_t)config.input.height;
+    alpha = config.input.has_alpha;
+    result = alpha ? DibCreateForRgba(dib, width, height) : DibCreate(dib, width, height);
     if (result != DecodeOk)
         return result;
-    config.output.colorspace = MODE_RGBA;
-    if (WebPDecode(bytes, size, &config) != VP8_STATUS_OK ||
-        config.output.width != config.input.width || config.output.height != config.input.height) {
-        WebPFreeDecBuffer(&config.output);
+    config.output.colorspace = alpha ? MODE_RGBA : MODE_BGR;
+    config.output.is_external_memory = 1;
+    out->rgba = dib->bits;
+    out->stride = (int)(alpha ? (size_t)width * 4u : dib->stride);
+    out->size = alpha ? (size_t)width * 4u * height : dib->stride * height;
+    if (WebPDecode(bytes, size, &config) != VP8_STATUS_OK)
         return DecodeBadData;
-    }
-    for (y = 0; y < config.output.height; ++y)
-        DibPutRgbaRow(dib, (uint32_t)y,
-                      config.output.u.RGBA.rgba + (size_t)y * (size_t)config.output.u.RGBA.stride,
-                      0);
-    WebPFreeDecBuffer(&config.output);
+    if (alpha)
+        DibComposeTopDownRgba(dib, 0);
+    else
+        DibFinishTopDown(dib);
     return DecodeOk;
 }
 

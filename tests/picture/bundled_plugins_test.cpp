@@ -1,6 +1,7 @@
 #include "bridge/plugin_api.h"
 #include "picture/rendlet_binding.h"
 #include "png_fixture.h"
+#include "tiff_fixture.h"
 
 #include <QFile>
 #include <QImage>
@@ -99,11 +100,12 @@ INSTANTIATE_TEST_SUITE_P(Plugins, BundledPluginInfo,
 
 // --- decoding -----------------------------------------------------------------------------
 
-// 13 x 7 pixels (an odd row length, so the rows carry padding) of varied colours; with alpha,
-// every pixel gets one of the transparencies 0, 1, 77, 128, 254, 255.
-QImage TestImage(bool withAlpha) {
+// 13 pixels wide (an odd row length, so the rows carry padding), 7 high unless asked, of
+// varied colours; with alpha, every pixel gets one of the transparencies 0, 1, 77, 128, 254,
+// 255.
+QImage TestImage(bool withAlpha, int height = 7) {
     static const int alphas[] = {255, 0, 128, 1, 254, 77};
-    QImage image(13, 7, QImage::Format_ARGB32);
+    QImage image(13, height, QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y,
@@ -111,6 +113,9 @@ QImage TestImage(bool withAlpha) {
                                  withAlpha ? alphas[(x + 2 * y) % 6] : 255));
     return image;
 }
+
+// How a TIFF fixture is written with libtiff itself (Qt writes only top-down strips).
+enum class TiffLayout { None, Strips, BottomUp, Tiled };
 
 struct DecodeCase {
     const char* name;
@@ -121,6 +126,8 @@ struct DecodeCase {
     int quality;             // -1: the writer's default
     int compression;         // -1: the writer's default
     bool interlaced = false; // written with libpng, Adam7-interlaced (Qt writes no such file)
+    TiffLayout tiff = TiffLayout::None; // written with libtiff, opaque
+    int height = 7;
 };
 
 // The reference: Qt's own decoder of the same file, composed over white.
@@ -135,7 +142,15 @@ class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
   protected:
     void WriteFixture(const QString& path) {
         const DecodeCase& c = GetParam();
-        QImage image = TestImage(c.alpha).convertToFormat(c.imageFormat);
+        QImage image = TestImage(c.alpha, c.height).convertToFormat(c.imageFormat);
+        if (c.tiff != TiffLayout::None) {
+            ASSERT_EQ(image.format(), QImage::Format_RGBA8888);
+            ASSERT_EQ(WriteRgbTiff(QFile::encodeName(path).constData(), image.constBits(),
+                                   image.width(), image.height(), c.tiff == TiffLayout::BottomUp,
+                                   c.tiff == TiffLayout::Tiled ? 16 : 0),
+                      0);
+            return;
+        }
         if (c.interlaced) {
             ASSERT_EQ(image.bytesPerLine(), image.width() * 4);
             ASSERT_EQ(WriteRgbaPng(QFile::encodeName(path).constData(), image.constBits(),
@@ -158,7 +173,11 @@ TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
     const QString path = dir.filePath(QStringLiteral("picture"));
     WriteFixture(path);
     QImageReader reader(path, c.format);
-    const QImage reference = reader.read().convertToFormat(QImage::Format_ARGB32);
+    // libtiff's own fixtures are compared with the picture they were written from, whichever
+    // way up they are stored.
+    const QImage reference = c.tiff != TiffLayout::None
+                                 ? TestImage(false, c.height)
+                                 : reader.read().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(reference.isNull()) << reader.errorString().toStdString();
 
     Decoded d;
@@ -209,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"PngMono", "ifpng.spi", "png", QImage::Format_Mono, false, -1, -1},
         DecodeCase{"PngInterlaced", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1, -1,
                    true},
+        DecodeCase{"PngInterlacedManyRows", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1,
+                   -1, true, TiffLayout::None, 37},
+        DecodeCase{"TiffStripsAcrossSeveralBands", "iftiff.spi", "tiff", QImage::Format_RGBA8888,
+                   false, -1, -1, false, TiffLayout::Strips, 150},
+        DecodeCase{"TiffStoredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1,
+                   -1, false, TiffLayout::BottomUp, 150},
+        DecodeCase{"TiffTiled", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1, -1, false,
+                   TiffLayout::Tiled, 150},
         DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},
         DecodeCase{"TiffRgbaLzw", "iftiff.spi", "tiff", QImage::Format_ARGB32, true, -1, 1},
         DecodeCase{"TiffPremultiplied", "iftiff.spi", "tiff", QImage::Format_ARGB32_Premultiplied,
