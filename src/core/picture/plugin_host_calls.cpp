@@ -23,6 +23,7 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -122,6 +123,53 @@ ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline
         size -= static_cast<std::size_t>(n);
     }
     return ReadEnd::Done;
+}
+
+// Reads size bytes of a file from offset on.
+bool ReadAt(int fd, void* data, std::uint64_t size, std::uint64_t offset) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = pread(fd, p, static_cast<std::size_t>(size), static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::uint64_t>(n);
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+// A picture's pixel block is filled in one go: huge pages make that a few hundred page
+// faults instead of tens of thousands.
+void PreferLargePages(void* block, std::uint64_t size) {
+    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
+    const auto address = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t start = (address + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = (address + size) & ~(HugePage - 1);
+    if (block && end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+// The host's environment: the program's, with glibc's allocator asked to back large blocks
+// with huge pages, so that the plug-in's own large allocations fault in quickly as well.
+std::vector<QByteArray> HostEnvironment() {
+    const QByteArray tunables = QByteArrayLiteral("GLIBC_TUNABLES=");
+    const QByteArray hugePages = QByteArrayLiteral("glibc.malloc.hugetlb=1");
+    std::vector<QByteArray> environment;
+    bool tuned = false;
+    for (char** entry = environ; *entry; ++entry) {
+        QByteArray variable(*entry);
+        if (variable.startsWith(tunables)) {
+            variable += (variable.size() > tunables.size() ? ":" : "") + hugePages;
+            tuned = true;
+        }
+        environment.push_back(variable);
+    }
+    if (!tuned)
+        environment.push_back(tunables + hugePages);
+    return environment;
 }
 
 // How a finished host ended, as the debug log says it.
@@ -230,7 +278,13 @@ class HostSession : public PluginSession {
             const_cast<char*>(host.constData()),  const_cast<char*>(library.constData()),
             const_cast<char*>(error.constData()), const_cast<char*>(plugin.constData()),
             const_cast<char*>(limit.constData()), nullptr};
-        const int spawned = posix_spawn(&m_pid, host.constData(), &actions, nullptr, argv, environ);
+        std::vector<QByteArray> environment = HostEnvironment();
+        std::vector<char*> envp;
+        for (QByteArray& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        const int spawned =
+            posix_spawn(&m_pid, host.constData(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) {
             m_pid = -1;
@@ -297,8 +351,9 @@ class HostSession : public PluginSession {
         return RENDLET_EXPORT_MISSING;
     }
 
-    // Copies the blocks the host left in the shared memory file into malloc blocks of their
-    // own; false when the file does not hold them.
+    // Reads the blocks the host left in the shared memory file into malloc blocks of their
+    // own; false when the file does not hold them. The file is read, not mapped, so that its
+    // pages are never faulted into this process as well.
     bool TakeBlocks(std::uint64_t infoSize, std::uint64_t bitsSize, void** info, void** bits) {
         *info = nullptr;
         *bits = nullptr;
@@ -308,26 +363,20 @@ class HostSession : public PluginSession {
         if (infoSize > SIZE_MAX - bitsSize || fstat(m_picture.get(), &file) != 0 ||
             static_cast<std::uint64_t>(file.st_size) < infoSize + bitsSize)
             return false;
-        const std::size_t total = infoSize + bitsSize;
-        void* shared = mmap(nullptr, total, PROT_READ, MAP_SHARED, m_picture.get(), 0);
-        if (shared == MAP_FAILED)
-            return false;
         void* infoBlock = infoSize ? std::malloc(infoSize) : nullptr;
         void* bitsBlock = bitsSize ? std::malloc(bitsSize) : nullptr;
-        const bool made = (infoBlock || !infoSize) && (bitsBlock || !bitsSize);
-        if (made) {
-            if (infoSize)
-                std::memcpy(infoBlock, shared, infoSize);
-            if (bitsSize)
-                std::memcpy(bitsBlock, static_cast<const char*>(shared) + infoSize, bitsSize);
-            *info = infoBlock;
-            *bits = bitsBlock;
-        } else {
+        const bool made = (infoBlock || !infoSize) && (bitsBlock || !bitsSize) &&
+                          ReadAt(m_picture.get(), infoBlock, infoSize, 0) &&
+                          (PreferLargePages(bitsBlock, bitsSize),
+                           ReadAt(m_picture.get(), bitsBlock, bitsSize, infoSize));
+        if (!made) {
             std::free(infoBlock);
             std::free(bitsBlock);
+            return false;
         }
-        munmap(shared, total);
-        return made;
+        *info = infoBlock;
+        *bits = bitsBlock;
+        return true;
     }
 
     QString m_pluginName;

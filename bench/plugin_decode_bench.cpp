@@ -1,0 +1,74 @@
+// Decodes one picture through a plug-in, in this process or through the plug-in host, and
+// prints the time the call took and the peak memory: of this process beyond what it held
+// before the call, and of the host process. Run by bench/plugin_host.sh.
+//   plugin_decode_bench (in-process|host) <program folder> <plug-in file> <picture>
+#include "picture/plugin_calls.h"
+#include "picture/rendlet_binding.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+
+using namespace quorrel;
+
+namespace {
+
+// The resident size of this process now, in KiB.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+long PeakKiB(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5 ||
+        (std::strcmp(argv[1], "in-process") != 0 && std::strcmp(argv[1], "host") != 0)) {
+        std::fprintf(stderr, "usage: %s in-process|host <program folder> <plug-in> <picture>\n",
+                     argv[0]);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    RendletBinding rendlet(folder);
+    InProcessPluginCalls inProcess(rendlet);
+    HostPluginCalls host(folder, nullptr);
+    PluginCalls& calls = std::strcmp(argv[1], "host") == 0 ? static_cast<PluginCalls&>(host)
+                                                           : static_cast<PluginCalls&>(inProcess);
+
+    const long before = ResidentKiB();
+    const auto start = std::chrono::steady_clock::now();
+    void* info = nullptr;
+    void* bits = nullptr;
+    std::int32_t result;
+    {
+        const auto plugin = calls.Load(QString::fromLocal8Bit(argv[3]), PluginUse::Picture);
+        result = plugin->GetPicture(QString::fromLocal8Bit(argv[4]), 0, &info, &bits);
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::free(info);
+    std::free(bits);
+    std::printf("result %d  time %.3f s  peak of this process beyond its start %.1f MiB  "
+                "peak of the host %.1f MiB\n",
+                result, seconds, (PeakKiB(RUSAGE_SELF) - before) / 1024.0,
+                PeakKiB(RUSAGE_CHILDREN) / 1024.0);
+    return result == 0 ? 0 : 1;
+}
