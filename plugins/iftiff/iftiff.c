@@ -42,20 +42,49 @@ static TIFF* OpenSilently(const char* path) {
  * and bit depth it supports and delivers premultiplied 8-bit samples. */
 #define BAND_ROWS 64u
 
-/* Stores count RGBA rows of raster (top-down within the band, as read) as picture rows,
- * from first on, going down or, for a file stored bottom-up, up. */
+/* How the stored rows and columns lie in the picture. libtiff's RGBA interface reads the
+ * turned orientations (5 to 8) as their unturned partners, and so does this plug-in. */
+typedef struct Layout {
+    int bottomUp; /* stored row 0 is the picture's last */
+    int mirrored; /* stored column 0 is the picture's last */
+} Layout;
+
+static Layout LayoutOf(uint16_t orientation) {
+    Layout layout = {0, 0};
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+    case ORIENTATION_RIGHTTOP:
+        layout.mirrored = 1;
+        break;
+    case ORIENTATION_BOTRIGHT:
+    case ORIENTATION_RIGHTBOT:
+        layout.mirrored = 1;
+        layout.bottomUp = 1;
+        break;
+    case ORIENTATION_BOTLEFT:
+    case ORIENTATION_LEFTBOT:
+        layout.bottomUp = 1;
+        break;
+    default:
+        break;
+    }
+    return layout;
+}
+
+/* Stores count stored rows of raster, from stored row first on, as picture rows. */
 static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* row, uint32_t first, uint32_t count,
-                    int bottomUp) {
+                    Layout layout) {
     uint32_t r, x;
     for (r = 0; r < count; ++r) {
         const uint32_t* pixel = raster + (size_t)r * dib->width;
         for (x = 0; x < dib->width; ++x) {
-            row[4 * x + 0] = (uint8_t)TIFFGetR(pixel[x]);
-            row[4 * x + 1] = (uint8_t)TIFFGetG(pixel[x]);
-            row[4 * x + 2] = (uint8_t)TIFFGetB(pixel[x]);
-            row[4 * x + 3] = (uint8_t)TIFFGetA(pixel[x]);
+            uint8_t* out = row + 4u * (layout.mirrored ? dib->width - 1u - x : x);
+            out[0] = (uint8_t)TIFFGetR(pixel[x]);
+            out[1] = (uint8_t)TIFFGetG(pixel[x]);
+            out[2] = (uint8_t)TIFFGetB(pixel[x]);
+            out[3] = (uint8_t)TIFFGetA(pixel[x]);
         }
-        DibPutRgbaRow(dib, bottomUp ? dib->height - 1u - (first + r) : first + r, row, 1);
+        DibPutRgbaRow(dib, layout.bottomUp ? dib->height - 1u - (first + r) : first + r, row, 1);
     }
 }
 
@@ -66,7 +95,7 @@ static int Decode(TIFF* tif, Dib* dib) {
     uint8_t* row;
     char message[1024];
     TIFFRGBAImage image;
-    int result, banded;
+    int result;
 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
         !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height))
@@ -74,13 +103,10 @@ static int Decode(TIFF* tif, Dib* dib) {
     if (!TIFFRGBAImageOK(tif, message))
         return DecodeUnsupported;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    /* Files stored top-down or bottom-up are read in bands of rows in their own order; the
-     * rarer mirrored and turned ones whole, turned upright by libtiff. */
-    banded = orientation == ORIENTATION_TOPLEFT || orientation == ORIENTATION_BOTLEFT;
     result = DibCreate(dib, width, height);
     if (result != DecodeOk)
         return result;
-    band = banded ? (height < BAND_ROWS ? height : BAND_ROWS) : height;
+    band = height < BAND_ROWS ? height : BAND_ROWS;
     raster = (uint32_t*)MallocArray((size_t)width * 4u, band);
     row = (uint8_t*)MallocArray(width, 4u);
     if (!raster || !row) {
@@ -89,12 +115,8 @@ static int Decode(TIFF* tif, Dib* dib) {
         return DecodeNoMemory;
     }
     result = DecodeBadData;
-    if (!banded) {
-        if (TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_TOPLEFT, 1)) {
-            PutBand(dib, raster, row, 0, height, 0);
-            result = DecodeOk;
-        }
-    } else if (TIFFRGBAImageBegin(&image, tif, 1, message)) {
+    if (TIFFRGBAImageBegin(&image, tif, 1, message)) {
+        /* Bands are read in the file's own order, unturned; they are placed here. */
         image.req_orientation = orientation;
         result = DecodeOk;
         for (y = 0; y < height && result == DecodeOk; y += band) {
@@ -102,7 +124,7 @@ static int Decode(TIFF* tif, Dib* dib) {
             image.row_offset = (int)y;
             image.col_offset = 0;
             if (TIFFRGBAImageGet(&image, raster, width, count))
-                PutBand(dib, raster, row, y, count, orientation == ORIENTATION_BOTLEFT);
+                PutBand(dib, raster, row, y, count, LayoutOf(orientation));
             else
                 result = DecodeBadData;
         }

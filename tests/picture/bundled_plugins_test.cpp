@@ -115,7 +115,7 @@ QImage TestImage(bool withAlpha, int height = 7) {
 }
 
 // How a TIFF fixture is written with libtiff itself (Qt writes only top-down strips).
-enum class TiffLayout { None, Strips, BottomUp, Tiled };
+enum class TiffLayout { None, Strips, BottomUp, MirroredBottomUp, Tiled };
 
 struct DecodeCase {
     const char* name;
@@ -138,6 +138,18 @@ std::array<int, 3> ReferenceBgr(const QImage& image, int x, int y) {
     return {over(qBlue(p)), over(qGreen(p)), over(qRed(p))};
 }
 
+// The TIFF orientation tag of a layout: 1 top-down, 4 bottom-up, 3 bottom-up and mirrored.
+std::uint16_t TiffOrientation(TiffLayout layout) {
+    switch (layout) {
+    case TiffLayout::BottomUp:
+        return 4;
+    case TiffLayout::MirroredBottomUp:
+        return 3;
+    default:
+        return 1;
+    }
+}
+
 class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
   protected:
     void WriteFixture(const QString& path) {
@@ -146,7 +158,7 @@ class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
         if (c.tiff != TiffLayout::None) {
             ASSERT_EQ(image.format(), QImage::Format_RGBA8888);
             ASSERT_EQ(WriteRgbTiff(QFile::encodeName(path).constData(), image.constBits(),
-                                   image.width(), image.height(), c.tiff == TiffLayout::BottomUp,
+                                   image.width(), image.height(), TiffOrientation(c.tiff),
                                    c.tiff == TiffLayout::Tiled ? 16 : 0),
                       0);
             return;
@@ -234,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                    false, -1, -1, false, TiffLayout::Strips, 150},
         DecodeCase{"TiffStoredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1,
                    -1, false, TiffLayout::BottomUp, 150},
+        DecodeCase{"TiffStoredMirroredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888,
+                   false, -1, -1, false, TiffLayout::MirroredBottomUp, 150},
         DecodeCase{"TiffTiled", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1, -1, false,
                    TiffLayout::Tiled, 150},
         DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},

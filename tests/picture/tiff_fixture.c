@@ -5,7 +5,9 @@
 #include <tiffio.h>
 
 int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height,
-                 int bottomUp, uint32_t tileSize) {
+                 uint16_t orientation, uint32_t tileSize) {
+    const int bottomUp = orientation == ORIENTATION_BOTLEFT || orientation == ORIENTATION_BOTRIGHT;
+    const int mirrored = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT;
     TIFF* tif = TIFFOpen(path, "w");
     uint8_t* buffer;
     uint32_t x, y, tx, ty;
@@ -18,9 +20,13 @@ int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_ORIENTATION, bottomUp ? ORIENTATION_BOTLEFT : ORIENTATION_TOPLEFT);
-    /* Stored row r is picture row r, or for a bottom-up file picture row height - 1 - r. */
-#define PIXEL(px, r) (rgba + ((size_t)(bottomUp ? height - 1u - (r) : (r)) * width + (px)) * 4u)
+    TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
+    /* Stored pixel (c, r) is picture pixel (c, r), counted from the other end where the
+     * orientation says so. */
+#define PIXEL(c, r)                                                                                \
+    (rgba + ((size_t)(bottomUp ? height - 1u - (r) : (r)) * width +                                \
+             (mirrored ? width - 1u - (c) : (c))) *                                                \
+                4u)
     if (tileSize == 0) {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
         buffer = (uint8_t*)malloc((size_t)width * 3u);
