@@ -5,6 +5,7 @@
 #include "host/plugin_host_protocol.h"
 
 #include "bridge/plugin_api.h"
+#include "platform/elf_check.h"
 #include "platform/error_numbers.h"
 
 #include <dlfcn.h>
@@ -39,6 +40,24 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 using namespace quorrel::host;
+
+// dlopen as the program does it: a file named by its path is checked first, since the loader
+// itself faults on a truncated one. Null, with the reason in detail, when it cannot be loaded.
+void* LoadLibrary(const char* path, std::string& detail) {
+    if (std::strchr(path, '/')) {
+        const quorrel::ElfFileCheck check = quorrel::CheckElfSharedObject(path);
+        if (check != quorrel::ElfFileCheck::Loadable) {
+            detail = std::string(path) + ": " + quorrel::ElfFileCheckText(check);
+            return nullptr;
+        }
+    }
+    void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = dlerror();
+        detail = text ? text : path;
+    }
+    return handle;
+}
 
 bool ReadAll(int fd, void* data, std::size_t size) {
     auto* p = static_cast<char*>(data);
@@ -87,12 +106,9 @@ struct Bridge {
         if (getPluginInfo && getPicture)
             return 0;
         if (!library) {
-            library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
-            if (!library) {
-                const char* text = dlerror();
-                detail = text ? text : path;
+            library = LoadLibrary(path, detail);
+            if (!library)
                 return unloadableError;
-            }
         }
         void* info = dlsym(library, "GetPluginInfo");
         void* picture = dlsym(library, "GetPicture");
@@ -182,7 +198,8 @@ int main(int argc, char** argv) {
 #endif
     // The handle is passed on without a test: a file that is no library gives the null handle,
     // which the bridge answers with 9.
-    void* module = dlopen(argv[3], RTLD_NOW | RTLD_LOCAL);
+    std::string ignored;
+    void* module = LoadLibrary(argv[3], ignored);
     while (Serve(bridge, module)) {
     }
     return 0;

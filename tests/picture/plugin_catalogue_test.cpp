@@ -246,8 +246,7 @@ class TruncatedPluginAtStartUp : public ::testing::TestWithParam<qsizetype> {};
 
 TEST_P(TruncatedPluginAtStartUp, IsTheStartUpErrorReportWithRowsKept) {
     quorrel::test::ProgramFolder program;
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
-                            program.file(QStringLiteral("Rendlet.so"))));
+    ASSERT_TRUE(quorrel::test::AddPluginParts(program.path()));
     QFile bundled(QStringLiteral(QUORREL_BIN_DIR "/plugins/iftiff.spi"));
     ASSERT_TRUE(bundled.open(QIODevice::ReadOnly));
     PluginFolder folder;
