@@ -87,9 +87,9 @@ class InstalledLayout : public ::testing::Test {
 TEST_F(InstalledLayout, ProgramFolderCommandAndDesktopFiles) {
     const Installation& in = Installed();
     for (const char* file :
-         {"lib/quorrel/Quorrel", "lib/quorrel/Rendlet.so", "lib/quorrel/plugins/ifpng.spi",
-          "lib/quorrel/plugins/iftiff.spi", "lib/quorrel/plugins/ifwebp.spi",
-          "share/applications/org.quorrel.quorrel.desktop",
+         {"lib/quorrel/Quorrel", "lib/quorrel/Rendlet.so", "lib/quorrel/quorrel-plugin-host",
+          "lib/quorrel/plugins/ifpng.spi", "lib/quorrel/plugins/iftiff.spi",
+          "lib/quorrel/plugins/ifwebp.spi", "share/applications/org.quorrel.quorrel.desktop",
           "share/metainfo/org.quorrel.quorrel.metainfo.xml",
           "share/icons/hicolor/scalable/apps/org.quorrel.quorrel.svg",
           "share/icons/hicolor/16x16/apps/org.quorrel.quorrel.png",
@@ -340,8 +340,9 @@ TEST(DebianPackage, DependsOnItsLibrariesAndHoldsTheInstalledLayout) {
     EXPECT_EQ(command.canonicalFilePath(),
               QFileInfo(root + QStringLiteral("/usr/lib/quorrel/Quorrel")).canonicalFilePath());
     for (const char* file :
-         {"usr/lib/quorrel/Rendlet.so", "usr/lib/quorrel/plugins/ifpng.spi",
-          "usr/lib/quorrel/plugins/iftiff.spi", "usr/lib/quorrel/plugins/ifwebp.spi",
+         {"usr/lib/quorrel/Rendlet.so", "usr/lib/quorrel/quorrel-plugin-host",
+          "usr/lib/quorrel/plugins/ifpng.spi", "usr/lib/quorrel/plugins/iftiff.spi",
+          "usr/lib/quorrel/plugins/ifwebp.spi",
           "usr/share/applications/org.quorrel.quorrel.desktop",
           "usr/share/metainfo/org.quorrel.quorrel.metainfo.xml",
           "usr/share/icons/hicolor/scalable/apps/org.quorrel.quorrel.svg"})

@@ -1,0 +1,24 @@
+// Conversion between the system code set and the program's text, in UTF-8 and in Shift_JIS
+// (the first byte picks): any bytes decode, and any text, lone surrogates included, encodes.
+#include "platform/text_codec.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+using namespace quorrel;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    OverrideSystemCodeSet(data[0] & 1 ? QByteArray("Shift_JIS") : QByteArray("UTF-8"));
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1),
+                           static_cast<qsizetype>(size - 1));
+    (void)ToSystemText(FromSystemText(bytes));
+
+    // The same bytes taken as UTF-16 code units.
+    QString units(static_cast<qsizetype>((size - 1) / 2), Qt::Uninitialized);
+    std::memcpy(units.data(), data + 1, static_cast<std::size_t>(units.size()) * 2);
+    (void)FromSystemText(ToSystemText(units));
+    return 0;
+}
