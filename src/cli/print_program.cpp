@@ -1,6 +1,7 @@
 #include "cli/print_program.h"
 
 #include "app/program_files.h"
+#include "app/version.h"
 #include "cli/dry_run_report.h"
 #include "cli/print_options.h"
 #include "cli/printer_choice.h"

@@ -25,16 +25,16 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 // Points the registry stand-in at a file of the test's own for the test's lifetime.
 class RegistryFile {
   public:
-    explicit RegistryFile(const QByteArray& content) {
-        m_path = m_dir.filePath("registry.ini");
+    explicit RegistryFile(const QByteArray& content)
+        : m_path(m_dir.filePath("registry.ini")),
+          m_registry("QUORREL_REGISTRY", QFile::encodeName(m_path)) {
         WriteFile(m_path, content);
-        qputenv("QUORREL_REGISTRY", m_path.toUtf8());
     }
-    ~RegistryFile() { qunsetenv("QUORREL_REGISTRY"); }
 
   private:
     QTemporaryDir m_dir;
     QString m_path;
+    quorrel::test::ScopedEnvironment m_registry;
 };
 
 QString ReadSusiePath() {
@@ -69,6 +69,23 @@ TEST(Registry, MissingValuesAndOverlongStringsGiveTheDefault) {
     }
     const quorrel::test::ScopedEnvironment missing("QUORREL_REGISTRY", "/nonexistent/registry.ini");
     EXPECT_EQ(ReadSusiePath(), "default");
+}
+
+// A test's own registry file gives the stand-in back to the file that cannot exist, so the
+// tests after it still never read the user's own.
+TEST(Registry, ATestsOwnFileIsGivenBackAfterTheTest) {
+    const QByteArray before = qgetenv("QUORREL_REGISTRY");
+    ASSERT_FALSE(before.isEmpty());
+    {
+        RegistryFile registry("[Software\\Holvardi\\Susie\\Plug-in]\nPath=/opt/plugins\n");
+        EXPECT_NE(qgetenv("QUORREL_REGISTRY"), before);
+    }
+    EXPECT_EQ(qgetenv("QUORREL_REGISTRY"), before);
+    {
+        const quorrel::test::ScopedEnvironment unset("QUORREL_TEST_UNSET", "x");
+        EXPECT_EQ(qgetenv("QUORREL_TEST_UNSET"), "x");
+    }
+    EXPECT_FALSE(qEnvironmentVariableIsSet("QUORREL_TEST_UNSET"));
 }
 
 TEST(Registry, NumbersAreReadAsThirtyTwoBits) {

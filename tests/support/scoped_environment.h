@@ -1,20 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 
 namespace quorrel::test {
 
-// Sets an environment variable for the lifetime of the object and restores the value it had
-// before (or its absence).
+// Sets an environment variable for the lifetime of the object and then gives it back the value
+// it had before. A variable that was not set before is removed again; one that was set is never
+// left unset (the test mains point QUORREL_REGISTRY at a file that cannot exist, and later tests
+// rely on that).
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : m_name(name), m_hadValue(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
+    ScopedEnvironment(const char* name, const QByteArray& value) : m_name(name) {
+        if (qEnvironmentVariableIsSet(name))
+            m_previous = qgetenv(name);
         qputenv(name, value);
     }
     ~ScopedEnvironment() {
-        if (m_hadValue)
-            qputenv(m_name, m_old);
+        if (m_previous)
+            qputenv(m_name, *m_previous);
         else
             qunsetenv(m_name);
     }
@@ -23,8 +27,7 @@ class ScopedEnvironment {
 
   private:
     const char* m_name;
-    bool m_hadValue;
-    QByteArray m_old;
+    std::optional<QByteArray> m_previous;
 };
 
 } // namespace quorrel::test

@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 
+#include "app/version.h"
 #include "platform/error.h"
 
 #include <QStringList>

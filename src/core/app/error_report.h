@@ -6,10 +6,6 @@ namespace quorrel {
 
 class Error;
 
-// The program's version, shown in the error report.
-inline constexpr int VersionMajor = 2;
-inline constexpr int VersionMinor = 52;
-
 // "場所" + eight blanks + ": " + the operation's name + "()".
 QString LocationLine(const QString& operation);
 

@@ -118,7 +118,7 @@ class FrmMain : public QWidget, public LayoutControls {
   private:
     void CreateControls();
     void ApplyResizeRule();
-    // Start-up step 7 and shutdown step 1: the printer (filled in by the printing layer).
+    // The printer at start-up (the saved one, or the default) and its release at shutdown.
     void SelectSavedPrinter(QString name);
     void ReleasePrinter();
     // Connects the printer commands' buttons (called once by the constructor).

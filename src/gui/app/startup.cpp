@@ -36,12 +36,12 @@ bool FrmMain::Form_Load(const QString& argumentText) {
     // What a save that was killed part-way left beside the settings file.
     RemoveLeftoverSaves(settingsFile);
     try {
-        // 1. The settings file's older name.
+        // The settings file's older name.
         const QString legacy = files.legacySettingsFile();
         if (IsNormalFile(legacy))
             RenameFile(legacy, settingsFile);
 
-        // 2. First run: place the window and write a settings file of defaults.
+        // First run: place the window and write a settings file of defaults.
         if (!IsNormalFile(settingsFile)) {
             moveOuterTwips(FirstStartPlacement(outerWidthTwips(), outerHeightTwips()));
             settings.PluginPlace = 0;
@@ -53,7 +53,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         // What the file holds, for the keys that an error may keep the sequence from reading.
         m_unreadSettings.Take(settingsFile);
 
-        // 3. A second instance.
+        // A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
         const bool another = m_instanceLock.AnotherInstanceRunning(services.executablePath);
         if (settings.NotDupRun == 1 && another) {
@@ -64,7 +64,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
             return false;
         }
 
-        // 4. Window geometry. Only the top-left corner is tested against the screen.
+        // Window geometry. Only the top-left corner is tested against the screen.
         const QSize screen = ScreenSizePixels();
         moveOuterTwips(
             SavedPlacement(ReadSettingInt32(key("Xpos")), ReadSettingInt32(key("Ypos")),
@@ -72,22 +72,22 @@ bool FrmMain::Form_Load(const QString& argumentText) {
                            PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height())));
         ApplyResizeRule();
 
-        // 5. Layout state before any picture.
+        // Layout state before any picture.
         layout->SkipSizeChange = 0;
         layout->PictureRatio = 1.3333334f;
 
-        // 6. The three switches; a real change runs the box's click handling.
+        // The three switches; a real change runs the box's click handling.
         SetSwitchValue(chkCenter, ReadSettingInt16(key("Center")));
         SetSwitchValue(chkKeepRatio, ReadSettingInt16(key("KeepRatio")));
         SetSwitchValue(chkMaxPrint, ReadSettingInt16(key("MaxPrint")));
 
-        // 7. The saved printer, its device context and the paper preview.
+        // The saved printer, its device context and the paper preview.
         SelectSavedPrinter(key("PrinterName"));
         // A termination signal while the printer message was up: the program has ended.
         if (m_ended)
             return false;
 
-        // 8. The plug-in folder.
+        // The plug-in folder.
         settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
         settings.PluginPath = key("PluginPath");
         if (settings.PluginPlace == 0)
@@ -95,7 +95,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
                 ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
                                    QStringLiteral("Path"), REG_SZ, QString());
 
-        // 9. The debug switch, before the plug-in scan so that a plug-in failing in the scan
+        // The debug switch, before the plug-in scan so that a plug-in failing in the scan
         // is in the log.
         const CommandLine commandLine = ParseCommandLine(argumentText);
         if (commandLine.debug) {
@@ -105,11 +105,11 @@ bool FrmMain::Form_Load(const QString& argumentText) {
             lblDebugMode->setVisible(true);
         }
 
-        // 10. The plug-in catalogue, each plug-in asked in a host process of its own.
+        // The plug-in catalogue, each plug-in asked in a host process of its own.
         HostPluginCalls plugins(AppPath(), &debugLog);
         catalogue.BuildPluginTable(settings.PluginPath, plugins);
 
-        // 11. A picture named on the command line.
+        // A picture named on the command line.
         if (!commandLine.path.isEmpty())
             OpenFile(commandLine.path);
     } catch (const Error& error) {

@@ -85,22 +85,22 @@ QString PaperSizeCaption(const PaperFacts& paper) {
 }
 
 void ShowPaper(const PaperPreviewControls& c, PictureLayout& layout, const PaperFacts& paper) {
-    // 1. Half the paper, in millimetres of the screen; the sheet stays at (0, 0).
+    // Half the paper, in millimetres of the screen; the sheet stays at (0, 0).
     const float halfWidth = static_cast<float>(paper.width / 2.0);
     const float halfHeight = static_cast<float>(paper.height / 2.0);
     c.picPaper->resize(static_cast<int>(RoundHalfEven(ScreenMmToPixelsX(halfWidth))),
                        static_cast<int>(RoundHalfEven(ScreenMmToPixelsY(halfHeight))));
-    // 2. Inside, one unit is one millimetre of paper.
+    // Inside, one unit is one millimetre of paper.
     c.picPaper->setScale(paper.width, paper.height);
-    // 3. The margins may reach across the whole sheet (tenths of a millimetre, 16 bits).
+    // The margins may reach across the whole sheet (tenths of a millimetre, 16 bits).
     c.sclPicX->setMaximum(ToInt16(static_cast<std::int32_t>(paper.width) * 10));
     c.sclPicY->setMaximum(ToInt16(static_cast<std::int32_t>(paper.height) * 10));
-    // 4. The size limits for the new paper.
+    // The size limits for the new paper.
     layout.UpdateSizeLimits();
-    // 5.-7. The label names the paper.
+    // The label names the paper.
     c.lblPaperSize->setText(PaperSizeCaption(paper));
     c.lblPaperSize->adjustSize();
-    // 8. The layout follows the new paper.
+    // The layout follows the new paper.
     layout.chkCenter_Click();
 }
 
