@@ -2,6 +2,7 @@
 
 #include "cli/printer_choice.h"
 #include "layout/layout_text.h"
+#include "platform/dev_mode.h"
 
 #include <QStringList>
 
@@ -9,14 +10,14 @@ namespace quorrel::cli {
 
 QString DryRunReport(const DryRunFacts& f) {
     QSizeF sheet = f.paper.size(QPageSize::Millimeter);
-    if (f.orientation == 2)
+    if (f.orientation == DMORIENT_LANDSCAPE)
         sheet.transpose();
     const QRectF& area = f.printableAreaMm;
     const QStringList lines = {
         QStringLiteral("プリンタ: %1").arg(f.printer),
         QStringLiteral("用紙: %1 %2 %3 x %4 mm")
             .arg(PaperKeyword(f.paper),
-                 f.orientation == 2 ? QStringLiteral("横") : QStringLiteral("縦"),
+                 f.orientation == DMORIENT_LANDSCAPE ? QStringLiteral("横") : QStringLiteral("縦"),
                  FormatFixed(sheet.width()), FormatFixed(sheet.height())),
         QStringLiteral("印刷可能範囲: %1 x %2 mm（用紙の左上から 左 %3 mm、上 %4 mm）")
             .arg(FormatFixed(area.width()), FormatFixed(area.height()), FormatFixed(area.left()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dev_mode.h"
 #include "print/printer_state.h"
 
 #include <QPageSize>
@@ -13,7 +14,7 @@ namespace quorrel::cli {
 struct DryRunFacts {
     QString printer;
     QPageSize paper;
-    std::int16_t orientation = 1;
+    std::int16_t orientation = DMORIENT_PORTRAIT;
     QRectF printableAreaMm;          // on the sheet as it lies, from its top-left corner
     std::int16_t layoutWidthMm = 0;  // the paper of the layout: the printable area in whole
     std::int16_t layoutHeightMm = 0; // millimetres, as the device reports it

@@ -73,7 +73,7 @@ void PrinterSession::SetUp(const PrintOptions& options, const QString& settingsF
     if (options.output)
         choice.outputFile = QFileInfo(*options.output).absoluteFilePath();
     // The print command's dialog, answered with the command line's choice.
-    m_printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE);
+    m_printer.ShowPrinter(PrintDialogFlags);
 }
 
 } // namespace quorrel::cli

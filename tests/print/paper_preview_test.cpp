@@ -50,12 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{-1, "未定義サイズ"}));
 
 TEST(PaperCaptionTest, OrientationTextsAndCaption) {
-    EXPECT_EQ(OrientationText(1), QStringLiteral(" 縦 "));
-    EXPECT_EQ(OrientationText(2), QStringLiteral(" 横 "));
+    EXPECT_EQ(OrientationText(DMORIENT_PORTRAIT), QStringLiteral(" 縦 "));
+    EXPECT_EQ(OrientationText(DMORIENT_LANDSCAPE), QStringLiteral(" 横 "));
     EXPECT_EQ(OrientationText(0), QStringLiteral(" 横 "));
-    EXPECT_EQ(PaperSizeCaption({210, 297, 9, 1}), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
+    EXPECT_EQ(PaperSizeCaption({210, 297, 9, DMORIENT_PORTRAIT}),
+              QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
     // Width and height in the order held, not swapped by the orientation.
-    EXPECT_EQ(PaperSizeCaption({210, 297, 9, 2}), QStringLiteral("用紙サイズ:A4 横 (210x297)"));
+    EXPECT_EQ(PaperSizeCaption({210, 297, 9, DMORIENT_LANDSCAPE}),
+              QStringLiteral("用紙サイズ:A4 横 (210x297)"));
 }
 
 class ShowPaperTest : public ::testing::Test {
@@ -76,7 +78,7 @@ TEST_F(ShowPaperTest, A4PortraitAtHalfSize) {
     FrmMain& w = folder.window();
     const QRectF picture(w.imgPicture->mmLeft(), w.imgPicture->mmTop(), w.imgPicture->mmWidth(),
                          w.imgPicture->mmHeight());
-    Paper(210, 297, 9, 1);
+    Paper(210, 297, 9, DMORIENT_PORTRAIT);
     w.ShowPaper();
     EXPECT_EQ(w.lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
     EXPECT_EQ(w.picPaper->pos(), QPoint(0, 0));
@@ -99,10 +101,11 @@ class OverflowTest : public ShowPaperTest,
 
 TEST_P(OverflowTest, APaperOf3277mmOverflowsAndKeepsThePreviousName) {
     FrmMain& w = folder.window();
-    Paper(210, 297, 9, 1);
+    Paper(210, 297, 9, DMORIENT_PORTRAIT);
     w.ShowPaper();
     const auto [width, height] = GetParam();
-    Paper(static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), 256, 1);
+    Paper(static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), 256,
+          DMORIENT_PORTRAIT);
     try {
         w.ShowPaper();
         ADD_FAILURE() << "expected an overflow";
@@ -119,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(EitherDimension, OverflowTest,
 
 TEST_F(ShowPaperTest, A3276mmPaperStillFits) {
     FrmMain& w = folder.window();
-    Paper(3276, 100, 256, 1);
+    Paper(3276, 100, 256, DMORIENT_PORTRAIT);
     w.ShowPaper();
     EXPECT_EQ(w.sclPicX->maximum(), 32760);
     EXPECT_EQ(w.lblPaperSize->text(),

@@ -47,7 +47,7 @@ class PrintCommandTest : public CupsTest {
         window().txtPicW->setText(w);
         window().txtPicH->setText(h);
     }
-    DialogChoice Choice(const QString& printerName, std::int16_t orientation = 1,
+    DialogChoice Choice(const QString& printerName, std::int16_t orientation = DMORIENT_PORTRAIT,
                         std::int16_t copies = 1) {
         DialogChoice c;
         c.device = printerName;
@@ -96,15 +96,18 @@ void PrintTo(const PlacementCase& c, std::ostream* os) {
 constexpr double QuarterInch = 6.35, HalfInch = 12.7;
 
 const PlacementCase PlacementCases[] = {
-    {"PdfCentred", false, 1, "55.00", "111.00", "100.00", "75.00", 55, 111, 100, 75},
-    {"PdfOffCentre", false, 1, "10.00", "20.25", "60.50", "45.00", 10, 20.25, 60.5, 45},
-    {"PdfLandscape", false, 2, "30.00", "15.00", "120.00", "90.00", 30, 15, 120, 90},
-    {"QueueCentred", true, 1, "48.65", "98.30", "100.00", "75.00", QuarterInch + 48.65,
-     HalfInch + 98.3, 100, 75},
-    {"QueueOffCentre", true, 1, "5.50", "7.25", "80.00", "60.00", QuarterInch + 5.5,
+    {"PdfCentred", false, DMORIENT_PORTRAIT, "55.00", "111.00", "100.00", "75.00", 55, 111, 100,
+     75},
+    {"PdfOffCentre", false, DMORIENT_PORTRAIT, "10.00", "20.25", "60.50", "45.00", 10, 20.25, 60.5,
+     45},
+    {"PdfLandscape", false, DMORIENT_LANDSCAPE, "30.00", "15.00", "120.00", "90.00", 30, 15, 120,
+     90},
+    {"QueueCentred", true, DMORIENT_PORTRAIT, "48.65", "98.30", "100.00", "75.00",
+     QuarterInch + 48.65, HalfInch + 98.3, 100, 75},
+    {"QueueOffCentre", true, DMORIENT_PORTRAIT, "5.50", "7.25", "80.00", "60.00", QuarterInch + 5.5,
      HalfInch + 7.25, 80, 60},
-    {"QueueLandscape", true, 2, "20.00", "10.00", "150.00", "100.00", HalfInch + 20,
-     QuarterInch + 10, 150, 100},
+    {"QueueLandscape", true, DMORIENT_LANDSCAPE, "20.00", "10.00", "150.00", "100.00",
+     HalfInch + 20, QuarterInch + 10, 150, 100},
 };
 
 class PlacementTest : public PrintCommandTest,
@@ -126,8 +129,8 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
     ASSERT_FALSE(page.isNull()) << "no output in " << output.toStdString();
     // The sheet as it lies: A4 portrait or landscape.
     const double sheetWidth = page.width() * 25.4 / 600, sheetHeight = page.height() * 25.4 / 600;
-    EXPECT_NEAR(sheetWidth, c.orientation == 2 ? 297 : 210, 0.1);
-    EXPECT_NEAR(sheetHeight, c.orientation == 2 ? 210 : 297, 0.1);
+    EXPECT_NEAR(sheetWidth, c.orientation == DMORIENT_LANDSCAPE ? 297 : 210, 0.1);
+    EXPECT_NEAR(sheetHeight, c.orientation == DMORIENT_LANDSCAPE ? 210 : 297, 0.1);
 
     const Placement p = Measure(page);
     EXPECT_NEAR(p.mm.left(), c.left, Tolerance);
@@ -239,7 +242,7 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
     m_dialogs->Cancel();
     window().cmdPrintout->click();
     EXPECT_EQ(m_dialogs->shown.size(), 1u);
-    EXPECT_EQ(m_dialogs->shown[0].flags, 0xC0004);
+    EXPECT_EQ(m_dialogs->shown[0].flags, PrintDialogFlags);
     EXPECT_TRUE(folder().messages().shown.empty());
     EXPECT_FALSE(window().picPicture->holder.hasPicture());
     EXPECT_FALSE(QFile::exists(pdfFile()));

@@ -25,8 +25,6 @@
 namespace quorrel::test {
 namespace {
 
-constexpr std::int32_t PrintSetupFlags = 0xC0040;
-
 QPageSize SizeOf(const QString& printer, const QString& key) {
     QtSpooler spooler;
     const std::optional<QueueDescription> queue = spooler.Describe(printer);
@@ -37,7 +35,8 @@ QPageSize SizeOf(const QString& printer, const QString& key) {
     return {};
 }
 
-DialogChoice Choice(const QString& printer, const QString& key, std::int16_t orientation = 1) {
+DialogChoice Choice(const QString& printer, const QString& key,
+                    std::int16_t orientation = DMORIENT_PORTRAIT) {
     DialogChoice c;
     c.device = printer;
     c.pageSize = SizeOf(printer, key);
@@ -75,7 +74,7 @@ TEST_P(SamePrinterTest, AnotherPaperOrOrientationKeepsTheDeviceContext) {
     const int recordSize = window().printer.bytDevMode.size();
     m_dialogs->Choose(Choice(SheetA, QString::fromLatin1(c.key), c.orientation));
 
-    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     EXPECT_EQ(my().hDC, dc);
     EXPECT_EQ(window().printer.bytDevMode.size(), recordSize);
@@ -94,13 +93,15 @@ TEST_P(SamePrinterTest, AnotherPaperOrOrientationKeepsTheDeviceContext) {
     EXPECT_TRUE(folder().messages().shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Papers, SamePrinterTest,
-    ::testing::Values(PaperCase{"A5", 1, 11, 135, 185, "用紙サイズ:A5 縦 (135x185)"},
-                      PaperCase{"A4", 2, 9, 272, 197, "用紙サイズ:A4 横 (272x197)"},
-                      PaperCase{"Letter", 2, 1, 254, 203, "用紙サイズ:レター 横 (254x203)"},
-                      PaperCase{"Postcard", 1, 43, 94, 142,
-                                "用紙サイズ:未定義サイズ 縦 (94x142)"}));
+INSTANTIATE_TEST_SUITE_P(Papers, SamePrinterTest,
+                         ::testing::Values(PaperCase{"A5", DMORIENT_PORTRAIT, 11, 135, 185,
+                                                     "用紙サイズ:A5 縦 (135x185)"},
+                                           PaperCase{"A4", DMORIENT_LANDSCAPE, 9, 272, 197,
+                                                     "用紙サイズ:A4 横 (272x197)"},
+                                           PaperCase{"Letter", DMORIENT_LANDSCAPE, 1, 254, 203,
+                                                     "用紙サイズ:レター 横 (254x203)"},
+                                           PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 94, 142,
+                                                     "用紙サイズ:未定義サイズ 縦 (94x142)"}));
 
 // The built-in PDF printer gives postcards and L the codes that Japanese printer drivers use,
 // so the paper preview names them, and no user-defined size is reported.
@@ -117,7 +118,7 @@ TEST_P(PdfPrinterPaperTest, HasTheDriversOwnPaperCode) {
     const DriverPaperCase& c = GetParam();
     m_dialogs->Choose(Choice(QtSpooler::PdfPrinterName(), QString::fromUtf8(c.sizeName)));
 
-    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
     EXPECT_EQ(my().PaperSize, c.paperSize);
@@ -144,7 +145,7 @@ TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
     ASSERT_EQ(w.txtPicX->text(), QStringLiteral("48.50")); // (197 - 100) / 2
     m_dialogs->Choose(Choice(SheetA, QStringLiteral("A5")));
 
-    EXPECT_TRUE(w.PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(w.PrinterProperty(PrinterSetupDialogFlags));
 
     EXPECT_EQ(w.txtPicX->text(), QStringLiteral("17.50")); // (135 - 100) / 2
     EXPECT_EQ(w.txtPicY->text(), QStringLiteral("55.00")); // (185 - 75) / 2
@@ -155,9 +156,9 @@ TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
 TEST_F(PrinterPropertyTest, TheProposedPdfFileIsNamedAfterThePicture) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     m_dialogs->Cancel();
-    window().PrinterProperty(PrintSetupFlags);
+    window().PrinterProperty(PrinterSetupDialogFlags);
     window().setWindowTitle(QStringLiteral("Lunavell - holiday.photo.jpg"));
-    window().PrinterProperty(PrintSetupFlags);
+    window().PrinterProperty(PrinterSetupDialogFlags);
     ASSERT_EQ(m_dialogs->shown.size(), 2u);
     EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, documents + QStringLiteral("/Lunavell.pdf"));
     EXPECT_EQ(m_dialogs->shown[1].defaultOutputFile,
@@ -169,7 +170,7 @@ TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     window().cmdPrinterProperty->click();
     ASSERT_EQ(m_dialogs->shown.size(), 1u);
     const PrintDialogRecord& shown = m_dialogs->shown[0];
-    EXPECT_EQ(shown.flags, PrintSetupFlags);
+    EXPECT_EQ(shown.flags, PrinterSetupDialogFlags);
     EXPECT_EQ(shown.devMode, window().printer.bytDevMode);
     EXPECT_EQ(shown.devNames.size(), 264);
     EXPECT_EQ(ReadDevNames(shown.devNames).device, SheetA);
@@ -178,7 +179,7 @@ TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
 TEST_F(PrinterPropertyTest, AnotherPrinterReplacesHandleNamesAndRecord) {
     const std::intptr_t first = my().hDC;
     m_dialogs->Choose(Choice(SheetB, QStringLiteral("Legal")));
-    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_NE(my().hDC, first);
     EXPECT_EQ(my().DeviceName, SheetB);
     EXPECT_EQ(my().DriverName, QStringLiteral("Test Sheet Printer B"));
@@ -189,7 +190,7 @@ TEST_F(PrinterPropertyTest, AnotherPrinterReplacesHandleNamesAndRecord) {
 
     const std::intptr_t second = my().hDC;
     m_dialogs->Choose(Choice(QtSpooler::PdfPrinterName(), QStringLiteral("A4")));
-    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_NE(my().hDC, second);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
     EXPECT_EQ(window().printer.bytDevMode.size(),
@@ -208,7 +209,7 @@ TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {
     const QSize paper = window().picPaper->size();
     m_dialogs->Cancel();
 
-    EXPECT_FALSE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     EXPECT_EQ(my().hDC, before.hDC);
     EXPECT_EQ(my().DeviceName, before.DeviceName);
@@ -227,13 +228,13 @@ TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {
 TEST_F(PrinterPropertyTest, CancelWritesNoLogOutsideDebugMode) {
     window().debugLog.DebugMode = 0;
     m_dialogs->Cancel();
-    EXPECT_FALSE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_FALSE(QFile::exists(window().debugLog.path()));
 }
 
 TEST_F(PrinterPropertyTest, AUserDefinedSizeBeepsOnce) {
     m_dialogs->Choose(Choice(SheetA, QStringLiteral("L")));
-    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_EQ(m_beeps, 1);
     EXPECT_EQ(my().PaperSize, 256);
     EXPECT_EQ(label(), QStringLiteral("用紙サイズ:ユーザー定義のサイズ 縦 (83x121)"));
@@ -243,13 +244,13 @@ TEST_F(PrinterPropertyTest, CopiesOfThePrintDialogGoIntoTheRecord) {
     DialogChoice c = Choice(SheetA, QStringLiteral("A4"));
     c.copies = 3;
     m_dialogs->Choose(c);
-    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004));
+    EXPECT_TRUE(window().printer.ShowPrinter(PrintDialogFlags));
     EXPECT_EQ(my().Copies, 3);
     EXPECT_EQ(DevModeInt16(window().printer.bytDevMode, DevModeOffset::Copies), 3);
 
     m_dialogs->Cancel();
     try {
-        window().printer.ShowPrinter(0xC0004);
+        window().printer.ShowPrinter(PrintDialogFlags);
         ADD_FAILURE() << "a cancelled dialog must end with the cancel error";
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), ErrorNumber::Cancelled);
@@ -263,7 +264,7 @@ TEST_F(PrinterPropertyTest, AFailedDeviceContextOnTheNewPrinterIsReported) {
     m_contexts->failCreate = true;
     m_dialogs->Choose(Choice(SheetB, QStringLiteral("Letter")));
 
-    EXPECT_FALSE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     ASSERT_EQ(folder().messages().shown.size(), 1u);
     EXPECT_EQ(folder().messages().shown[0].text, QStringLiteral("プリンタの切替に失敗しました。"));
@@ -277,7 +278,7 @@ TEST_F(PrinterPropertyTest, AFailedDeviceContextOnTheNewPrinterIsReported) {
     // Another printer brings a working context back.
     m_contexts->failCreate = false;
     m_dialogs->Choose(Choice(SheetB, QStringLiteral("Letter")));
-    EXPECT_TRUE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_NE(my().hDC, 0);
 }
 
@@ -292,7 +293,7 @@ TEST_F(PrinterPropertyTest, APrinterThatVanishedDuringTheDialogChangesNothing) {
         return cupsd().RemoveQueue(gone) && chosen;
     };
 
-    EXPECT_FALSE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     ASSERT_EQ(folder().messages().shown.size(), 1u);
     EXPECT_EQ(folder().messages().shown[0].text,
@@ -312,7 +313,7 @@ TEST_F(PrinterPropertyTest, APaperBeyond3276mmIsAnOverflowReportedByTheCommand) 
         QPageSize(QSizeF(3277, 100), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     m_dialogs->Choose(c);
 
-    EXPECT_FALSE(window().PrinterProperty(PrintSetupFlags));
+    EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     ASSERT_EQ(folder().messages().shown.size(), 1u);
     const QString report = folder().messages().shown[0].text;

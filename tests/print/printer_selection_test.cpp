@@ -24,7 +24,7 @@ TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
     const PrinterRecord& p = window().printer.MyPrinter;
     EXPECT_EQ(p.DeviceName, SheetB);
     EXPECT_EQ(p.PaperSize, 1);
-    EXPECT_EQ(p.Orientation, 1);
+    EXPECT_EQ(p.Orientation, DMORIENT_PORTRAIT);
     EXPECT_EQ(p.Copies, 1);
     EXPECT_EQ(p.PaperWidth, 203);
     EXPECT_EQ(p.PaperHeight, 254);
@@ -149,7 +149,7 @@ TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {
     EXPECT_TRUE(report.contains(QStringLiteral("場所        : PrinterProperty()")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("エラー番号 : 9\r\n"))) << report.toStdString();
-    EXPECT_FALSE(w.PrinterProperty(0xC0040));
+    EXPECT_FALSE(w.PrinterProperty(PrinterSetupDialogFlags));
 }
 
 } // namespace

@@ -87,7 +87,7 @@ TEST_F(RealDialogTest, PrintSetupDialogChangesPaperAndOrientation) {
         << printers.join(u',').toStdString();
     EXPECT_TRUE(papers.contains(QStringLiteral("L 89x127mm")));
     EXPECT_EQ(my().PaperSize, 11);
-    EXPECT_EQ(my().Orientation, 2);
+    EXPECT_EQ(my().Orientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A5 横 (185x135)"));
 }
 
@@ -113,9 +113,9 @@ TEST_F(RealDialogTest, PrintSetupDialogCancelChangesNothing) {
         d->landscape->setChecked(true);
         d->buttons->button(QDialogButtonBox::Cancel)->click();
     });
-    EXPECT_FALSE(window().PrinterProperty(0xC0040));
+    EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_EQ(my().hDC, dc);
-    EXPECT_EQ(my().Orientation, 1);
+    EXPECT_EQ(my().Orientation, DMORIENT_PORTRAIT);
 }
 
 TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
@@ -137,7 +137,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
         copies->setValue(2);
         d->accept();
     });
-    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004));
+    EXPECT_TRUE(window().printer.ShowPrinter(PrintDialogFlags));
 
     EXPECT_TRUE(entries.contains(SheetA) && entries.contains(SheetB))
         << entries.join(u',').toStdString();
@@ -166,7 +166,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
         shownFile = fileName->text();
         d->accept();
     });
-    EXPECT_TRUE(window().printer.ShowPrinter(0xC0004));
+    EXPECT_TRUE(window().printer.ShowPrinter(PrintDialogFlags));
 
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());

@@ -205,13 +205,17 @@ TEST_P(DeviceCapsTest, PrintableAreaInWholeMillimetres) {
     EXPECT_EQ(contexts.GetDeviceCaps(dc, HORZSIZE), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Papers, DeviceCapsTest,
-    ::testing::Values(CapsCase{"SheetA", "A4", 1, 197, 272}, // 1/4 in sides, 1/2 in top/bottom
-                      CapsCase{"SheetA", "A4", 2, 272, 197}, // the same area, turned
-                      CapsCase{"SheetA", "L", 1, 83, 121},
-                      CapsCase{"SheetB", "Letter", 1, 203, 254}, CapsCase{"PDF", "A4", 1, 210, 297},
-                      CapsCase{"PDF", "A4", 2, 297, 210}, CapsCase{"PDF", "Letter", 1, 216, 279}));
+INSTANTIATE_TEST_SUITE_P(Papers, DeviceCapsTest,
+                         ::testing::Values(CapsCase{"SheetA", "A4", DMORIENT_PORTRAIT, 197,
+                                                    272}, // 1/4 in sides, 1/2 in top/bottom
+                                           CapsCase{"SheetA", "A4", DMORIENT_LANDSCAPE, 272,
+                                                    197}, // the same area, turned
+                                           CapsCase{"SheetA", "L", DMORIENT_PORTRAIT, 83, 121},
+                                           CapsCase{"SheetB", "Letter", DMORIENT_PORTRAIT, 203,
+                                                    254},
+                                           CapsCase{"PDF", "A4", DMORIENT_PORTRAIT, 210, 297},
+                                           CapsCase{"PDF", "A4", DMORIENT_LANDSCAPE, 297, 210},
+                                           CapsCase{"PDF", "Letter", DMORIENT_PORTRAIT, 216, 279}));
 
 TEST_F(SettingsRecordTest, ResetKeepsTheHandleAndTakesTheNewPaper) {
     QtSpooler spooler;

@@ -26,7 +26,7 @@ class LandscapeDialog : public quorrel::PrinterDialogs {
         quorrel::DialogChoice choice;
         choice.device = quorrel::QtSpooler::PdfPrinterName();
         choice.pageSize = QPageSize(QPageSize::A4);
-        choice.orientation = 2;
+        choice.orientation = quorrel::DMORIENT_LANDSCAPE;
         return quorrel::CompleteDialogRecord(m_spooler, choice, record);
     }
 
@@ -60,15 +60,16 @@ int main(int argc, char** argv) {
     if (!window.Form_Load(QString()))
         return 1;
     if (landscape)
-        window.PrinterProperty(0xC0040);
+        window.PrinterProperty(quorrel::PrinterSetupDialogFlags);
     window.show();
     // "--setup": the print-setup dialog over the window; "--print": the print dialog.
     if (QCoreApplication::arguments().contains(QStringLiteral("--setup")))
-        QTimer::singleShot(0, &window, [&window] { window.PrinterProperty(0xC0040); });
+        QTimer::singleShot(0, &window,
+                           [&window] { window.PrinterProperty(quorrel::PrinterSetupDialogFlags); });
     if (QCoreApplication::arguments().contains(QStringLiteral("--print")))
         QTimer::singleShot(0, &window, [&window] {
             try {
-                window.printer.ShowPrinter(0xC0004);
+                window.printer.ShowPrinter(quorrel::PrintDialogFlags);
             } catch (const quorrel::Error&) {
             }
         });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dev_mode.h"
+
 #include <QByteArray>
 #include <QPageSize>
 #include <QString>
@@ -15,6 +17,14 @@ inline constexpr std::int32_t PD_NOSELECTION = 0x4;
 inline constexpr std::int32_t PD_PRINTSETUP = 0x40;
 inline constexpr std::int32_t PD_USEDEVMODECOPIESANDCOLLATE = 0x40000;
 inline constexpr std::int32_t PD_DISABLEPRINTTOFILE = 0x80000;
+
+// The flags of the program's two printer dialogs: the printer-settings command's print-setup
+// dialog and the print command's print dialog. Copies and collation stay in the settings
+// record; the PDF printer stands in for printing to a file.
+inline constexpr std::int32_t PrinterSetupDialogFlags =
+    PD_PRINTSETUP | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE;
+inline constexpr std::int32_t PrintDialogFlags =
+    PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE;
 
 struct PrintDialogRecord {
     std::int32_t flags = 0;
@@ -36,7 +46,7 @@ class PrinterDialogs {
 struct DialogChoice {
     QString device;
     QPageSize pageSize;
-    std::int16_t orientation = 1;
+    std::int16_t orientation = DMORIENT_PORTRAIT;
     std::int16_t copies = 1;
     bool collate = false;
     QString outputFile; // PDF printer

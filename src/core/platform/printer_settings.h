@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dev_mode.h"
 #include "platform/spooler.h"
 
 #include <QByteArray>
@@ -33,7 +34,7 @@ QByteArray MergeSettings(const QueueDescription& queue, const QByteArray& input)
 // What a record asks of the queue.
 struct PageSettings {
     QPageSize pageSize;
-    std::int16_t orientation = 1; // 1 portrait, otherwise landscape
+    std::int16_t orientation = DMORIENT_PORTRAIT; // or DMORIENT_LANDSCAPE
     std::int16_t copies = 1;
     bool collate = false;
     QString outputFile;

@@ -2,6 +2,7 @@
 
 #include "layout/paper_view.h"
 #include "layout/picture_layout.h"
+#include "platform/dev_mode.h"
 #include "platform/numbers.h"
 #include "platform/units.h"
 
@@ -75,7 +76,7 @@ QString PaperName(std::int16_t paperSize) {
 }
 
 QString OrientationText(std::int16_t orientation) {
-    return orientation == 1 ? QStringLiteral(" 縦 ") : QStringLiteral(" 横 ");
+    return orientation == DMORIENT_PORTRAIT ? QStringLiteral(" 縦 ") : QStringLiteral(" 横 ");
 }
 
 QString PaperSizeCaption(const PaperFacts& paper) {

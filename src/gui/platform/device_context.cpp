@@ -1,5 +1,6 @@
 #include "platform/device_context.h"
 
+#include "platform/dev_mode.h"
 #include "platform/numbers.h"
 
 #include <QFile>
@@ -37,8 +38,8 @@ void DeviceContext::Reset(const QByteArray& settings) {
         layout.setUnits(QPageLayout::Millimeter);
         m_portraitMarginsMm = layout.minimumMargins();
     }
-    p.setPageOrientation(m_settings.orientation == 2 ? QPageLayout::Landscape
-                                                     : QPageLayout::Portrait);
+    p.setPageOrientation(m_settings.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait);
     p.setFullPage(true);
     p.setCopyCount(m_settings.copies);
     p.setCollateCopies(m_settings.collate);
@@ -47,7 +48,7 @@ void DeviceContext::Reset(const QByteArray& settings) {
 QRectF DeviceContext::printableAreaMm() const {
     const QSizeF sheet = m_settings.pageSize.size(QPageSize::Millimeter);
     const QMarginsF& m = m_portraitMarginsMm;
-    if (m_settings.orientation != 2)
+    if (m_settings.orientation != DMORIENT_LANDSCAPE)
         return QRectF(m.left(), m.top(), sheet.width() - m.left() - m.right(),
                       sheet.height() - m.top() - m.bottom());
     // Landscape turns the sheet a quarter counter-clockwise: the portrait top edge becomes

@@ -1,4 +1,5 @@
 #include "platform/print_setup_dialog.h"
+#include "platform/dev_mode.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -27,7 +28,7 @@ PrintSetupDialog::PrintSetupDialog(Spooler& spooler, const QueueDescription& que
     paperSize->setObjectName(QStringLiteral("paperSize"));
     portrait = new QRadioButton(QStringLiteral("縦(&O)"), this);
     landscape = new QRadioButton(QStringLiteral("横(&A)"), this);
-    (settings.orientation == 2 ? landscape : portrait)->setChecked(true);
+    (settings.orientation == DMORIENT_LANDSCAPE ? landscape : portrait)->setChecked(true);
 
     auto* printerBox = new QGroupBox(QStringLiteral("プリンタ"), this);
     auto* printerForm = new QFormLayout(printerBox);
@@ -98,7 +99,7 @@ DialogChoice PrintSetupDialog::choice() const {
     c.device = printerName->currentText();
     if (m_queue && paperSize->currentIndex() >= 0)
         c.pageSize = m_queue->pageSizes[static_cast<size_t>(paperSize->currentIndex())];
-    c.orientation = landscape->isChecked() ? 2 : 1;
+    c.orientation = landscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     c.copies = m_settings.copies;
     c.collate = m_settings.collate;
     c.outputFile = m_settings.outputFile;

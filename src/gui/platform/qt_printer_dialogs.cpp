@@ -1,5 +1,6 @@
 #include "platform/qt_printer_dialogs.h"
 
+#include "platform/dev_mode.h"
 #include "platform/dev_names.h"
 #include "platform/print_setup_dialog.h"
 #include "platform/printer_settings.h"
@@ -23,8 +24,8 @@ bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
         printer.setPrinterName(queue.name);
     }
     printer.setPageSize(settings.pageSize);
-    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait);
+    printer.setPageOrientation(settings.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
     printer.setCopyCount(settings.copies);
     printer.setCollateCopies(settings.collate);
 
@@ -47,7 +48,9 @@ bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
     const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
     choice.device = toFile ? QtSpooler::PdfPrinterName() : printer.printerName();
     choice.pageSize = printer.pageLayout().pageSize();
-    choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape
+                             ? DMORIENT_LANDSCAPE
+                             : DMORIENT_PORTRAIT;
     choice.copies = static_cast<std::int16_t>(std::clamp(printer.copyCount(), 1, 32767));
     choice.collate = printer.collateCopies();
     choice.outputFile = toFile ? printer.outputFileName() : settings.outputFile;

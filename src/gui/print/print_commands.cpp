@@ -71,7 +71,7 @@ void FrmMain::ConnectPrinterCommands() {
                     services.beep});
     printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(windowTitle()); };
     connect(cmdPrinterProperty, &QPushButton::clicked, this, [this] {
-        PrinterProperty(PD_PRINTSETUP | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE);
+        PrinterProperty(PrinterSetupDialogFlags);
     });
     connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
 }
@@ -98,7 +98,7 @@ void FrmMain::cmdPrintout_Click() {
                                         QStringLiteral("Lunavell"), MessageIcon::Critical);
             return;
         }
-        printer.ShowPrinter(PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_DISABLEPRINTTOFILE);
+        printer.ShowPrinter(PrintDialogFlags);
         picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
         const float x = ReadMillimetres(txtPicX->text());
         const float y = ReadMillimetres(txtPicY->text());
