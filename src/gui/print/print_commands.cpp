@@ -70,9 +70,8 @@ void FrmMain::ConnectPrinterCommands() {
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
     printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(windowTitle()); };
-    connect(cmdPrinterProperty, &QPushButton::clicked, this, [this] {
-        PrinterProperty(PrinterSetupDialogFlags);
-    });
+    connect(cmdPrinterProperty, &QPushButton::clicked, this,
+            [this] { PrinterProperty(PrinterSetupDialogFlags); });
     connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
 }
 
