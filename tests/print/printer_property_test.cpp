@@ -244,7 +244,7 @@ TEST_F(PrinterPropertyTest, CopiesOfThePrintDialogGoIntoTheRecord) {
     DialogChoice c = Choice(SheetA, QStringLiteral("A4"));
     c.copies = 3;
     m_dialogs->Choose(c);
-    EXPECT_TRUE(window().printer.ShowPrinter(PrintDialogFlags));
+    EXPECT_NO_THROW(window().printer.ShowPrinter(PrintDialogFlags));
     EXPECT_EQ(my().Copies, 3);
     EXPECT_EQ(DevModeInt16(window().printer.bytDevMode, DevModeOffset::Copies), 3);
 

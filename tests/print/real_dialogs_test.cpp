@@ -137,7 +137,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
         copies->setValue(2);
         d->accept();
     });
-    EXPECT_TRUE(window().printer.ShowPrinter(PrintDialogFlags));
+    EXPECT_NO_THROW(window().printer.ShowPrinter(PrintDialogFlags));
 
     EXPECT_TRUE(entries.contains(SheetA) && entries.contains(SheetB))
         << entries.join(u',').toStdString();
@@ -166,7 +166,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
         shownFile = fileName->text();
         d->accept();
     });
-    EXPECT_TRUE(window().printer.ShowPrinter(PrintDialogFlags));
+    EXPECT_NO_THROW(window().printer.ShowPrinter(PrintDialogFlags));
 
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());

@@ -56,9 +56,7 @@ void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values)
 void UnreadSettings::Take(const QString& settingsFile) {
     m_stored.clear();
     for (const auto& entry : SettingsKeyTexts(SettingsValues{})) {
-        bool found = false;
-        ReadProfileValue(QStringLiteral("Option"), entry.first, settingsFile, &found);
-        if (found)
+        if (ReadProfileValue(QStringLiteral("Option"), entry.first, settingsFile))
             m_stored[entry.first] =
                 ReadSetting(settingsFile, QStringLiteral("Option"), entry.first);
     }

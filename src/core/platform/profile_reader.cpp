@@ -36,12 +36,11 @@ QByteArray CutAtCharacter(const QByteArray& value, qsizetype maxBytes) {
 
 } // namespace
 
-QByteArray ReadProfileValue(const QString& section, const QString& key, const QString& filePath,
-                            bool* found) {
-    *found = false;
+std::optional<QByteArray> ReadProfileValue(const QString& section, const QString& key,
+                                           const QString& filePath) {
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return std::nullopt;
     const QByteArray wantedSection = ToSystemText(section).trimmed();
     const QByteArray wantedKey = ToSystemText(key).trimmed();
     bool inSection = false;
@@ -63,7 +62,6 @@ QByteArray ReadProfileValue(const QString& section, const QString& key, const QS
         if (equals < 0)
             continue;
         if (SameName(TrimBlanks(line.left(equals)), wantedKey)) {
-            *found = true;
             // The value is text up to its first NUL, as a C string would end.
             QByteArray value = line.mid(equals + 1);
             const qsizetype nul = value.indexOf('\0');
@@ -72,16 +70,14 @@ QByteArray ReadProfileValue(const QString& section, const QString& key, const QS
             return TrimBlanks(value);
         }
     }
-    return {};
+    return std::nullopt;
 }
 
 QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, int bufferSize,
                                 const QString& filePath) {
-    bool found = false;
-    QByteArray value = ReadProfileValue(section, key, filePath, &found);
-    if (!found)
-        value = ToSystemText(defaultValue);
+    const QByteArray value =
+        ReadProfileValue(section, key, filePath).value_or(ToSystemText(defaultValue));
     return FromSystemText(CutAtCharacter(value, std::max(0, bufferSize - 1)));
 }
 

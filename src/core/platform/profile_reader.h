@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace quorrel {
 
@@ -15,9 +16,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& defaultValue, int bufferSize,
                                 const QString& filePath);
 
-// The same lookup without a size limit, as raw bytes of the file; empty optional-like flag
-// through found.
-QByteArray ReadProfileValue(const QString& section, const QString& key, const QString& filePath,
-                            bool* found);
+// The same lookup without a size limit, as raw bytes of the file; nothing when the file,
+// the section or the key is missing.
+std::optional<QByteArray> ReadProfileValue(const QString& section, const QString& key,
+                                           const QString& filePath);
 
 } // namespace quorrel

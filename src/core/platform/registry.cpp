@@ -39,9 +39,7 @@ std::optional<QByteArray> QueryRegistryValue(const RegistrySources& sources, std
     if (rootKey != HKEY_CURRENT_USER)
         return std::nullopt;
     for (const QString& file : sources.files) {
-        bool found = false;
-        QByteArray value = ReadProfileValue(subKey, valueName, file, &found);
-        if (found)
+        if (std::optional<QByteArray> value = ReadProfileValue(subKey, valueName, file))
             return value;
     }
     if (!sources.bundledPluginFolder.isEmpty() && SameKeyName(subKey, SusiePluginKey) &&

@@ -60,7 +60,7 @@ void PrinterState::ReadPaperSize() {
     MyPrinter.PaperHeight = ToInt16(dcs.GetDeviceCaps(MyPrinter.hDC, VERTSIZE));
 }
 
-bool PrinterState::ShowPrinter(std::int32_t flags) {
+void PrinterState::ShowPrinter(std::int32_t flags) {
     // A buffer that was never sized: no printer was ever selected.
     if (bytDevMode.isEmpty())
         throw Error(ErrorNumber::SubscriptOutOfRange);
@@ -110,7 +110,6 @@ bool PrinterState::ShowPrinter(std::int32_t flags) {
     if (MyPrinter.PaperSize == DMPAPER_USER && m_services.beep)
         m_services.beep();
     ReadPaperSize();
-    return true;
 }
 
 bool PrinterState::ResizeDevModeBuffer(const QString& name) {

@@ -62,9 +62,10 @@ class PrinterState {
     void CreatePrinterDC();
     // PaperWidth and PaperHeight from the device context; overflow beyond 16 bits throws.
     void ReadPaperSize();
-    // The printer dialog; true when confirmed and applied. Every other outcome throws the
-    // cancel error (after its message, if any); with no printer selected, error 9.
-    bool ShowPrinter(std::int32_t flags);
+    // The printer dialog; returns when the choice is confirmed and applied. Every other
+    // outcome throws the cancel error (after its message, if any); with no printer selected,
+    // error 9.
+    void ShowPrinter(std::int32_t flags);
     // Sizes bytDevMode (all zero) for the named printer; false when it cannot be opened.
     bool ResizeDevModeBuffer(const QString& name);
     // Releases the device context.
