@@ -97,34 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"NegativeSize", "Xsize=-5000\r\nYsize=6000", 0, 0, 0, 0, true}),
     [](const ::testing::TestParamInfo<GeometryCase>& row) { return std::string(row.param.name); });
 
-struct CommandCase {
-    const char* name;
-    const char* text;
-    bool debug;
-    const char* path;
-};
-
-class CommandLines : public ::testing::TestWithParam<CommandCase> {};
-
-TEST_P(CommandLines, DebugSwitchIsCutOut) {
-    const CommandCase& c = GetParam();
-    const CommandLine parsed = ParseCommandLine(QString::fromUtf8(c.text));
-    EXPECT_EQ(parsed.debug, c.debug);
-    EXPECT_EQ(parsed.path, QString::fromUtf8(c.path));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLines,
-    ::testing::Values(
-        CommandCase{"NoSwitchKeepsBlanksAndQuotes", " \"a b.png\" ", false, " \"a b.png\" "},
-        CommandCase{"CapitalsAndBlank", "/D /tmp/pic.png", true, "/tmp/pic.png"},
-        CommandCase{"AfterThePath", "pic.png /d", true, "pic.png"},
-        CommandCase{"SwitchAlone", "/d", true, ""},
-        CommandCase{"InsideAPath", "/home/me/docs/pic.png", true, "/home/meocs/pic.png"},
-        CommandCase{"SeveralTimes", "/d/D x", true, "x"},
-        CommandCase{"TwoPathsStayOneText", "a.png b.png", false, "a.png b.png"}),
-    [](const ::testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
-
 TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
     ProgramFolder folder;
     folder.write("debug.log", "old run\r\n");

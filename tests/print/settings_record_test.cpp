@@ -4,20 +4,12 @@
 #include "platform/dev_names.h"
 #include "platform/printer_settings.h"
 #include "print_fixture.h"
+#include "support/raw_bytes.h"
 
 #include <QtEndian>
 
 namespace quorrel::test {
 namespace {
-
-std::uint16_t Raw16(const QByteArray& b, int offset) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b[offset]) |
-                                      static_cast<std::uint8_t>(b[offset + 1]) << 8);
-}
-
-std::uint32_t Raw32(const QByteArray& b, int offset) {
-    return Raw16(b, offset) | static_cast<std::uint32_t>(Raw16(b, offset + 2)) << 16;
-}
 
 QueueDescription Queue(const QString& name) {
     QtSpooler spooler;
@@ -139,33 +131,6 @@ TEST_F(SettingsRecordTest, DefaultPrinterNamesComeFromTheScheduler) {
     EXPECT_EQ(names.driver, QStringLiteral("Test Sheet Printer A"));
     EXPECT_EQ(names.port, QStringLiteral("file://") + cupsd().OutputFile(SheetA));
     EXPECT_TRUE(spooler.PrinterNames().contains(QtSpooler::PdfPrinterName()));
-}
-
-TEST(DevNamesTest, LayoutOfTheNamesBlock) {
-    const QByteArray block =
-        BuildDevNames({QStringLiteral("drv"), QStringLiteral("SheetA"), QStringLiteral("file:/x")});
-    ASSERT_EQ(block.size(), 264);
-    EXPECT_EQ(Raw16(block, 0), 8);
-    EXPECT_EQ(Raw16(block, 2), 8 + 3 + 1);
-    EXPECT_EQ(Raw16(block, 4), 12 + 6 + 1);
-    EXPECT_EQ(Raw16(block, 6), 0);
-    EXPECT_EQ(block.mid(8, 19), QByteArray("drv\0SheetA\0file:/x\0", 19));
-    EXPECT_EQ(block.mid(27), QByteArray(264 - 27, ' '));
-    const PrinterNames back = ReadDevNames(block);
-    EXPECT_EQ(back.driver, QStringLiteral("drv"));
-    EXPECT_EQ(back.device, QStringLiteral("SheetA"));
-    EXPECT_EQ(back.port, QStringLiteral("file:/x"));
-}
-
-TEST(DevNamesTest, NamesBeyondTheBlockAreCutOff) {
-    const QString longName(300, u'p');
-    const QByteArray block =
-        BuildDevNames({QStringLiteral("drv"), QStringLiteral("dev"), longName});
-    ASSERT_EQ(block.size(), 264);
-    EXPECT_EQ(ReadDevNames(block).port, QString(264 - 16, u'p'));
-    const QByteArray overLong =
-        BuildDevNames({longName, QStringLiteral("dev"), QStringLiteral("port")});
-    EXPECT_EQ(ReadDevNames(overLong).device, QString()); // its offset lies past the block
 }
 
 struct CapsCase {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QString>
-#include <cstdint>
+#include "layout/paper_caption.h"
 
 class QLabel;
 class QScrollBar;
@@ -18,21 +17,6 @@ struct PaperPreviewControls {
     QScrollBar* sclPicY = nullptr;
     QLabel* lblPaperSize = nullptr;
 };
-
-// The paper as the preview shows it: whole millimetres, paper code and orientation.
-struct PaperFacts {
-    std::int16_t width = 0;
-    std::int16_t height = 0;
-    std::int16_t paperSize = 0;
-    std::int16_t orientation = 0;
-};
-
-// The name of a paper code ("A4", "封筒 C5", ..., "未定義サイズ" for codes without a name).
-QString PaperName(std::int16_t paperSize);
-// " 縦 " for 1, " 横 " for anything else.
-QString OrientationText(std::int16_t orientation);
-// "用紙サイズ:" name orientation "(" width "x" height ")".
-QString PaperSizeCaption(const PaperFacts& paper);
 
 // Sizes the preview paper to half the paper in screen millimetres with the paper as its scale,
 // sets the margin sliders' maxima to the paper in tenths of a millimetre, the size limits,
