@@ -1,4 +1,5 @@
 #include "bridge/plugin_api.h"
+#include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
 #include "png_fixture.h"
 #include "tiff_fixture.h"
@@ -48,7 +49,20 @@ struct Decoded {
     }
 };
 
-void Decode(const char* plugin, const QString& path, Decoded& out) {
+// The plug-in called in this process, or in the plug-in host as the program calls it.
+enum class Calls { InProcess, Host };
+
+std::string CallsName(Calls calls) {
+    return calls == Calls::InProcess ? "InProcess" : "Host";
+}
+
+void Decode(const char* plugin, const QString& path, Decoded& out, Calls calls = Calls::InProcess) {
+    if (calls == Calls::Host) {
+        HostPluginCalls host(QStringLiteral(QUORREL_BIN_DIR), nullptr);
+        out.result = host.Load(BundledPlugin(plugin), PluginUse::Picture)
+                         ->GetPicture(path, 0, &out.info, &out.bits);
+        return;
+    }
     LoadedPlugin loaded(plugin);
     ASSERT_NE(loaded.module(), nullptr) << LastLibraryError().toStdString();
     out.info = reinterpret_cast<void*>(std::uintptr_t{1});
@@ -150,10 +164,10 @@ std::uint16_t TiffOrientation(TiffLayout layout) {
     }
 }
 
-class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
+class BundledPluginDecode : public ::testing::TestWithParam<std::tuple<DecodeCase, Calls>> {
   protected:
     void WriteFixture(const QString& path) {
-        const DecodeCase& c = GetParam();
+        const DecodeCase& c = std::get<0>(GetParam());
         QImage image = TestImage(c.alpha, c.height).convertToFormat(c.imageFormat);
         if (c.tiff != TiffLayout::None) {
             ASSERT_EQ(image.format(), QImage::Format_RGBA8888);
@@ -181,7 +195,7 @@ class BundledPluginDecode : public ::testing::TestWithParam<DecodeCase> {
 };
 
 TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
-    const DecodeCase& c = GetParam();
+    const DecodeCase& c = std::get<0>(GetParam());
     const QString path = dir.filePath(QStringLiteral("picture"));
     WriteFixture(path);
     QImageReader reader(path, c.format);
@@ -193,7 +207,7 @@ TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
     ASSERT_FALSE(reference.isNull()) << reader.errorString().toStdString();
 
     Decoded d;
-    Decode(c.plugin, path, d);
+    Decode(c.plugin, path, d, std::get<1>(GetParam()));
     ASSERT_EQ(d.result, 0);
     ASSERT_NE(d.info, nullptr);
     ASSERT_NE(d.bits, nullptr);
@@ -227,41 +241,44 @@ TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
     EXPECT_EQ(mismatches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, BundledPluginDecode,
-    ::testing::Values(
-        DecodeCase{"PngRgba", "ifpng.spi", "png", QImage::Format_ARGB32, true, -1, -1},
-        DecodeCase{"PngRgb", "ifpng.spi", "png", QImage::Format_RGB32, false, -1, -1},
-        DecodeCase{"PngPaletteWithAlpha", "ifpng.spi", "png", QImage::Format_Indexed8, true, -1,
-                   -1},
-        DecodeCase{"PngGray", "ifpng.spi", "png", QImage::Format_Grayscale8, false, -1, -1},
-        DecodeCase{"PngGray16", "ifpng.spi", "png", QImage::Format_Grayscale16, false, -1, -1},
-        DecodeCase{"PngRgba16", "ifpng.spi", "png", QImage::Format_RGBA64, true, -1, -1},
-        DecodeCase{"PngMono", "ifpng.spi", "png", QImage::Format_Mono, false, -1, -1},
-        DecodeCase{"PngInterlaced", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1, -1,
-                   true},
-        DecodeCase{"PngInterlacedManyRows", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1,
-                   -1, true, TiffLayout::None, 37},
-        DecodeCase{"TiffStripsAcrossSeveralBands", "iftiff.spi", "tiff", QImage::Format_RGBA8888,
-                   false, -1, -1, false, TiffLayout::Strips, 150},
-        DecodeCase{"TiffStoredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1,
-                   -1, false, TiffLayout::BottomUp, 150},
-        DecodeCase{"TiffStoredMirroredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888,
-                   false, -1, -1, false, TiffLayout::MirroredBottomUp, 150},
-        DecodeCase{"TiffTiled", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1, -1, false,
-                   TiffLayout::Tiled, 150},
-        DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},
-        DecodeCase{"TiffRgbaLzw", "iftiff.spi", "tiff", QImage::Format_ARGB32, true, -1, 1},
-        DecodeCase{"TiffPremultiplied", "iftiff.spi", "tiff", QImage::Format_ARGB32_Premultiplied,
-                   true, -1, -1},
-        DecodeCase{"TiffPalette", "iftiff.spi", "tiff", QImage::Format_Indexed8, false, -1, -1},
-        DecodeCase{"TiffGray", "iftiff.spi", "tiff", QImage::Format_Grayscale8, false, -1, -1},
-        DecodeCase{"TiffMono", "iftiff.spi", "tiff", QImage::Format_Mono, false, -1, -1},
-        DecodeCase{"TiffRgba16", "iftiff.spi", "tiff", QImage::Format_RGBA64, true, -1, -1},
-        DecodeCase{"WebpLossless", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 100, -1},
-        DecodeCase{"WebpLossy", "ifwebp.spi", "webp", QImage::Format_RGB32, false, 75, -1},
-        DecodeCase{"WebpLossyAlpha", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 60, -1}),
-    [](const auto& row) { return std::string(row.param.name); });
+const DecodeCase DecodeCases[] = {
+    DecodeCase{"PngRgba", "ifpng.spi", "png", QImage::Format_ARGB32, true, -1, -1},
+    DecodeCase{"PngRgb", "ifpng.spi", "png", QImage::Format_RGB32, false, -1, -1},
+    DecodeCase{"PngPaletteWithAlpha", "ifpng.spi", "png", QImage::Format_Indexed8, true, -1, -1},
+    DecodeCase{"PngGray", "ifpng.spi", "png", QImage::Format_Grayscale8, false, -1, -1},
+    DecodeCase{"PngGray16", "ifpng.spi", "png", QImage::Format_Grayscale16, false, -1, -1},
+    DecodeCase{"PngRgba16", "ifpng.spi", "png", QImage::Format_RGBA64, true, -1, -1},
+    DecodeCase{"PngMono", "ifpng.spi", "png", QImage::Format_Mono, false, -1, -1},
+    DecodeCase{"PngInterlaced", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1, -1, true},
+    DecodeCase{"PngInterlacedManyRows", "ifpng.spi", "png", QImage::Format_RGBA8888, true, -1, -1,
+               true, TiffLayout::None, 37},
+    DecodeCase{"TiffStripsAcrossSeveralBands", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false,
+               -1, -1, false, TiffLayout::Strips, 150},
+    DecodeCase{"TiffStoredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1, -1,
+               false, TiffLayout::BottomUp, 150},
+    DecodeCase{"TiffStoredMirroredBottomUp", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false,
+               -1, -1, false, TiffLayout::MirroredBottomUp, 150},
+    DecodeCase{"TiffTiled", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1, -1, false,
+               TiffLayout::Tiled, 150},
+    DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},
+    DecodeCase{"TiffRgbaLzw", "iftiff.spi", "tiff", QImage::Format_ARGB32, true, -1, 1},
+    DecodeCase{"TiffPremultiplied", "iftiff.spi", "tiff", QImage::Format_ARGB32_Premultiplied, true,
+               -1, -1},
+    DecodeCase{"TiffPalette", "iftiff.spi", "tiff", QImage::Format_Indexed8, false, -1, -1},
+    DecodeCase{"TiffGray", "iftiff.spi", "tiff", QImage::Format_Grayscale8, false, -1, -1},
+    DecodeCase{"TiffMono", "iftiff.spi", "tiff", QImage::Format_Mono, false, -1, -1},
+    DecodeCase{"TiffRgba16", "iftiff.spi", "tiff", QImage::Format_RGBA64, true, -1, -1},
+    DecodeCase{"WebpLossless", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 100, -1},
+    DecodeCase{"WebpLossy", "ifwebp.spi", "webp", QImage::Format_RGB32, false, 75, -1},
+    DecodeCase{"WebpLossyAlpha", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 60, -1}};
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, BundledPluginDecode,
+                         ::testing::Combine(::testing::ValuesIn(DecodeCases),
+                                            ::testing::Values(Calls::InProcess, Calls::Host)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    CallsName(std::get<1>(row.param));
+                         });
 
 // --- damaged input ------------------------------------------------------------------------
 
@@ -275,10 +292,10 @@ struct DamageCase {
     std::int32_t result; // the plug-in guide's answer for this damage; -1: any failure
 };
 
-class BundledPluginDamage : public ::testing::TestWithParam<DamageCase> {};
+class BundledPluginDamage : public ::testing::TestWithParam<std::tuple<DamageCase, Calls>> {};
 
 TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
-    const DamageCase& c = GetParam();
+    const DamageCase& c = std::get<0>(GetParam());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("picture"));
     const char* format = c.damage == Damage::OtherFormat
@@ -313,7 +330,7 @@ TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
     file.close();
 
     Decoded d;
-    Decode(c.plugin, path, d);
+    Decode(c.plugin, path, d, std::get<1>(GetParam()));
     if (c.result < 0)
         EXPECT_NE(d.result, 0);
     else
@@ -322,25 +339,30 @@ TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
     EXPECT_EQ(d.bits, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, BundledPluginDamage,
-    ::testing::Values(DamageCase{"PngTruncated", "ifpng.spi", "png", Damage::Truncated, 2},
-                      DamageCase{"PngHeaderOnly", "ifpng.spi", "png", Damage::HeaderOnly, 2},
-                      DamageCase{"PngEmpty", "ifpng.spi", "png", Damage::Empty, 2},
-                      DamageCase{"PngMissing", "ifpng.spi", "png", Damage::Missing, 1},
-                      DamageCase{"PngGivenWebp", "ifpng.spi", "png", Damage::OtherFormat, 2},
-                      DamageCase{"PngClaimingHugeSize", "ifpng.spi", "png", Damage::ClaimsHugeSize,
-                                 -1},
-                      DamageCase{"TiffTruncated", "iftiff.spi", "tiff", Damage::Truncated, 2},
-                      DamageCase{"TiffHeaderOnly", "iftiff.spi", "tiff", Damage::HeaderOnly, 2},
-                      DamageCase{"TiffEmpty", "iftiff.spi", "tiff", Damage::Empty, 2},
-                      DamageCase{"TiffMissing", "iftiff.spi", "tiff", Damage::Missing, 1},
-                      DamageCase{"TiffGivenPng", "iftiff.spi", "tiff", Damage::OtherFormat, 2},
-                      DamageCase{"WebpTruncated", "ifwebp.spi", "webp", Damage::Truncated, 2},
-                      DamageCase{"WebpHeaderOnly", "ifwebp.spi", "webp", Damage::HeaderOnly, 2},
-                      DamageCase{"WebpEmpty", "ifwebp.spi", "webp", Damage::Empty, 2},
-                      DamageCase{"WebpMissing", "ifwebp.spi", "webp", Damage::Missing, 1},
-                      DamageCase{"WebpGivenPng", "ifwebp.spi", "webp", Damage::OtherFormat, 2}),
-    [](const auto& row) { return std::string(row.param.name); });
+const DamageCase DamageCases[] = {
+    DamageCase{"PngTruncated", "ifpng.spi", "png", Damage::Truncated, 2},
+    DamageCase{"PngHeaderOnly", "ifpng.spi", "png", Damage::HeaderOnly, 2},
+    DamageCase{"PngEmpty", "ifpng.spi", "png", Damage::Empty, 2},
+    DamageCase{"PngMissing", "ifpng.spi", "png", Damage::Missing, 1},
+    DamageCase{"PngGivenWebp", "ifpng.spi", "png", Damage::OtherFormat, 2},
+    DamageCase{"PngClaimingHugeSize", "ifpng.spi", "png", Damage::ClaimsHugeSize, -1},
+    DamageCase{"TiffTruncated", "iftiff.spi", "tiff", Damage::Truncated, 2},
+    DamageCase{"TiffHeaderOnly", "iftiff.spi", "tiff", Damage::HeaderOnly, 2},
+    DamageCase{"TiffEmpty", "iftiff.spi", "tiff", Damage::Empty, 2},
+    DamageCase{"TiffMissing", "iftiff.spi", "tiff", Damage::Missing, 1},
+    DamageCase{"TiffGivenPng", "iftiff.spi", "tiff", Damage::OtherFormat, 2},
+    DamageCase{"WebpTruncated", "ifwebp.spi", "webp", Damage::Truncated, 2},
+    DamageCase{"WebpHeaderOnly", "ifwebp.spi", "webp", Damage::HeaderOnly, 2},
+    DamageCase{"WebpEmpty", "ifwebp.spi", "webp", Damage::Empty, 2},
+    DamageCase{"WebpMissing", "ifwebp.spi", "webp", Damage::Missing, 1},
+    DamageCase{"WebpGivenPng", "ifwebp.spi", "webp", Damage::OtherFormat, 2}};
+
+INSTANTIATE_TEST_SUITE_P(Files, BundledPluginDamage,
+                         ::testing::Combine(::testing::ValuesIn(DamageCases),
+                                            ::testing::Values(Calls::InProcess, Calls::Host)),
+                         [](const auto& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    CallsName(std::get<1>(row.param));
+                         });
 
 } // namespace
