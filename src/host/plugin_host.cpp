@@ -3,6 +3,7 @@
 // exit, hang, run out of memory) ends this process and not the program. Texts travel through
 // the answer pipe; the two blocks of a picture through the shared memory file.
 #include "host/plugin_host_protocol.h"
+#include "shared_blocks.h"
 
 #include "bridge/plugin_api.h"
 #include "platform/elf_check.h"
@@ -127,28 +128,34 @@ std::uint64_t BlockSize(void* block) {
     return block ? malloc_usable_size(block) : 0;
 }
 
-// Copies both blocks into the shared memory file, the second right after the first.
-bool ShareBlocks(void* info, std::uint64_t infoSize, void* bits, std::uint64_t bitsSize) {
-    const std::uint64_t total = infoSize + bitsSize;
-    if (total == 0)
+// The offset of a block in the shared memory file: where it lies when the plug-in's
+// allocation put it there, else where a copy of it is appended. False when the file cannot
+// take the copy.
+bool Share(void* block, std::uint64_t size, std::uint64_t* offset) {
+    *offset = 0;
+    if (size == 0 || SharedBlockOffset(block, offset))
         return true;
-    if (ftruncate(PictureFd, static_cast<off_t>(total)) != 0)
-        return false;
-    void* shared = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED, PictureFd, 0);
-    if (shared == MAP_FAILED)
-        return false;
-    if (infoSize)
-        std::memcpy(shared, info, infoSize);
-    if (bitsSize)
-        std::memcpy(static_cast<char*>(shared) + infoSize, bits, bitsSize);
-    munmap(shared, total);
-    return true;
+    const std::int64_t appended = AppendToSharedFile(block, size);
+    *offset = static_cast<std::uint64_t>(appended);
+    return appended >= 0;
+}
+
+// The blocks of the last picture: they stay until the program has read them, that is until
+// its next request.
+void* handedInfo = nullptr;
+void* handedBits = nullptr;
+
+void FreeHandedBlocks() {
+    std::free(handedInfo);
+    std::free(handedBits);
+    handedInfo = handedBits = nullptr;
 }
 
 bool Serve(Bridge& bridge, void* module) {
     RequestHeader request;
     if (!ReadAll(RequestFd, &request, sizeof request) || request.size > MaxRequestBytes)
         return false;
+    FreeHandedBlocks();
     std::vector<char> data(request.size + 1u, '\0');
     if (!ReadAll(RequestFd, data.data(), request.size))
         return false;
@@ -172,10 +179,10 @@ bool Serve(Bridge& bridge, void* module) {
         answer.result = bridge.getPicture(module, data.data(), request.number, &info, &bits);
         answer.infoSize = BlockSize(info);
         answer.bitsSize = BlockSize(bits);
-        const bool shared = ShareBlocks(info, answer.infoSize, bits, answer.bitsSize);
-        std::free(info);
-        std::free(bits);
-        return shared && Answer(answer);
+        handedInfo = info;
+        handedBits = bits;
+        return Share(info, answer.infoSize, &answer.infoOffset) &&
+               Share(bits, answer.bitsSize, &answer.bitsOffset) && Answer(answer);
     }
     }
     return false;
@@ -198,6 +205,7 @@ int main(int argc, char** argv) {
 #endif
     // The handle is passed on without a test: a file that is no library gives the null handle,
     // which the bridge answers with 9.
+    EnableSharedBlocks();
     std::string ignored;
     void* module = LoadLibrary(argv[3], ignored);
     while (Serve(bridge, module)) {

@@ -114,12 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Plugins, BundledPluginInfo,
 
 // --- decoding -----------------------------------------------------------------------------
 
-// 13 pixels wide (an odd row length, so the rows carry padding), 7 high unless asked, of
+// 13 pixels wide (an odd row length, so the rows carry padding) and 7 high unless asked, of
 // varied colours; with alpha, every pixel gets one of the transparencies 0, 1, 77, 128, 254,
 // 255.
-QImage TestImage(bool withAlpha, int height = 7) {
+QImage TestImage(bool withAlpha, int height = 7, int width = 13) {
     static const int alphas[] = {255, 0, 128, 1, 254, 77};
-    QImage image(13, height, QImage::Format_ARGB32);
+    QImage image(width, height, QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y,
@@ -142,6 +142,7 @@ struct DecodeCase {
     bool interlaced = false; // written with libpng, Adam7-interlaced (Qt writes no such file)
     TiffLayout tiff = TiffLayout::None; // written with libtiff, opaque
     int height = 7;
+    int width = 13;
 };
 
 // The reference: Qt's own decoder of the same file, composed over white.
@@ -168,7 +169,7 @@ class BundledPluginDecode : public ::testing::TestWithParam<std::tuple<DecodeCas
   protected:
     void WriteFixture(const QString& path) {
         const DecodeCase& c = std::get<0>(GetParam());
-        QImage image = TestImage(c.alpha, c.height).convertToFormat(c.imageFormat);
+        QImage image = TestImage(c.alpha, c.height, c.width).convertToFormat(c.imageFormat);
         if (c.tiff != TiffLayout::None) {
             ASSERT_EQ(image.format(), QImage::Format_RGBA8888);
             ASSERT_EQ(WriteRgbTiff(QFile::encodeName(path).constData(), image.constBits(),
@@ -202,7 +203,7 @@ TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
     // libtiff's own fixtures are compared with the picture they were written from, whichever
     // way up they are stored.
     const QImage reference = c.tiff != TiffLayout::None
-                                 ? TestImage(false, c.height)
+                                 ? TestImage(false, c.height, c.width)
                                  : reader.read().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(reference.isNull()) << reader.errorString().toStdString();
 
@@ -260,6 +261,14 @@ const DecodeCase DecodeCases[] = {
                -1, -1, false, TiffLayout::MirroredBottomUp, 150},
     DecodeCase{"TiffTiled", "iftiff.spi", "tiff", QImage::Format_RGBA8888, false, -1, -1, false,
                TiffLayout::Tiled, 150},
+    // Pictures of more than 8 MiB, which the plug-in host hands over where the plug-in wrote
+    // them.
+    DecodeCase{"PngOfManyMegabytes", "ifpng.spi", "png", QImage::Format_ARGB32, true, -1, -1, false,
+               TiffLayout::None, 1800, 1601},
+    DecodeCase{"TiffOfManyMegabytes", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1,
+               false, TiffLayout::None, 1800, 1601},
+    DecodeCase{"WebpAlphaOfManyMegabytes", "ifwebp.spi", "webp", QImage::Format_ARGB32, true, 60,
+               -1, false, TiffLayout::None, 1800, 1601},
     DecodeCase{"TiffRgb", "iftiff.spi", "tiff", QImage::Format_RGB32, false, -1, -1},
     DecodeCase{"TiffRgbaLzw", "iftiff.spi", "tiff", QImage::Format_ARGB32, true, -1, 1},
     DecodeCase{"TiffPremultiplied", "iftiff.spi", "tiff", QImage::Format_ARGB32_Premultiplied, true,

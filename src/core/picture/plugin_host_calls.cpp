@@ -236,7 +236,7 @@ class HostSession : public PluginSession {
                                     static_cast<std::uint32_t>(systemPath.size())};
         if (!Call("GetPicture", request, systemPath, answer, data))
             return RENDLET_EXPORT_MISSING;
-        if (!TakeBlocks(answer.infoSize, answer.bitsSize, info, bits))
+        if (!TakeBlocks(answer, info, bits))
             return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
         return answer.result;
     }
@@ -354,21 +354,27 @@ class HostSession : public PluginSession {
     // Reads the blocks the host left in the shared memory file into malloc blocks of their
     // own; false when the file does not hold them. The file is read, not mapped, so that its
     // pages are never faulted into this process as well.
-    bool TakeBlocks(std::uint64_t infoSize, std::uint64_t bitsSize, void** info, void** bits) {
+    bool TakeBlocks(const AnswerHeader& answer, void** info, void** bits) {
         *info = nullptr;
         *bits = nullptr;
-        if (infoSize == 0 && bitsSize == 0)
-            return true;
         struct stat file {};
-        if (infoSize > SIZE_MAX - bitsSize || fstat(m_picture.get(), &file) != 0 ||
-            static_cast<std::uint64_t>(file.st_size) < infoSize + bitsSize)
+        if (fstat(m_picture.get(), &file) != 0)
             return false;
-        void* infoBlock = infoSize ? std::malloc(infoSize) : nullptr;
-        void* bitsBlock = bitsSize ? std::malloc(bitsSize) : nullptr;
-        const bool made = (infoBlock || !infoSize) && (bitsBlock || !bitsSize) &&
-                          ReadAt(m_picture.get(), infoBlock, infoSize, 0) &&
-                          (PreferLargePages(bitsBlock, bitsSize),
-                           ReadAt(m_picture.get(), bitsBlock, bitsSize, infoSize));
+        const auto fileSize = static_cast<std::uint64_t>(file.st_size);
+        const auto holds = [fileSize](std::uint64_t offset, std::uint64_t size) {
+            return size == 0 || (offset <= fileSize && size <= fileSize - offset);
+        };
+        if (!holds(answer.infoOffset, answer.infoSize) ||
+            !holds(answer.bitsOffset, answer.bitsSize))
+            return false;
+        void* infoBlock = answer.infoSize ? std::malloc(answer.infoSize) : nullptr;
+        void* bitsBlock = answer.bitsSize ? std::malloc(answer.bitsSize) : nullptr;
+        bool made = (infoBlock || !answer.infoSize) && (bitsBlock || !answer.bitsSize);
+        if (made) {
+            PreferLargePages(bitsBlock, answer.bitsSize);
+            made = ReadAt(m_picture.get(), infoBlock, answer.infoSize, answer.infoOffset) &&
+                   ReadAt(m_picture.get(), bitsBlock, answer.bitsSize, answer.bitsOffset);
+        }
         if (!made) {
             std::free(infoBlock);
             std::free(bitsBlock);

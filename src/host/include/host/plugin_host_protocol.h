@@ -26,8 +26,8 @@ struct RequestHeader {
 
 // An answer: this header, then `size` bytes: the information buffer as the plug-in left it,
 // or, when `error` is set, the loader's text about it. A Picture answer leaves the plug-in's
-// two blocks in the shared memory file, the first at offset 0 and the second at
-// `infoSize`; a size of 0 stands for a null handle.
+// two blocks in the shared memory file at the offsets given; a size of 0 stands for a null
+// handle.
 struct AnswerHeader {
     std::int32_t error;  // 0, or the error number of a failure to bind the bridge library
     std::int32_t result; // the call's result
@@ -35,6 +35,8 @@ struct AnswerHeader {
     std::uint32_t reserved;
     std::uint64_t infoSize;
     std::uint64_t bitsSize;
+    std::uint64_t infoOffset;
+    std::uint64_t bitsOffset;
 };
 
 // The largest buffer or path a request may carry.
