@@ -17,6 +17,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace quorrel;
 using quorrel::test::ProgramFolder;
 
@@ -163,33 +165,37 @@ std::string RefusalOf(Services& services) {
 }
 } // namespace
 
-class IncompleteServices : public ::testing::TestWithParam<const char*> {};
+struct MissingService {
+    const char* name;
+    void (*leaveOut)(Services&);
+};
+
+void PrintTo(const MissingService& m, std::ostream* os) {
+    *os << m.name;
+}
+
+class IncompleteServices : public ::testing::TestWithParam<MissingService> {};
 
 TEST_P(IncompleteServices, TheWindowNamesTheMissingService) {
     ProgramFolder folder;
-    Services& s = folder.services();
-    const std::string name = GetParam();
-    if (name == "executablePath")
-        s.executablePath.clear();
-    else if (name == "messageBoxes")
-        s.messageBoxes.reset();
-    else if (name == "folderBrowser")
-        s.folderBrowser.reset();
-    else if (name == "endProgram")
-        s.endProgram = nullptr;
-    else if (name == "printerDialogs")
-        s.printerDialogs.reset();
-    else if (name == "deviceContexts")
-        s.deviceContexts.reset();
-    else if (name == "beep")
-        s.beep = nullptr;
-    EXPECT_EQ(RefusalOf(s), "the main window's services lack " + name);
+    GetParam().leaveOut(folder.services());
+    EXPECT_EQ(RefusalOf(folder.services()),
+              std::string("the main window's services lack ") + GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMember, IncompleteServices,
-                         ::testing::Values("executablePath", "messageBoxes", "folderBrowser",
-                                           "endProgram", "deviceContexts", "printerDialogs",
-                                           "beep"));
+INSTANTIATE_TEST_SUITE_P(
+    EachMember, IncompleteServices,
+    ::testing::Values(
+        MissingService{"executablePath", [](Services& s) { s.executablePath.clear(); }},
+        MissingService{"messageBoxes", [](Services& s) { s.messageBoxes.reset(); }},
+        MissingService{"folderBrowser", [](Services& s) { s.folderBrowser.reset(); }},
+        MissingService{"endProgram", [](Services& s) { s.endProgram = nullptr; }},
+        MissingService{"deviceContexts", [](Services& s) { s.deviceContexts.reset(); }},
+        MissingService{"printerDialogs", [](Services& s) { s.printerDialogs.reset(); }},
+        MissingService{"beep", [](Services& s) { s.beep = nullptr; }}),
+    [](const ::testing::TestParamInfo<MissingService>& row) {
+        return std::string(row.param.name);
+    });
 
 TEST(MainWindow, RefusesServicesWithoutPrinting) {
     ProgramFolder folder(quorrel::test::Printing::SetByTest);

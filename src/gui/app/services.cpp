@@ -6,26 +6,24 @@
 
 #include <QApplication>
 #include <stdexcept>
+#include <utility>
 
 namespace quorrel {
 
 std::optional<QString> Services::Missing() const {
-    if (executablePath.isEmpty())
-        return QStringLiteral("executablePath");
-    if (!messageBoxes)
-        return QStringLiteral("messageBoxes");
-    if (!folderBrowser)
-        return QStringLiteral("folderBrowser");
-    if (!endProgram)
-        return QStringLiteral("endProgram");
-    if (!spooler)
-        return QStringLiteral("spooler");
-    if (!deviceContexts)
-        return QStringLiteral("deviceContexts");
-    if (!printerDialogs)
-        return QStringLiteral("printerDialogs");
-    if (!beep)
-        return QStringLiteral("beep");
+    const std::pair<const char*, bool> members[] = {
+        {"executablePath", !executablePath.isEmpty()},
+        {"messageBoxes", messageBoxes != nullptr},
+        {"folderBrowser", folderBrowser != nullptr},
+        {"endProgram", static_cast<bool>(endProgram)},
+        {"spooler", spooler != nullptr},
+        {"deviceContexts", deviceContexts != nullptr},
+        {"printerDialogs", printerDialogs != nullptr},
+        {"beep", static_cast<bool>(beep)},
+    };
+    for (const auto& [name, set] : members)
+        if (!set)
+            return QString::fromLatin1(name);
     return std::nullopt;
 }
 
