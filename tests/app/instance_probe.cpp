@@ -11,6 +11,7 @@
 #include "platform/qt_message_boxes.h"
 #include "support/scripted_folder_browser.h"
 #include "support/scripted_message_boxes.h"
+#include "support/scripted_open_dialog.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
         services.messageBoxes = std::move(messages);
     }
     services.folderBrowser = std::make_unique<quorrel::test::ScriptedFolderBrowser>();
+    services.openDialogs = std::make_unique<quorrel::test::ScriptedOpenDialogs>();
     services.endProgram = [] { QCoreApplication::exit(0); };
     quorrel::UseRealPrinting(services);
     const bool stay = options.contains(QStringLiteral("--stay"));

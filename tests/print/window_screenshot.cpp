@@ -8,6 +8,7 @@
 #include "platform/printer_dialogs.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
+#include "platform/qt_open_dialog.h"
 #include "platform/qt_printer_dialogs.h"
 #include "platform/qt_spooler.h"
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/Quorrel");
     services.messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
     services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
+    services.openDialogs = std::make_unique<quorrel::QtOpenDialogs>();
     services.endProgram = [] { QCoreApplication::exit(0); };
     quorrel::QtPrinterDialogs* realDialogs = &quorrel::UseRealPrinting(services);
     if (landscape) {

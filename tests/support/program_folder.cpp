@@ -14,6 +14,9 @@ ProgramFolder::ProgramFolder(Printing printing) {
     auto folderBrowser = std::make_unique<ScriptedFolderBrowser>();
     m_folderBrowser = folderBrowser.get();
     m_services.folderBrowser = std::move(folderBrowser);
+    auto openDialogs = std::make_unique<ScriptedOpenDialogs>();
+    m_openDialogs = openDialogs.get();
+    m_services.openDialogs = std::move(openDialogs);
     m_services.endProgram = [this] { ++m_endCount; };
     if (printing == Printing::Real)
         m_printerDialogs = &UseRealPrinting(m_services);

@@ -4,6 +4,7 @@
 #include "app/services.h"
 #include "support/scripted_folder_browser.h"
 #include "support/scripted_message_boxes.h"
+#include "support/scripted_open_dialog.h"
 
 #include <QByteArray>
 #include <QString>
@@ -21,8 +22,8 @@ namespace quorrel::test {
 enum class Printing { Real, SetByTest };
 
 // A program folder of its own for one test: the executable's path inside it (the settings
-// file and the debug log go beside it), scripted message boxes and folder browser, and a main
-// window on demand.
+// file and the debug log go beside it), scripted message boxes, folder browser and open dialog,
+// and a main window on demand.
 class ProgramFolder {
   public:
     explicit ProgramFolder(Printing printing = Printing::Real);
@@ -40,6 +41,7 @@ class ProgramFolder {
     Services& services() { return m_services; }
     ScriptedMessageBoxes& messages() { return *m_messages; }
     ScriptedFolderBrowser& folderBrowser() { return *m_folderBrowser; }
+    ScriptedOpenDialogs& openDialogs() { return *m_openDialogs; }
     int endCount() const { return m_endCount; }
 
     // A main window on this folder (made once).
@@ -50,6 +52,7 @@ class ProgramFolder {
     Services m_services;
     ScriptedMessageBoxes* m_messages;
     ScriptedFolderBrowser* m_folderBrowser;
+    ScriptedOpenDialogs* m_openDialogs;
     QtPrinterDialogs* m_printerDialogs = nullptr; // the real dialogs, when given
     int m_endCount = 0;
     std::unique_ptr<FrmMain> m_window;

@@ -185,6 +185,7 @@ void FrmMain::CreateControls() {
     connect(cmdOption, &QPushButton::clicked, this, [this] { cmdOption_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     ConnectPrinterCommands();
+    ConnectPictureCommands();
 }
 
 QString FrmMain::AppPath() const {

@@ -7,6 +7,7 @@
 #include "picture/plugin_catalogue.h"
 #include "platform/debug_log.h"
 #include "platform/instance_lock.h"
+#include "platform/open_dialog.h"
 #include "print/printer_state.h"
 
 #include <QWidget>
@@ -80,6 +81,12 @@ class FrmMain : public QWidget, public LayoutControls {
 
     // Opens a picture file and lays it out on the paper.
     void OpenFile(const QString& path);
+    // The warning for a file that no decoder reads.
+    void ShowUnsupportedFormat();
+    // The open command: the file-open dialog filtered to every picture format, then OpenFile.
+    void cmdFileOpen_Click();
+    // cmdDIALOG: the file-open dialog's control; it keeps the file chosen last.
+    CommonDialog cmdDIALOG;
 
     // The printer-settings command: the print-setup dialog, then the paper preview.
     bool PrinterProperty(std::int32_t flags);
@@ -123,6 +130,8 @@ class FrmMain : public QWidget, public LayoutControls {
     void ReleasePrinter();
     // Connects the printer commands' buttons (called once by the constructor).
     void ConnectPrinterCommands();
+    // Connects the open command and makes the five drop targets (called once).
+    void ConnectPictureCommands();
 
     // What the settings file names for the next start, from the current state.
     SettingsValues CurrentSettings() const;

@@ -4,6 +4,7 @@
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
+#include "platform/qt_open_dialog.h"
 #include "platform/qt_printer_dialogs.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     services.executablePath = QCoreApplication::applicationFilePath();
     services.messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
     services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
+    services.openDialogs = std::make_unique<quorrel::QtOpenDialogs>();
     services.endProgram = [] { QCoreApplication::exit(0); };
     quorrel::QtPrinterDialogs& printerDialogs = quorrel::UseRealPrinting(services);
 

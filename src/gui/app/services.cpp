@@ -15,6 +15,7 @@ std::optional<QString> Services::Missing() const {
         {"executablePath", !executablePath.isEmpty()},
         {"messageBoxes", messageBoxes != nullptr},
         {"folderBrowser", folderBrowser != nullptr},
+        {"openDialogs", openDialogs != nullptr},
         {"endProgram", static_cast<bool>(endProgram)},
         {"spooler", spooler != nullptr},
         {"deviceContexts", deviceContexts != nullptr},

@@ -3,6 +3,7 @@
 #include "platform/device_contexts.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
+#include "platform/open_dialog.h"
 #include "platform/printer_dialogs.h"
 #include "platform/spooler.h"
 
@@ -33,6 +34,8 @@ struct Services {
     std::unique_ptr<DeviceContexts> deviceContexts;
     std::unique_ptr<PrinterDialogs> printerDialogs;
     std::function<void()> beep;
+    // The file-open dialog of the open command.
+    std::unique_ptr<OpenDialogs> openDialogs;
 
     // The name of the first member left empty, or nothing when every member is set.
     std::optional<QString> Missing() const;

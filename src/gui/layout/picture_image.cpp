@@ -1,6 +1,11 @@
 #include "layout/picture_image.h"
 
+#include "platform/dib.h"
+
 #include <QPainter>
+
+#include <cmath>
+#include <utility>
 
 namespace quorrel {
 
@@ -8,9 +13,26 @@ PictureImage::PictureImage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
-void PictureImage::setPicture(const QImage& picture) {
-    m_picture = picture;
+void PictureImage::setPicture(std::shared_ptr<Picture> picture) {
+    m_picture = std::move(picture);
+    m_preview = m_picture ? m_picture->ScaledCopy(previewCoverSize()) : QImage();
     update();
+}
+
+void PictureImage::setPicture(const QImage& bitmap) {
+    setPicture(BitmapToPicture(bitmap));
+}
+
+const QImage& PictureImage::fullPicture() const {
+    static const QImage none;
+    return m_picture ? m_picture->Image() : none;
+}
+
+QSize PictureImage::previewCoverSize() const {
+    const QWidget* paper = parentWidget() ? parentWidget() : this;
+    const double ratio = devicePixelRatioF();
+    return QSize(static_cast<int>(std::ceil(paper->width() * ratio)),
+                 static_cast<int>(std::ceil(paper->height() * ratio)));
 }
 
 void PictureImage::setMmLeft(float left) {
@@ -35,11 +57,11 @@ void PictureImage::setMmGeometry(float left, float top, float width, float heigh
 }
 
 void PictureImage::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull())
+    if (m_preview.isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), m_picture);
+    painter.drawImage(rect(), m_preview);
 }
 
 } // namespace quorrel

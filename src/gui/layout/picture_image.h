@@ -1,21 +1,41 @@
 #pragma once
 
+#include "platform/picture.h"
+
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace quorrel {
 
 // imgPicture: the picture on the preview paper. It stretches its picture to its own size and
 // is positioned by a rectangle in paper millimetres (32-bit floats) held here; the paper view
 // that holds it turns that rectangle into pixels whenever it changes.
+//
+// It holds the current picture object at full resolution (for printing) and draws from a copy
+// made once per picture at about the paper's pixel size, so that moving a slider never scales
+// the full picture.
 class PictureImage : public QWidget {
     Q_OBJECT
   public:
     explicit PictureImage(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
-    const QImage& picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.isNull(); }
+    // Makes the picture the current one (null: none) and its preview copy.
+    void setPicture(std::shared_ptr<Picture> picture);
+    // A picture made from a bitmap.
+    void setPicture(const QImage& bitmap);
+    const std::shared_ptr<Picture>& picture() const { return m_picture; }
+    bool hasPicture() const { return m_picture != nullptr; }
+
+    // The current picture at full resolution, as it is printed; a null image when there is
+    // none. A large photo is decoded in full on this first call, which throws
+    // Error(InvalidPicture) when it cannot be.
+    const QImage& fullPicture() const;
+    // The copy that the preview draws.
+    const QImage& previewCopy() const { return m_preview; }
+    // The size in device pixels that the preview copy covers: the whole paper, the largest
+    // the picture is drawn.
+    QSize previewCoverSize() const;
 
     float mmLeft() const { return m_left; }
     float mmTop() const { return m_top; }
@@ -35,7 +55,8 @@ class PictureImage : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage m_picture;
+    std::shared_ptr<Picture> m_picture;
+    QImage m_preview;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
 };
 

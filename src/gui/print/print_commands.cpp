@@ -98,7 +98,7 @@ void FrmMain::cmdPrintout_Click() {
             return;
         }
         printer.ShowPrinter(PrintDialogFlags);
-        picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
+        picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture());
         const float x = ReadMillimetres(txtPicX->text());
         const float y = ReadMillimetres(txtPicY->text());
         const float w = ReadMillimetres(txtPicW->text());

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/dynamic_library.h"
+#include "platform/picture.h"
+
+#include <QString>
+#include <memory>
+
+namespace quorrel {
+
+class RendletBinding;
+
+// Decodes a picture file with a loaded import plug-in: asks it through the bridge for its
+// bitmap, turns the two blocks it hands back into a picture object and frees them. Returns no
+// picture when the plug-in fails (any result but 0, a missing block, a null module: the bridge
+// answers 9) or when its bitmap does not fit the blocks it came in. The bridge's own binding
+// errors (53, 48, 453) are thrown.
+//
+// This is the one place where a plug-in's answer and its blocks are handled.
+std::shared_ptr<Picture> LoadPictureWithPlugin(RendletBinding& rendlet, const QString& path,
+                                               ModuleHandle module);
+
+} // namespace quorrel

@@ -1,0 +1,19 @@
+#include "picture/picture_filter.h"
+
+#include "picture/plugin_catalogue.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+
+namespace quorrel {
+
+QString PictureFilter(const PluginCatalogue& catalogue) {
+    if (!catalogue.built())
+        throw Error(ErrorNumber::SubscriptOutOfRange);
+    QString patterns = QStringLiteral("*.bmp; *.dib; *.gif; *.jpg; *.jpeg");
+    for (const PluginRow& row : catalogue.PluginTable)
+        patterns += QStringLiteral("; *.") + row.extension;
+    return QStringLiteral("全ての画像ファイル|") + patterns +
+           QStringLiteral("|全てのファイル(*.*)|*.*");
+}
+
+} // namespace quorrel

@@ -1,0 +1,290 @@
+#include "layout/layout_window.h"
+#include "picture/rendlet_binding.h"
+#include "platform/error_numbers.h"
+#include "platform/numbers.h"
+#include "plugin_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace quorrel;
+using quorrel::test::PluginFolder;
+
+namespace {
+
+// A 2 x 2 red bitmap in the described plug-in's words.
+const char* const RedDescription = "0 40 16\n40 2 2 24 0 0\nafter-header\nbits 00 00 ff 00\n";
+
+// Writes a file and returns its path.
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+    return path;
+}
+
+// Writes a picture of one colour and returns its path.
+QString WriteImage(const QString& path, QSize size, const char* format) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(20, 120, 220));
+    EXPECT_TRUE(image.save(path, format)) << path.toStdString();
+    return path;
+}
+
+// The real main window on A4 paper with a plug-in folder of its own, its catalogue built.
+class OpenFileWindow : public test::LayoutWindow {
+  protected:
+    OpenFileWindow() {
+        EXPECT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
+                                folder.file(QStringLiteral("Rendlet.so"))));
+        EXPECT_TRUE(QDir().mkpath(folder.file(QStringLiteral("pictures"))));
+    }
+
+    // Builds the catalogue from plug-ins given as (variant, file name) pairs.
+    void BuildCatalogue(const std::vector<std::pair<QString, QString>>& pluginFiles) {
+        for (const auto& [variant, name] : pluginFiles)
+            plugins.addScripted(variant, name);
+        w.settings.PluginPath = plugins.path();
+        w.catalogue.BuildPluginTable(plugins.path(), ProgramRendlet(w.AppPath()));
+    }
+
+    QString picturePath(const QString& name) const {
+        return folder.file(QStringLiteral("pictures/") + name);
+    }
+    QString writePicture(const QString& name, const QByteArray& bytes) const {
+        return WriteFile(picturePath(name), bytes);
+    }
+    QString writeImage(const QString& name, QSize size, const char* format) const {
+        return WriteImage(picturePath(name), size, format);
+    }
+
+    const std::vector<test::ScriptedMessageBoxes::Shown>& shown() {
+        return folder.messages().shown;
+    }
+
+    PluginFolder plugins;
+};
+
+enum class Outcome {
+    Nothing,     // no message, caption kept, no picture
+    Loaded,      // the picture is shown
+    Unsupported, // the warning; the caption names the file
+    Report,      // the error report of OpenFile
+};
+
+struct OpenCase {
+    const char* name;
+    // Writes what the case needs into the given folder and returns the path argument.
+    std::function<QString(const QString& folder)> prepare;
+    Outcome outcome;
+    const char* caption = nullptr; // for Loaded, Unsupported and Report
+    std::int32_t error = 0;        // for Report
+};
+
+class OpenFileCases : public OpenFileWindow, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenFileCases, OpenOrReport) {
+    const OpenCase& c = GetParam();
+    BuildCatalogue({{QStringLiteral("described_jpe"), QStringLiteral("a_jpe.spi")},
+                    {QStringLiteral("described_dsc"), QStringLiteral("b_dsc.spi")},
+                    {QStringLiteral("failing_dsc"), QStringLiteral("c_dsc.spi")},
+                    {QStringLiteral("pic"), QStringLiteral("d_failing_pic.spi")}});
+    const QString argument = c.prepare(picturePath(QString()));
+    w.OpenFile(argument);
+
+    switch (c.outcome) {
+    case Outcome::Nothing:
+        EXPECT_TRUE(shown().empty());
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
+        EXPECT_FALSE(w.imgPicture->hasPicture());
+        break;
+    case Outcome::Loaded:
+        EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
+        EXPECT_TRUE(w.imgPicture->hasPicture());
+        EXPECT_FALSE(w.imgPicture->isHidden());
+        break;
+    case Outcome::Unsupported:
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].text, QStringLiteral("この形式には対応しておりません。"));
+        EXPECT_EQ(shown()[0].caption, QStringLiteral("Orvanelle"));
+        EXPECT_EQ(shown()[0].icon, MessageIcon::Exclamation);
+        EXPECT_TRUE(w.imgPicture->isHidden());
+        break;
+    case Outcome::Report:
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0].caption, QStringLiteral("Lunavell"));
+        EXPECT_EQ(shown()[0].icon, MessageIcon::Critical);
+        EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("場所        : OpenFile()")))
+            << shown()[0].text.toStdString();
+        EXPECT_TRUE(shown()[0].text.contains(QString::number(c.error)))
+            << shown()[0].text.toStdString();
+        EXPECT_FALSE(w.imgPicture->hasPicture());
+        break;
+    }
+    if (c.caption) {
+        EXPECT_EQ(w.windowTitle(), QString::fromUtf8(c.caption));
+    }
+}
+
+// A file in the case's folder.
+QString In(const QString& folder, const char* name) {
+    return folder + QString::fromUtf8(name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, OpenFileCases,
+    ::testing::Values(
+        OpenCase{"QuotedPath",
+                 [](const QString& d) {
+                     return u'"' + WriteImage(In(d, "a b.bmp"), {60, 40}, "BMP") + u'"';
+                 },
+                 Outcome::Loaded, "Lunavell - a b.bmp"},
+        OpenCase{"QuoteAtOneEndOnly",
+                 [](const QString& d) {
+                     return u'"' + WriteImage(In(d, "a.bmp"), {60, 40}, "BMP");
+                 },
+                 Outcome::Nothing},
+        OpenCase{"MissingFile", [](const QString& d) { return In(d, "missing.bmp"); },
+                 Outcome::Nothing},
+        OpenCase{"Folder",
+                 [](const QString& d) {
+                     QDir().mkpath(In(d, "folder.bmp"));
+                     return In(d, "folder.bmp");
+                 },
+                 Outcome::Nothing},
+        OpenCase{"HiddenFile",
+                 [](const QString& d) {
+                     return WriteImage(In(d, ".hidden.bmp"), {6, 4}, "BMP");
+                 },
+                 Outcome::Nothing},
+        OpenCase{"CapitalJpg",
+                 [](const QString& d) {
+                     return WriteImage(In(d, "PHOTO.JPG"), {60, 40}, "JPEG");
+                 },
+                 Outcome::Loaded, "Lunavell - PHOTO.JPG"},
+        OpenCase{"SmallJpg",
+                 [](const QString& d) {
+                     return WriteImage(In(d, "photo.jpg"), {60, 40}, "JPEG");
+                 },
+                 Outcome::Loaded, "Lunavell - photo.jpg"},
+        OpenCase{"DibExtension",
+                 [](const QString& d) {
+                     return WriteImage(In(d, "photo.dib"), {6, 4}, "BMP");
+                 },
+                 Outcome::Loaded, "Lunavell - photo.dib"},
+        // jpe is no native extension: it goes to the plug-in that lists it, which reads the
+        // file as a description.
+        OpenCase{"JpeThroughItsCatalogueRow",
+                 [](const QString& d) { return WriteFile(In(d, "photo.jpe"), RedDescription); },
+                 Outcome::Loaded, "Lunavell - photo.jpe"},
+        OpenCase{"DotInTheFolderNameOnly",
+                 [](const QString& d) {
+                     QDir().mkpath(In(d, "my.pics"));
+                     return WriteImage(In(d, "my.pics/photo"), {6, 4}, "BMP");
+                 },
+                 Outcome::Unsupported, "Lunavell - photo"},
+        // b_dsc.spi comes before c_dsc.spi, which would fail.
+        OpenCase{"FirstOfTwoRowsDecides",
+                 [](const QString& d) { return WriteFile(In(d, "p.dsc"), RedDescription); },
+                 Outcome::Loaded, "Lunavell - p.dsc"},
+        OpenCase{"UnsupportedFormatChangesTheCaption",
+                 [](const QString& d) { return WriteFile(In(d, "p.xyz"), "x"); },
+                 Outcome::Unsupported, "Lunavell - p.xyz"},
+        OpenCase{"DamagedBmp",
+                 [](const QString& d) {
+                     return WriteFile(In(d, "damaged.bmp"),
+                                      QByteArray("BM\x10\0\0\0", 6) + QByteArray(40, 'x'));
+                 },
+                 Outcome::Unsupported, "Lunavell - damaged.bmp"},
+        OpenCase{"PngNamedJpg",
+                 [](const QString& d) {
+                     const QString png = WriteImage(In(d, "p.png"), {6, 4}, "PNG");
+                     QFile::rename(png, In(d, "png.jpg"));
+                     return In(d, "png.jpg");
+                 },
+                 Outcome::Unsupported, "Lunavell - png.jpg"},
+        OpenCase{"PluginAnswersFailure",
+                 [](const QString& d) { return WriteFile(In(d, "p.pic"), "x"); }, Outcome::Report,
+                 "Lunavell - p.pic", ErrorNumber::ObjectNotSet},
+        OpenCase{"PluginHeaderDoesNotFitItsBlocks",
+                 [](const QString& d) {
+                     return WriteFile(In(d, "bad.dsc"),
+                                      "0 40 16\n40 100 2 24 0 0\nafter-header\nbits 00\n");
+                 },
+                 Outcome::Report, "Lunavell - bad.dsc", ErrorNumber::ObjectNotSet},
+        OpenCase{"OneDoubleQuote", [](const QString&) { return QStringLiteral("\""); },
+                 Outcome::Report, "Lunavell", ErrorNumber::InvalidArgument}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(OpenFileWindow, DamagedFileKeepsThePreviousPictureHidden) {
+    BuildCatalogue({});
+    w.OpenFile(writeImage(QStringLiteral("good.bmp"), {60, 40}, "BMP"));
+    const std::shared_ptr<Picture> previous = w.imgPicture->picture();
+    ASSERT_TRUE(previous);
+    const float ratio = layout.PictureRatio;
+    const QString width = text(w.txtPicW);
+
+    w.OpenFile(writePicture(QStringLiteral("bad.gif"), "GIF89a broken"));
+    EXPECT_EQ(w.imgPicture->picture(), previous);
+    EXPECT_TRUE(w.imgPicture->isHidden());
+    EXPECT_EQ(layout.PictureRatio, ratio);
+    EXPECT_EQ(text(w.txtPicW), width);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad.gif"));
+}
+
+TEST_F(OpenFileWindow, PluginFailureLeavesNoPicture) {
+    BuildCatalogue({{QStringLiteral("pic"), QStringLiteral("pic.spi")}});
+    w.OpenFile(writeImage(QStringLiteral("good.bmp"), {60, 40}, "BMP"));
+    ASSERT_TRUE(w.imgPicture->hasPicture());
+    w.OpenFile(writePicture(QStringLiteral("p.pic"), "x"));
+    EXPECT_FALSE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(w.imgPicture->isHidden());
+    // The plug-in was loaded for the one call only.
+    EXPECT_FALSE(test::IsLibraryLoaded(plugins.file(QStringLiteral("pic.spi"))));
+}
+
+TEST_F(OpenFileWindow, CatalogueNeverBuiltIsSubscriptOutOfRange) {
+    w.OpenFile(writePicture(QStringLiteral("p.png"), "x"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("9"))) << shown()[0].text.toStdString();
+    EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("場所        : OpenFile()")));
+}
+
+// 600 x 400 pixels are 15875 x 10583 HiMetric, 55.97 x 37.31 mm of preview paper: the sliders
+// take 560 and 373 tenths, the texts read 56.00 and 37.30.
+TEST_F(OpenFileWindow, NaturalSizePrimesTheSliders) {
+    BuildCatalogue({});
+    w.OpenFile(writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP"));
+    EXPECT_EQ(w.sclPicW->value(), 560);
+    EXPECT_EQ(w.sclPicH->value(), 373);
+    EXPECT_EQ(text(w.txtPicW), QStringLiteral("56.00"));
+    EXPECT_EQ(text(w.txtPicH), QStringLiteral("37.30"));
+    EXPECT_EQ(layout.PictureRatio, ToSingle(15875 / 283.63636) / ToSingle(10583 / 283.63636));
+    EXPECT_FALSE(w.imgPicture->isHidden());
+}
+
+TEST_F(OpenFileWindow, PictureWiderThanTheWidthMaximumGetsTheMaximum) {
+    BuildCatalogue({});
+    w.OpenFile(writeImage(QStringLiteral("wide.bmp"), {3000, 100}, "BMP"));
+    EXPECT_EQ(w.sclPicW->maximum(), 2100);
+    EXPECT_EQ(w.sclPicW->value(), 2100);
+    EXPECT_EQ(w.sclPicH->value(), 93); // 2646 HiMetric: 9.33 mm
+    EXPECT_EQ(text(w.txtPicW), QStringLiteral("210.00"));
+}
+
+TEST_F(OpenFileWindow, CentredPictureSitsInTheMiddleOfThePaper) {
+    BuildCatalogue({});
+    SetSwitch(w.chkCenter, 1);
+    w.OpenFile(writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP"));
+    EXPECT_EQ(text(w.txtPicX), QStringLiteral("77.00"));
+    EXPECT_EQ(text(w.txtPicY), QStringLiteral("129.85"));
+    EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 77.0f);
+}
+
+} // namespace

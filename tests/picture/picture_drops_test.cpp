@@ -1,0 +1,120 @@
+#include "app/frm_main.h"
+#include "layout/paper_view.h"
+#include "layout/picture_image.h"
+#include "picture/rendlet_binding.h"
+#include "support/program_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QGroupBox>
+#include <QImage>
+#include <QMimeData>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace quorrel;
+
+namespace {
+
+// Drags the data onto the widget and drops it there, as the window system would deliver it.
+// Returns whether the drag was accepted.
+bool DragAndDrop(QWidget* target, QMimeData* data) {
+    const QPointF at(2, 2);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    return enter.isAccepted() && drop.isAccepted();
+}
+
+class Drops : public ::testing::TestWithParam<const char*> {
+  protected:
+    Drops() : w(folder.window()) {
+        w.catalogue.BuildPluginTable(folder.file(QStringLiteral("no-plugins")),
+                                     ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
+        w.show();
+    }
+
+    QWidget* target() {
+        const QString name = QString::fromLatin1(GetParam());
+        if (name == u"frmMain")
+            return &w;
+        return w.findChild<QWidget*>(name);
+    }
+    QString picture(const QString& name) {
+        QImage image(30, 20, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        EXPECT_TRUE(image.save(folder.file(name), "BMP"));
+        return folder.file(name);
+    }
+
+    test::ProgramFolder folder;
+    FrmMain& w;
+};
+
+TEST_P(Drops, SeveralFilesOpenTheFirst) {
+    QWidget* where = target();
+    ASSERT_TRUE(where);
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(picture(QStringLiteral("first.bmp"))),
+                   QUrl::fromLocalFile(picture(QStringLiteral("second.bmp")))});
+    EXPECT_TRUE(DragAndDrop(where, data.get()));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - first.bmp"));
+    EXPECT_TRUE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(folder.messages().shown.empty());
+}
+
+TEST_P(Drops, TextWebAddressOrFolderChangeNothing) {
+    QWidget* where = target();
+    ASSERT_TRUE(where);
+    QDir().mkpath(folder.file(QStringLiteral("pictures.bmp")));
+    std::vector<std::function<void(QMimeData&)>> fills = {
+        [](QMimeData& d) { d.setText(QStringLiteral("/tmp/some.bmp")); },
+        [](QMimeData& d) { d.setUrls({QUrl(QStringLiteral("https://example.com/a.bmp"))}); },
+        [this](QMimeData& d) {
+            d.setUrls({QUrl::fromLocalFile(folder.file(QStringLiteral("pictures.bmp")))});
+        }};
+    for (const auto& fill : fills) {
+        auto data = std::make_unique<QMimeData>();
+        fill(*data);
+        DragAndDrop(where, data.get());
+    }
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
+    EXPECT_FALSE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(folder.messages().shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, Drops,
+                         ::testing::Values("frmMain", "fraCommand", "picBack", "picPaper",
+                                           "imgPicture"),
+                         [](const auto& row) { return std::string(row.param); });
+
+// The picture on the paper stays a drop target once it shows a picture.
+TEST(DropOnPicture, ReplacesThePictureShown) {
+    test::ProgramFolder folder;
+    FrmMain& w = folder.window();
+    w.catalogue.BuildPluginTable(folder.file(QStringLiteral("none")),
+                                 ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
+    w.show();
+    auto write = [&](const QString& name, QSize size) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(folder.file(name), "BMP");
+        return QUrl::fromLocalFile(folder.file(name));
+    };
+    auto first = std::make_unique<QMimeData>();
+    first->setUrls({write(QStringLiteral("a.bmp"), {300, 200})});
+    DragAndDrop(w.imgPicture, first.get());
+    ASSERT_TRUE(w.imgPicture->isVisible());
+    auto second = std::make_unique<QMimeData>();
+    second->setUrls({write(QStringLiteral("b.bmp"), {200, 300})});
+    EXPECT_TRUE(DragAndDrop(w.imgPicture, second.get()));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - b.bmp"));
+    EXPECT_EQ(w.imgPicture->picture()->PixelSize(), QSize(200, 300));
+}
+
+} // namespace
