@@ -31,7 +31,7 @@ class OpenDialogWindow : public ::testing::Test {
         FrmMain& w = folder.window();
         if (buildCatalogue) {
             w.settings.PluginPath = plugins.path();
-            w.catalogue.BuildPluginTable(plugins.path(), ProgramRendlet(w.AppPath()));
+            test::BuildInProcess(w.catalogue, plugins.path(), ProgramRendlet(w.AppPath()));
         }
         return w;
     }

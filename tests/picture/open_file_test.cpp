@@ -51,7 +51,7 @@ class OpenFileWindow : public test::LayoutWindow {
         for (const auto& [variant, name] : pluginFiles)
             plugins.addScripted(variant, name);
         w.settings.PluginPath = plugins.path();
-        w.catalogue.BuildPluginTable(plugins.path(), ProgramRendlet(w.AppPath()));
+        test::BuildInProcess(w.catalogue, plugins.path(), ProgramRendlet(w.AppPath()));
     }
 
     QString picturePath(const QString& name) const {

@@ -4,6 +4,7 @@
 #include "picture/rendlet_binding.h"
 #include "support/program_folder.h"
 
+#include "plugin_folder.h"
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -34,8 +35,8 @@ bool DragAndDrop(QWidget* target, QMimeData* data) {
 class Drops : public ::testing::TestWithParam<const char*> {
   protected:
     Drops() : w(folder.window()) {
-        w.catalogue.BuildPluginTable(folder.file(QStringLiteral("no-plugins")),
-                                     ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
+        test::BuildInProcess(w.catalogue, folder.file(QStringLiteral("no-plugins")),
+                             ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
         w.show();
     }
 
@@ -97,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, Drops,
 TEST(DropOnPicture, ReplacesThePictureShown) {
     test::ProgramFolder folder;
     FrmMain& w = folder.window();
-    w.catalogue.BuildPluginTable(folder.file(QStringLiteral("none")),
-                                 ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
+    test::BuildInProcess(w.catalogue, folder.file(QStringLiteral("none")),
+                         ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
     w.show();
     auto write = [&](const QString& name, QSize size) {
         QImage image(size, QImage::Format_RGB32);

@@ -19,7 +19,7 @@ QString FilterOfFolder(const std::vector<std::pair<QString, QString>>& plugins) 
     for (const auto& [variant, name] : plugins)
         folder.addScripted(variant, name);
     PluginCatalogue catalogue;
-    catalogue.BuildPluginTable(folder.path(), ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
+    test::BuildInProcess(catalogue, folder.path(), ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
     return PictureFilter(catalogue);
 }
 

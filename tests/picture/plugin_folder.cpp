@@ -1,5 +1,8 @@
 #include "plugin_folder.h"
 
+#include "picture/plugin_calls.h"
+#include "picture/plugin_catalogue.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,6 +12,12 @@
 #include <gtest/gtest.h>
 
 namespace quorrel::test {
+
+void BuildInProcess(PluginCatalogue& catalogue, const QString& pluginPath,
+                    RendletBinding& rendlet) {
+    InProcessPluginCalls calls(rendlet);
+    catalogue.BuildPluginTable(pluginPath, calls);
+}
 
 void PluginFolder::addScripted(const QString& variant, const QString& name) const {
     addCopy(QStringLiteral(SCRIPTED_PLUGIN_DIR "/") + variant + QStringLiteral(".spi"), name);

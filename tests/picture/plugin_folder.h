@@ -4,7 +4,15 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace quorrel {
+class PluginCatalogue;
+class RendletBinding;
+} // namespace quorrel
+
 namespace quorrel::test {
+
+// Builds the catalogue from the folder, its plug-ins called in this process.
+void BuildInProcess(PluginCatalogue& catalogue, const QString& pluginPath, RendletBinding& rendlet);
 
 // A temporary folder filled with copies of built test plug-ins and other files.
 class PluginFolder {

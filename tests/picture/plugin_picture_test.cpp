@@ -1,6 +1,6 @@
 #include "picture/load_picture_with_plugin.h"
+#include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
-#include "platform/dynamic_library.h"
 #include "platform/picture.h"
 
 #include <QFile>
@@ -23,8 +23,9 @@ RendletBinding& Rendlet() {
 class DescribedPlugin : public ::testing::Test {
   protected:
     DescribedPlugin()
-        : module(LoadLibraryFile(QStringLiteral(SCRIPTED_PLUGIN_DIR "/described_dsc.spi"))) {}
-    ~DescribedPlugin() override { FreeLibraryHandle(module); }
+        : calls(Rendlet()),
+          plugin(calls.Load(QStringLiteral(SCRIPTED_PLUGIN_DIR "/described_dsc.spi"),
+                            PluginUse::Picture)) {}
 
     // Writes the description and lets the plug-in decode it.
     std::shared_ptr<Picture> Load(const char* description) {
@@ -33,11 +34,12 @@ class DescribedPlugin : public ::testing::Test {
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(description);
         f.close();
-        return LoadPictureWithPlugin(Rendlet(), path, module);
+        return LoadPictureWithPlugin(*plugin, path);
     }
 
     QTemporaryDir dir;
-    ModuleHandle module;
+    InProcessPluginCalls calls;
+    std::unique_ptr<PluginSession> plugin;
 };
 
 const QRgb Red = qRgb(255, 0, 0);
@@ -157,8 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadBitmap{"NegativeResult", "-1 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(PluginPicture, NullModuleGivesNoPicture) {
-    EXPECT_FALSE(LoadPictureWithPlugin(Rendlet(), QStringLiteral("/nonexistent.dsc"), nullptr));
+// A plug-in file that cannot be loaded: the bridge answers 9 for the null module.
+TEST(PluginPicture, PluginThatCannotBeLoadedGivesNoPicture) {
+    InProcessPluginCalls calls(Rendlet());
+    const auto plugin = calls.Load(QStringLiteral("/nonexistent/plugin.spi"), PluginUse::Picture);
+    EXPECT_FALSE(LoadPictureWithPlugin(*plugin, QStringLiteral("/nonexistent.dsc")));
 }
 
 // A bitmap in a block larger than it needs, as plug-ins that round their allocations make.

@@ -1,6 +1,6 @@
 #include "picture/load_picture_with_plugin.h"
 
-#include "picture/rendlet_binding.h"
+#include "picture/plugin_calls.h"
 #include "platform/dib.h"
 
 #include <cstdlib>
@@ -18,12 +18,11 @@ using Block = std::unique_ptr<void, FreeBlock>;
 
 } // namespace
 
-std::shared_ptr<Picture> LoadPictureWithPlugin(RendletBinding& rendlet, const QString& path,
-                                               ModuleHandle module) {
+std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path) {
     // 1. The plug-in decodes the whole file (offset 0) into two blocks.
     void* infoHandle = nullptr;
     void* bitsHandle = nullptr;
-    const std::int32_t result = rendlet.GetPicture(module, path, 0, &infoHandle, &bitsHandle);
+    const std::int32_t result = plugin.GetPicture(path, 0, &infoHandle, &bitsHandle);
     const Block info(infoHandle);
     const Block bits(bitsHandle);
     // 2. A failure, or a block missing: whatever came is freed (by the two owners above).

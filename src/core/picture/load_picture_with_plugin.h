@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/dynamic_library.h"
 #include "platform/picture.h"
 
 #include <QString>
@@ -8,16 +7,15 @@
 
 namespace quorrel {
 
-class RendletBinding;
+class PluginSession;
 
-// Decodes a picture file with a loaded import plug-in: asks it through the bridge for its
-// bitmap, turns the two blocks it hands back into a picture object and frees them. Returns no
-// picture when the plug-in fails (any result but 0, a missing block, a null module: the bridge
-// answers 9) or when its bitmap does not fit the blocks it came in. The bridge's own binding
-// errors (53, 48, 453) are thrown.
+// Decodes a picture file with a loaded import plug-in: asks it for its bitmap, turns the two
+// blocks it hands back into a picture object and frees them. Returns no picture when the
+// plug-in fails (any result but 0, a missing block; a plug-in that could not be loaded or
+// lacks the export answers 9) or when its bitmap does not fit the blocks it came in. The
+// bridge's own binding errors (53, 48, 453) are thrown.
 //
 // This is the one place where a plug-in's answer and its blocks are handled.
-std::shared_ptr<Picture> LoadPictureWithPlugin(RendletBinding& rendlet, const QString& path,
-                                               ModuleHandle module);
+std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path);
 
 } // namespace quorrel

@@ -3,8 +3,8 @@
 #include "layout/picture_image.h"
 #include "layout/picture_layout.h"
 #include "picture/load_picture_with_plugin.h"
+#include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
-#include "platform/dynamic_library.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
@@ -36,19 +36,6 @@ bool IsNative(const QString& extension) {
             return true;
     return false;
 }
-
-// Loads a plug-in library for one call and unloads it afterwards, whatever happens.
-class LoadedPlugin {
-  public:
-    explicit LoadedPlugin(const QString& file) : m_module(LoadLibraryFile(file)) {}
-    ~LoadedPlugin() { FreeLibraryHandle(m_module); }
-    LoadedPlugin(const LoadedPlugin&) = delete;
-    LoadedPlugin& operator=(const LoadedPlugin&) = delete;
-    ModuleHandle module() const { return m_module; }
-
-  private:
-    ModuleHandle m_module;
-};
 
 // A size slider's value for a natural size in millimetres: the size in tenths, or the
 // slider's maximum where the size reaches it.
@@ -101,8 +88,11 @@ void FrmMain::OpenFile(const QString& pathArgument) {
         if (pluginFile.isEmpty()) {
             picture = LoadPictureFile(path, imgPicture->previewCoverSize());
         } else {
-            const LoadedPlugin plugin(settings.PluginPath + u'/' + pluginFile);
-            picture = LoadPictureWithPlugin(ProgramRendlet(AppPath()), path, plugin.module());
+            // The plug-in is loaded for this one call and unloaded with its session.
+            InProcessPluginCalls plugins(ProgramRendlet(AppPath()));
+            const std::unique_ptr<PluginSession> plugin =
+                plugins.Load(settings.PluginPath + u'/' + pluginFile, PluginUse::Picture);
+            picture = LoadPictureWithPlugin(*plugin, path);
         }
         // 9.
         imgPicture->setPicture(picture);
