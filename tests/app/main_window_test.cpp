@@ -189,6 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingService{"executablePath", [](Services& s) { s.executablePath.clear(); }},
         MissingService{"messageBoxes", [](Services& s) { s.messageBoxes.reset(); }},
         MissingService{"folderBrowser", [](Services& s) { s.folderBrowser.reset(); }},
+        MissingService{"openDialogs", [](Services& s) { s.openDialogs.reset(); }},
         MissingService{"endProgram", [](Services& s) { s.endProgram = nullptr; }},
         MissingService{"deviceContexts", [](Services& s) { s.deviceContexts.reset(); }},
         MissingService{"printerDialogs", [](Services& s) { s.printerDialogs.reset(); }},
