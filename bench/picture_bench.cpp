@@ -1,7 +1,7 @@
 // Picture loading and the preview on a large photo, run by hand:
 //   build/bench/picture_bench [--benchmark_filter=...]
 // Peak memory of holding the photo, against the process without it:
-//   QUORREL_BENCH_PHOTO=photo.jpg /usr/bin/time -f %M build/bench/picture_bench \
+//   QUORREL_BENCH_PHOTO=photo.jpg /usr/bin/time -f %M build/bench/picture_bench
 //     --benchmark_filter=HeldMemory    (and --benchmark_filter=ReadFile)
 // A 6000 x 4000 JPEG is made in a temporary folder at start. The figures compare the
 // program's own path from OpenFile to a painted preview with djpeg's full decode of the same
