@@ -87,9 +87,10 @@ class InstalledLayout : public ::testing::Test {
 TEST_F(InstalledLayout, ProgramFolderCommandAndDesktopFiles) {
     const Installation& in = Installed();
     for (const char* file :
-         {"lib/quorrel/Quorrel", "lib/quorrel/Rendlet.so", "lib/quorrel/quorrel-plugin-host",
-          "lib/quorrel/plugins/ifpng.spi", "lib/quorrel/plugins/iftiff.spi",
-          "lib/quorrel/plugins/ifwebp.spi", "share/applications/org.quorrel.quorrel.desktop",
+         {"lib/quorrel/Quorrel", "lib/quorrel/quorrel-plugin-host", "lib/quorrel/Rendlet.so",
+          "lib/quorrel/quorrel-plugin-host", "lib/quorrel/plugins/ifpng.spi",
+          "lib/quorrel/plugins/iftiff.spi", "lib/quorrel/plugins/ifwebp.spi",
+          "share/applications/org.quorrel.quorrel.desktop",
           "share/metainfo/org.quorrel.quorrel.metainfo.xml",
           "share/icons/hicolor/scalable/apps/org.quorrel.quorrel.svg",
           "share/icons/hicolor/16x16/apps/org.quorrel.quorrel.png",
