@@ -24,20 +24,18 @@ template <typename F> bool WaitFor(F condition) {
 } // namespace
 
 WindowManagerDisplay::~WindowManagerDisplay() {
-    for (QProcess* p : {&m_manager, &m_server}) {
-        if (p->state() != QProcess::NotRunning) {
-            p->terminate();
-            if (!p->waitForFinished(10000)) {
-                p->kill();
-                p->waitForFinished();
-            }
+    if (m_manager.state() != QProcess::NotRunning) {
+        m_manager.terminate();
+        if (!m_manager.waitForFinished(10000)) {
+            m_manager.kill();
+            m_manager.waitForFinished();
         }
     }
 }
 
 QProcessEnvironment WindowManagerDisplay::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("DISPLAY"), m_screen.name());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     env.insert(QStringLiteral("HOME"), m_dir.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
@@ -45,6 +43,14 @@ QProcessEnvironment WindowManagerDisplay::Environment() const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // Under AddressSanitizer, strict string checks flag the X keyboard library's strndup of
+    // a name that is not NUL-terminated within its length, which strndup allows: the
+    // programs on this display run with the ordinary checks.
+    const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+    if (!asan.isEmpty())
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   QString(asan).replace(QStringLiteral("strict_string_checks=1"),
+                                         QStringLiteral("strict_string_checks=0")));
     return env;
 }
 
@@ -53,26 +59,10 @@ bool WindowManagerDisplay::Start() {
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
-    // -displayfd 1: Xvfb picks a free display and writes its number to its standard output.
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_server.waitForStarted()) {
-        m_error = QStringLiteral("Xvfb does not start: ") + m_server.errorString();
+    if (!m_screen.running()) {
+        m_error = QStringLiteral("Xvfb does not start or names no display");
         return false;
     }
-    QString number;
-    const bool announced = WaitFor([&] {
-        m_server.waitForReadyRead(100);
-        number += QString::fromLatin1(m_server.readAllStandardOutput());
-        return number.contains(u'\n') || m_server.state() == QProcess::NotRunning;
-    });
-    if (!announced || number.trimmed().isEmpty()) {
-        m_error = QStringLiteral("Xvfb names no display");
-        return false;
-    }
-    m_display = u':' + number.trimmed();
 
     m_manager.setProcessEnvironment(Environment());
     m_manager.setProcessChannelMode(QProcess::MergedChannels);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/virtual_display.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -23,7 +25,7 @@ class WindowManagerDisplay {
     bool Start();
     QString error() const { return m_error; }
     // ":<number>".
-    QString display() const { return m_display; }
+    QString display() const { return m_screen.name(); }
 
     // An environment for a program on this display with the xcb platform, its home and
     // caches in the temporary folder.
@@ -38,9 +40,8 @@ class WindowManagerDisplay {
 
   private:
     QTemporaryDir m_dir;
-    QProcess m_server;
+    VirtualDisplay m_screen;
     QProcess m_manager;
-    QString m_display;
     QString m_error;
 };
 
