@@ -1,5 +1,6 @@
 // Plug-ins that crash, exit, hang or exhaust memory, each in a real host process: the program
 // goes on, the failure is the plug-in's usual failure, and the debug log names the plug-in.
+#include "bridge/plugin_api.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
 #include "platform/debug_log.h"
@@ -10,8 +11,11 @@
 #include "support/program_folder.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace quorrel;
 using quorrel::test::PluginFolder;
@@ -96,6 +100,48 @@ TEST_P(FailingPluginInScan, IsErrorFiveWithTheRowsBeforeItAndALogEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInScan, ::testing::ValuesIn(FaultCases), FaultName);
+
+class FailingPluginInGetPicture : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FailingPluginInGetPicture, HandsBackNoPictureAndTheNextPictureLoads) {
+    PluginFolder folder;
+    folder.addScripted(QString::fromUtf8(GetParam().fault) + QStringLiteral("_in_picture"),
+                       QStringLiteral("bad.spi"));
+    folder.addFile(QStringLiteral("picture.pic"), "any bytes");
+    TestLog log;
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(GetParam().limit));
+
+    void* info = &log;
+    void* bits = &log;
+    EXPECT_EQ(calls.Load(folder.file(QStringLiteral("bad.spi")), PluginUse::Picture)
+                  ->GetPicture(folder.file(QStringLiteral("picture.pic")), 0, &info, &bits),
+              RENDLET_EXPORT_MISSING);
+    EXPECT_EQ(info, &log) << "the handle places stay untouched";
+    EXPECT_EQ(bits, &log);
+    const QString entry = log.text();
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン bad.spi の GetPicture() は、")))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QString::fromUtf8(GetParam().ending))) << entry.toStdString();
+
+    // The next picture, through a sound plug-in, loads.
+    const QString png = folder.file(QStringLiteral("next.png"));
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    ASSERT_TRUE(image.save(png, "png"));
+    info = bits = nullptr;
+    EXPECT_EQ(calls.Load(QStringLiteral(QUORREL_BIN_DIR "/plugins/ifpng.spi"), PluginUse::Picture)
+                  ->GetPicture(png, 0, &info, &bits),
+              0);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(static_cast<const ::BitmapInfoHeader*>(info)->biWidth, 3);
+    EXPECT_EQ(static_cast<const unsigned char*>(bits)[0], 30) << "blue of the first pixel";
+    std::free(info);
+    std::free(bits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInGetPicture, ::testing::ValuesIn(FaultCases),
+                         FaultName);
 
 // At start-up with "/d": the start-up's error report, and the log names the plug-in.
 TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
