@@ -23,8 +23,7 @@ class OpenDialogWindow : public ::testing::Test {
   protected:
     OpenDialogWindow() {
         dialogs = &folder.openDialogs();
-        EXPECT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
-                                folder.file(QStringLiteral("Rendlet.so"))));
+        EXPECT_TRUE(test::AddPluginParts(folder.path()));
         plugins.addScripted(QStringLiteral("pic_pi"), QStringLiteral("pic_pi.spi"));
     }
     FrmMain& window(bool buildCatalogue = true) {

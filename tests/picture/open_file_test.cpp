@@ -1,14 +1,18 @@
 #include "layout/layout_window.h"
+#include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
 #include "platform/error_numbers.h"
 #include "platform/numbers.h"
+#include "platform/text_codec.h"
 #include "plugin_folder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,8 +45,7 @@ QString WriteImage(const QString& path, QSize size, const char* format) {
 class OpenFileWindow : public test::LayoutWindow {
   protected:
     OpenFileWindow() {
-        EXPECT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
-                                folder.file(QStringLiteral("Rendlet.so"))));
+        EXPECT_TRUE(test::AddPluginParts(folder.path()));
         EXPECT_TRUE(QDir().mkpath(folder.file(QStringLiteral("pictures"))));
     }
 
@@ -286,5 +289,53 @@ TEST_F(OpenFileWindow, CentredPictureSitsInTheMiddleOfThePaper) {
     EXPECT_EQ(text(w.txtPicY), QStringLiteral("129.85"));
     EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 77.0f);
 }
+
+// A plug-in that crashes, exits, hangs or runs out of memory while it decodes, in the plug-in
+// host: the error report of OpenFile, an entry in the debug log that names the plug-in, and
+// the next picture loads.
+struct FailingDecodeCase {
+    const char* name;
+    const char* variant;
+    std::chrono::milliseconds limit; // the host's time; only the endless loop needs it
+};
+
+class FailingPluginDecode : public OpenFileWindow,
+                            public ::testing::WithParamInterface<FailingDecodeCase> {};
+
+TEST_P(FailingPluginDecode, IsTheOpenFileReportAndTheNextPictureLoads) {
+    PluginHostLimits limits;
+    limits.picture = GetParam().limit;
+    limits.addressSpace = std::uint64_t{256} << 20;
+    folder.services().pluginHostLimits = limits;
+    w.debugLog.DebugMode = 1;
+    BuildCatalogue({{QString::fromUtf8(GetParam().variant), QStringLiteral("bad.spi")},
+                    {QStringLiteral("described_dsc"), QStringLiteral("good.spi")}});
+
+    w.OpenFile(writePicture(QStringLiteral("p.pic"), "any bytes"));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("場所        : OpenFile()")))
+        << shown()[0].text.toStdString();
+    EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("エラー番号 : 91")))
+        << shown()[0].text.toStdString();
+    EXPECT_FALSE(w.imgPicture->hasPicture());
+    QFile log(w.debugLog.path());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromSystemText(log.readAll())
+                    .contains(QStringLiteral("プラグイン bad.spi の GetPicture() は、")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the wait cursor is gone";
+
+    w.OpenFile(writePicture(QStringLiteral("q.dsc"), RedDescription));
+    EXPECT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(w.imgPicture->hasPicture());
+}
+
+using namespace std::chrono_literals;
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FailingPluginDecode,
+    ::testing::Values(FailingDecodeCase{"Segfault", "segfault_in_picture", 60s},
+                      FailingDecodeCase{"Exit3", "exit_in_picture", 60s},
+                      FailingDecodeCase{"EndlessLoop", "loop_in_picture", 1500ms},
+                      FailingDecodeCase{"EndlessAllocation", "alloc_in_picture", 60s}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

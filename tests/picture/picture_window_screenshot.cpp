@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
     const QString bin = QStringLiteral(QUORREL_BIN_DIR);
 
     QTemporaryDir program;
-    QFile::copy(bin + QStringLiteral("/Rendlet.so"),
-                program.filePath(QStringLiteral("Rendlet.so")));
+    for (const QString& name :
+         {QStringLiteral("Rendlet.so"), QStringLiteral("quorrel-plugin-host")})
+        QFile::copy(bin + u'/' + name, program.filePath(name));
     QFile ini(program.filePath(QStringLiteral("Quorrel.ini")));
     if (!ini.open(QIODevice::WriteOnly))
         return 1;

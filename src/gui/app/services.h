@@ -1,5 +1,6 @@
 #pragma once
 
+#include "picture/plugin_calls.h"
 #include "platform/device_contexts.h"
 #include "platform/folder_browser.h"
 #include "platform/message_boxes.h"
@@ -20,6 +21,8 @@ class QtPrinterDialogs;
 // implementation; tests fill them with real or scripted ones as each test needs. The window
 // takes none of them on its own: it refuses services with a member left empty.
 struct Services {
+    // How long and how much a plug-in host may take (tests shorten them).
+    PluginHostLimits pluginHostLimits;
     // The running executable's full path: its folder holds the bridge library and the bundled
     // plug-ins, and, when writable, the settings file (named after it) and the debug log.
     QString executablePath;

@@ -106,7 +106,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
         }
 
         // The plug-in catalogue, each plug-in asked in a host process of its own.
-        HostPluginCalls plugins(AppPath(), &debugLog);
+        HostPluginCalls plugins(AppPath(), &debugLog, services.pluginHostLimits);
         catalogue.BuildPluginTable(settings.PluginPath, plugins);
 
         // A picture named on the command line.

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/numbers.h"
 #include "platform/picture_file.h"
+#include "platform/wait_cursor.h"
 
 #include <QScrollBar>
 
@@ -88,8 +89,10 @@ void FrmMain::OpenFile(const QString& pathArgument) {
         if (pluginFile.isEmpty()) {
             picture = LoadPictureFile(path, imgPicture->previewCoverSize());
         } else {
-            // The plug-in is loaded for this one call and unloaded with its session.
-            InProcessPluginCalls plugins(ProgramRendlet(AppPath()));
+            // The plug-in is loaded for this one call, in a host process of its own, and
+            // unloaded with its session; the pointer waits meanwhile.
+            const WaitCursor wait;
+            HostPluginCalls plugins(AppPath(), &debugLog, services.pluginHostLimits);
             const std::unique_ptr<PluginSession> plugin =
                 plugins.Load(settings.PluginPath + u'/' + pluginFile, PluginUse::Picture);
             picture = LoadPictureWithPlugin(*plugin, path);

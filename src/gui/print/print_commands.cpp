@@ -7,6 +7,7 @@
 #include "platform/error_numbers.h"
 #include "platform/message_boxes.h"
 #include "platform/printer_dialogs.h"
+#include "platform/wait_cursor.h"
 #include "print/picture_box.h"
 #include "print/print_job.h"
 
@@ -33,15 +34,6 @@ QString DefaultPdfOutputFile(const QString& caption) {
     return folder + QStringLiteral("/") + (base.isEmpty() ? QStringLiteral("Lunavell") : base) +
            QStringLiteral(".pdf");
 }
-
-// A wait cursor over the whole program while it lives.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
