@@ -5,9 +5,11 @@
 #include "support/running_program.h"
 #include "support/virtual_display.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -251,6 +253,32 @@ TEST_F(InstalledProgram, KeepsTheUsersSettingsInTheUsersConfigFolder) {
     EXPECT_EQ(ReadAll(settingsFile()), edited);
     EXPECT_FALSE(QFile::exists(debugLog())) << "the old debug log was not cleared";
     EXPECT_FALSE(QFile::exists(program + QStringLiteral("debug.log")));
+}
+
+// The picture named on the command line opens through the bundled PNG plug-in and appears in
+// the paper preview.
+TEST_F(InstalledProgram, OpensAPngThroughTheBundledPlugin) {
+    const QString photo = home() + QStringLiteral("/photo.png");
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 255));
+    ASSERT_TRUE(picture.save(photo, "PNG"));
+    giveToUser(photo);
+    auto program = start({photo});
+    ASSERT_TRUE(program->started());
+    const auto pictureShown = [this] {
+        if (!m_display.windowNames().contains(QStringLiteral("Lunavell - photo.png")))
+            return false;
+        const QImage screen = m_display.screenshot().convertToFormat(QImage::Format_RGB32);
+        int magenta = 0;
+        for (int y = 0; y < screen.height(); ++y)
+            for (int x = 0; x < screen.width(); ++x)
+                magenta += screen.pixel(x, y) == qRgb(255, 0, 255);
+        return magenta > 100;
+    };
+    EXPECT_TRUE(program->waitUntil(pictureShown)) << program->output().toStdString();
+    EXPECT_FALSE(m_display.windowNames().contains(QStringLiteral("Orvanelle")))
+        << "the unsupported-format warning is open";
+    EXPECT_EQ(program->terminate(), 0) << program->output().toStdString();
 }
 
 // A protected program folder that holds a settings file its user may write (one an
