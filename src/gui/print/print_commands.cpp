@@ -90,15 +90,17 @@ void FrmMain::cmdPrintout_Click() {
             return;
         }
         printer.ShowPrinter(PrintDialogFlags);
-        picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture());
-        const float x = ReadMillimetres(txtPicX->text());
-        const float y = ReadMillimetres(txtPicY->text());
-        const float w = ReadMillimetres(txtPicW->text());
-        const float h = ReadMillimetres(txtPicH->text());
         std::int32_t result = 0;
         {
-            // The job runs here, without returning to the event loop.
+            // From here the job runs without returning to the event loop. The cursor comes back
+            // before any message, also when the job fails.
             const WaitCursor wait;
+            // The full-resolution picture, never the preview's copy.
+            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture());
+            const float x = ReadMillimetres(txtPicX->text());
+            const float y = ReadMillimetres(txtPicY->text());
+            const float w = ReadMillimetres(txtPicW->text());
+            const float h = ReadMillimetres(txtPicH->text());
             result =
                 PrintPicture({*services.deviceContexts, printer.MyPrinter, debugLog, windowTitle()},
                              picPicture->holder, x, y, w, h);
