@@ -33,8 +33,15 @@ constexpr double Tolerance = 0.1; // mm
 
 class PrintCommandTest : public CupsTest {
   protected:
+    // The window on a printer; plug-ins from the program's bundled folder, run by the bridge
+    // and the plug-in host copied beside the program.
     void Open(const QString& printerName) {
-        MakeProgram("PrinterName=" + printerName.toUtf8());
+        MakeProgram("PrinterName=" + printerName.toUtf8() + "\r\nPluginPlace=1\r\nPluginPath=" +
+                    QFile::encodeName(QStringLiteral(QUORREL_BIN_DIR "/plugins")));
+        for (const QString& name :
+             {QStringLiteral("Rendlet.so"), QStringLiteral("quorrel-plugin-host")})
+            ASSERT_TRUE(
+                QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/") + name, m_folder->file(name)));
         ASSERT_TRUE(window().Form_Load(QStringLiteral("/d")));
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, printerName);
         window().setWindowTitle(QStringLiteral("Lunavell - photo.jpg"));
@@ -151,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCas
 
 // --- fidelity ---------------------------------------------------------------------------------
 
-// The picture reaches the PDF at its own resolution with exactly its pixels: one image, not
-// re-encoded as JPEG.
+// A PNG opened through the bundled plug-in reaches the PDF at its own resolution with exactly
+// its pixels: one image, not re-encoded as JPEG.
 TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
     QImage noise(600, 400, QImage::Format_RGB32);
     QRandomGenerator random(11);
@@ -160,8 +167,15 @@ TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
         for (int x = 0; x < noise.width(); ++x)
             noise.setPixel(x, y, 0xFF000000u | (random.generate() & 0xFFFFFFu));
     Open(QtSpooler::PdfPrinterName());
-    Place(noise, QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
-          QStringLiteral("40.00"));
+    const QString png = m_folder->file(QStringLiteral("noise.png"));
+    ASSERT_TRUE(noise.save(png, "PNG"));
+    window().OpenFile(png);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Lunavell - noise.png"));
+    window().txtPicX->setText(QStringLiteral("10.00"));
+    window().txtPicY->setText(QStringLiteral("10.00"));
+    window().txtPicW->setText(QStringLiteral("60.00"));
+    window().txtPicH->setText(QStringLiteral("40.00"));
 
     Print(Choice(QtSpooler::PdfPrinterName()));
 
@@ -273,6 +287,7 @@ TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
     EXPECT_EQ(report[2], QStringLiteral("エラー番号 : %1").arg(GetParam().error));
     EXPECT_FALSE(QFile::exists(pdfFile()));
     EXPECT_FALSE(debugLog().contains(QStringLiteral("StartDoc")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     folder().messages().shown.clear();
     window().txtPicW->setText(QStringLiteral("40.00"));
