@@ -46,10 +46,16 @@ float ReadMillimetres(const QString& text) {
 
 std::optional<std::int16_t> AcceptedSliderValue(const QString& text, int sliderMaximum) {
     const std::optional<double> number = ReadLocaleNumber(text);
-    // A number too large for a 32-bit float is above every maximum: refused like any other.
-    if (!number || std::fabs(*number) > std::numeric_limits<float>::max())
+    if (!number)
         return std::nullopt;
-    const float v = ToSingle(*number);
+    return AcceptedSliderValue(*number, sliderMaximum);
+}
+
+std::optional<std::int16_t> AcceptedSliderValue(double number, int sliderMaximum) {
+    // A number too large for a 32-bit float is above every maximum: refused like any other.
+    if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    const float v = ToSingle(number);
     const float m = TenthsToMm(sliderMaximum);
     if (!(v > 0.0f && v <= m))
         return std::nullopt;

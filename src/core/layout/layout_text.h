@@ -28,6 +28,8 @@ float ReadMillimetres(const QString& text);
 // nothing when the entry is refused. Accepted is a number v (32-bit float) with
 // 0 < v <= sliderMaximum / 10; the value is v x 10 rounded to nearest, ties to even.
 std::optional<std::int16_t> AcceptedSliderValue(const QString& text, int sliderMaximum);
+// The same rule for a number already read.
+std::optional<std::int16_t> AcceptedSliderValue(double number, int sliderMaximum);
 
 // A margin text (millimetres) as a margin slider value when the picture leaves the centred
 // state: x 10 rounded to a 32-bit integer, 0 for 0 or less, otherwise converted to 16 bits
