@@ -31,6 +31,8 @@ class PrinterSession {
     DeviceContext* deviceContext() { return m_contexts.Find(m_printer.MyPrinter.hDC); }
     const QueueDescription& queue() const { return m_queue; }
     Spooler& spooler() { return m_spooler; }
+    PrinterDeviceContexts& deviceContexts() { return m_contexts; }
+    const DebugLog& debugLog() const { return m_debugLog; }
 
   private:
     QString PrinterName(const PrintOptions& options, const QString& settingsFile);

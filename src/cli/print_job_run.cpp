@@ -1,0 +1,24 @@
+#include "cli/print_job_run.h"
+
+#include "cli/printer_session.h"
+#include "layout/layout_text.h"
+#include "print/print_job.h"
+
+namespace quorrel::cli {
+
+bool PrintAtRectangle(PrinterSession& session, const QImage& picture, const PrintRectangle& rect,
+                      const QString& caption) {
+    const float x = ReadMillimetres(rect.x);
+    const float y = ReadMillimetres(rect.y);
+    const float w = ReadMillimetres(rect.w);
+    const float h = ReadMillimetres(rect.h);
+    PictureHolder holder;
+    holder.SetPicture(session.deviceContexts(), picture);
+    const std::int32_t result =
+        PrintPicture({session.deviceContexts(), session.record(), session.debugLog(), caption},
+                     holder, x, y, w, h);
+    holder.Clear();
+    return result != 0;
+}
+
+} // namespace quorrel::cli
