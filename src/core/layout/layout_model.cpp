@@ -183,9 +183,7 @@ void LayoutModel::PictureLoaded(float naturalWidth, float naturalHeight) {
     for (const auto& [field, natural] :
          {std::pair{Field::W, naturalWidth}, std::pair{Field::H, naturalHeight}}) {
         SkipSizeChange = 1;
-        const int maximum = slider(field).maximum;
-        const float m = ToSingle(maximum / 10.0);
-        SetValue(field, natural < m ? ToInt16(static_cast<double>(natural) * 10.0) : maximum);
+        SetValue(field, NaturalSliderValue(natural, slider(field).maximum));
     }
     chkCenter_Click();
 }

@@ -39,4 +39,11 @@ std::int16_t SizeMaximum(Dimension dimension, const PaperTenths& paper,
     return ToInt16(fill ? ph : Divide(pw, r));
 }
 
+std::int16_t NaturalSliderValue(float naturalMm, int sliderMaximum) {
+    const float maximum = ToSingle(sliderMaximum / 10.0);
+    if (naturalMm < maximum)
+        return ToInt16(naturalMm * 10.0f);
+    return ToInt16(sliderMaximum);
+}
+
 } // namespace quorrel

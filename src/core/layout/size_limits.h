@@ -42,4 +42,9 @@ struct SizeLimitInputs {
 std::int16_t SizeMaximum(Dimension dimension, const PaperTenths& paper,
                          const SizeLimitInputs& inputs);
 
+// The value the picture loader gives a size slider for a natural size in millimetres: the
+// size in tenths (x 10 in single precision, rounded half to even) while it is less than the
+// maximum / 10 (a 32-bit float), otherwise the maximum itself.
+std::int16_t NaturalSliderValue(float naturalMm, int sliderMaximum);
+
 } // namespace quorrel

@@ -1,0 +1,65 @@
+#include "picture/picture_decoder.h"
+
+#include "picture/load_picture_with_plugin.h"
+#include "picture/plugin_calls.h"
+#include "picture/plugin_catalogue.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/numbers.h"
+#include "platform/picture_file.h"
+
+#include <array>
+
+namespace quorrel {
+namespace {
+
+// The extensions that the platform's own loader decodes.
+constexpr std::array NativeExtensions = {u"bmp", u"dib", u"gif", u"jpg", u"jpeg"};
+
+bool IsNative(const QString& extension) {
+    for (const char16_t* native : NativeExtensions)
+        if (extension == QStringView(native))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString PictureExtension(const QString& path) {
+    return path.mid(path.lastIndexOf(u'.') + 1).toLower();
+}
+
+PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalogue) {
+    PictureDecoder decoder;
+    const QString extension = PictureExtension(path);
+    if (IsNative(extension)) {
+        decoder.native = true;
+        return decoder;
+    }
+    if (!catalogue.built())
+        throw Error(ErrorNumber::SubscriptOutOfRange);
+    for (const PluginRow& row : catalogue.PluginTable) {
+        if (row.extension == extension) {
+            decoder.pluginFile = row.fileName;
+            break;
+        }
+    }
+    return decoder;
+}
+
+std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
+                                       const QString& pluginFolder, PluginCalls& plugins,
+                                       QSize preview) {
+    if (decoder.native)
+        return LoadPictureFile(path, preview);
+    const std::unique_ptr<PluginSession> plugin =
+        plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
+    return LoadPictureWithPlugin(*plugin, path);
+}
+
+NaturalSize NaturalSizeOf(const Picture& picture) {
+    return {ToSingle(picture.Width() / HiMetricPerPaperMm),
+            ToSingle(picture.Height() / HiMetricPerPaperMm)};
+}
+
+} // namespace quorrel

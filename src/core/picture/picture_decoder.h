@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/picture.h"
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+// How a picture file is decoded, as the one way a picture enters the program decides it: the
+// platform's own loader for the five native extensions, otherwise the first plug-in that the
+// catalogue lists for the extension. The window's picture loading and the command-line
+// program both decode through here.
+namespace quorrel {
+
+class PluginCalls;
+class PluginCatalogue;
+
+// HiMetric units per millimetre of the preview paper.
+inline constexpr double HiMetricPerPaperMm = 283.63636;
+
+// The text after the last "." of the path, lower-cased; the whole path when it has none.
+QString PictureExtension(const QString& path);
+
+struct PictureDecoder {
+    bool native = false; // the platform's loader
+    QString pluginFile;  // otherwise the plug-in's file name in the plug-in folder
+    bool supported() const { return native || !pluginFile.isEmpty(); }
+};
+
+// The decoder for a file by its extension. A non-native extension looked up in a catalogue
+// that was never built throws Error(SubscriptOutOfRange). No row, or a row without a file
+// name: not supported.
+PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalogue);
+
+// Decodes a file with a supported decoder: the platform's loader (Error(InvalidPicture) for
+// a file it cannot read; preview as LoadPictureFile takes it), or the plug-in that plugins
+// load from pluginFolder + "/" + its file name for this one call and unload after it,
+// whatever the call gave (no picture when it yields none).
+std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
+                                       const QString& pluginFolder, PluginCalls& plugins,
+                                       QSize preview = QSize());
+
+// A picture's natural size in millimetres of the paper: its HiMetric extent / 283.63636, in
+// double precision, stored in 32-bit floats.
+struct NaturalSize {
+    float width = 0;
+    float height = 0;
+};
+NaturalSize NaturalSizeOf(const Picture& picture);
+
+} // namespace quorrel
