@@ -3,19 +3,24 @@
 #include "app/program_files.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
+#include "cli/picture_input.h"
+#include "cli/print_job_run.h"
 #include "cli/print_options.h"
+#include "cli/print_rectangle.h"
 #include "cli/printer_choice.h"
 #include "cli/printer_session.h"
 #include "cli/terminal_messages.h"
+#include "picture/picture_decoder.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
+#include "platform/file_system.h"
 
 namespace quorrel::cli {
 namespace {
 
 // An error of one phase of the run, reported and turned into that phase's exit status.
 int Report(const Error& error, int status) {
-    if (error.number() == ErrorNumber::InvalidArgument || error.number() == ErrorNumber::Cancelled)
+    if (error.description() != DescribeError(error.number()))
         WriteError(QStringLiteral("quorrel-print: ") + error.description());
     else
         WriteError(QStringLiteral("quorrel-print: %1（エラー番号 %2）")
@@ -63,20 +68,49 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
                                  : ExitStatus::PrintingFailed);
     }
 
-    const DeviceContext* context = session.deviceContext();
-    DryRunFacts facts;
-    facts.printer = session.record().DeviceName;
-    facts.paper = context->settings().pageSize;
-    facts.orientation = context->settings().orientation;
-    facts.printableAreaMm = context->printableAreaMm();
-    facts.layoutWidthMm = session.record().PaperWidth;
-    facts.layoutHeightMm = session.record().PaperHeight;
+    std::shared_ptr<Picture> picture;
+    try {
+        picture = LoadCommandLinePicture(options.picture, settingsFile, programFolder);
+    } catch (const Error& error) {
+        return Report(error, ExitStatus::PictureNotLoaded);
+    }
+
+    PrintRectangle rectangle;
+    try {
+        const NaturalSize natural = NaturalSizeOf(*picture);
+        rectangle = LayOut(options, session.record().PaperWidth, session.record().PaperHeight,
+                           natural.width, natural.height);
+    } catch (const Error& error) {
+        return Report(error, ExitStatus::BadArguments);
+    }
+
     if (options.dryRun) {
+        const DeviceContext* context = session.deviceContext();
+        DryRunFacts facts;
+        facts.printer = session.record().DeviceName;
+        facts.paper = context->settings().pageSize;
+        facts.orientation = context->settings().orientation;
+        facts.printableAreaMm = context->printableAreaMm();
+        facts.layoutWidthMm = session.record().PaperWidth;
+        facts.layoutHeightMm = session.record().PaperHeight;
+        facts.x = rectangle.x;
+        facts.y = rectangle.y;
+        facts.w = rectangle.w;
+        facts.h = rectangle.h;
         WriteOut(DryRunReport(facts));
         return ExitStatus::Printed;
     }
-    WriteError(QStringLiteral("quorrel-print: 印刷できませんでした。"));
-    return ExitStatus::PrintingFailed;
+
+    try {
+        const QString caption = QStringLiteral("Lunavell - ") + FileNameOf(options.picture);
+        if (!PrintAtRectangle(session, picture->Image(), rectangle, caption)) {
+            WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
+            return ExitStatus::PrintingFailed;
+        }
+    } catch (const Error& error) {
+        return Report(error, ExitStatus::PrintingFailed);
+    }
+    return ExitStatus::Printed;
 }
 
 } // namespace quorrel::cli

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,20 @@ void PrintProgram::writeSettings(const QByteArray& optionLines) const {
     QFile out(settingsFile());
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     out.write("[Option]\r\n" + optionLines + "\r\n");
+}
+
+QString PrintProgram::writePicture(const QString& name, QSize pixels) const {
+    QImage picture(pixels, QImage::Format_RGB32);
+    const int halfW = pixels.width() / 2;
+    const int halfH = pixels.height() / 2;
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, halfW, halfH, Qt::red);
+    painter.fillRect(halfW, 0, pixels.width() - halfW, halfH, Qt::green);
+    painter.fillRect(0, halfH, halfW, pixels.height() - halfH, Qt::blue);
+    painter.fillRect(halfW, halfH, pixels.width() - halfW, pixels.height() - halfH, Qt::yellow);
+    painter.end();
+    EXPECT_TRUE(picture.save(file(name)));
+    return file(name);
 }
 
 PrintProgram::Result PrintProgram::Run(const QStringList& arguments,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,6 +30,10 @@ class PrintProgram {
     QString settingsFile() const { return file(QStringLiteral("Quorrel.ini")); }
     // The window's settings file with the given lines under "[Option]".
     void writeSettings(const QByteArray& optionLines) const;
+    // A picture of the given size in the folder, its four quarters red (top left), green (top
+    // right), blue (bottom left) and yellow (bottom right), in the format the name's
+    // extension says. Returns its path.
+    QString writePicture(const QString& name, QSize pixels) const;
 
     struct Result {
         int status = -1;

@@ -30,8 +30,12 @@ class PrinterChoice : public ::testing::Test {
     void SetUp() override { ASSERT_TRUE(s_cupsd && s_cupsd->running()); }
     static QString server() { return s_cupsd->server(); }
     PrintProgram::Result DryRun(QStringList arguments) const {
-        arguments << QStringLiteral("--dry-run") << QStringLiteral("picture.png");
+        arguments << QStringLiteral("--dry-run") << picture();
         return program.Run(arguments, server());
+    }
+
+    QString picture() const {
+        return program.writePicture(QStringLiteral("picture.bmp"), QSize(60, 40));
     }
 
     PrintProgram program;
@@ -73,8 +77,7 @@ TEST_P(StartUpChoice, IsTheWindowsChoiceAndLeavesTheSettingsFileAlone) {
     const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     file.close();
     const PrintProgram::Result r =
-        program.Run({QStringLiteral("--dry-run"), QStringLiteral("picture.png")},
-                    c.scheduler ? server() : QString());
+        program.Run({QStringLiteral("--dry-run"), picture()}, c.scheduler ? server() : QString());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReportValue(r.out, QStringLiteral("プリンタ")), QString::fromUtf8(c.printer));
     if (c.settings.isEmpty()) {

@@ -1,0 +1,70 @@
+#include "cli/picture_input.h"
+
+#include "app/registry_reader.h"
+#include "app/settings.h"
+#include "cli/terminal_messages.h"
+#include "picture/picture_decoder.h"
+#include "picture/plugin_catalogue.h"
+#include "picture/rendlet_binding.h"
+#include "platform/error.h"
+#include "platform/error_numbers.h"
+#include "platform/file_system.h"
+#include "platform/numbers.h"
+
+namespace quorrel::cli {
+namespace {
+
+[[noreturn]] void CannotLoad(const QString& path, const QString& why) {
+    throw Error(ErrorNumber::InvalidPicture,
+                QStringLiteral("画像「%1」を読み込めません: %2").arg(path, why));
+}
+
+// The plug-in folder as the window's start-up settles it: the settings file's folder, or
+// the one the image viewer records, as PluginPlace says.
+QString PluginFolder(const QString& settingsFile) {
+    auto key = [&settingsFile](const char* name) {
+        return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
+    };
+    if (ReadSettingInt16(key("PluginPlace")) != 0)
+        return key("PluginPath");
+    return ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
+                              QStringLiteral("Path"), REG_SZ, QString());
+}
+
+} // namespace
+
+std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QString& settingsFile,
+                                                const QString& programFolder) {
+    if (!IsNormalFile(path))
+        CannotLoad(path, QStringLiteral("ファイルが見つかりません。"));
+    const QString pluginFolder = PluginFolder(settingsFile);
+    RendletBinding& rendlet = ProgramRendlet(programFolder);
+    PluginCatalogue catalogue;
+    try {
+        catalogue.BuildPluginTable(pluginFolder, rendlet);
+    } catch (const Error& error) {
+        // As at the window's start-up: the rows found before the failure stay.
+        WriteError(QStringLiteral("quorrel-print: プラグインフォルダ「%1」の読み取りで失敗しまし"
+                                  "た: %2（エラー番号 %3）")
+                       .arg(pluginFolder, error.description())
+                       .arg(error.number()));
+    }
+    const PictureDecoder decoder = ChooseDecoder(path, catalogue);
+    if (!decoder.supported())
+        CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));
+    std::shared_ptr<Picture> picture;
+    try {
+        picture = DecodePicture(path, decoder, pluginFolder, rendlet);
+    } catch (const Error& error) {
+        if (error.number() == ErrorNumber::InvalidPicture)
+            CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));
+        throw;
+    }
+    if (!picture)
+        CannotLoad(
+            path,
+            QStringLiteral("プラグイン「%1」が画像を返しませんでした。").arg(decoder.pluginFile));
+    return picture;
+}
+
+} // namespace quorrel::cli
