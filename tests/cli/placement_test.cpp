@@ -1,0 +1,150 @@
+// quorrel-print on real output: the built-in PDF printer and a queue of a private scheduler
+// whose PPD has margins, rendered at 600 dpi and measured.
+#include "print_program.h"
+#include "rendered_page.h"
+#include "spooled_jobs.h"
+#include "support/private_cupsd.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cups/ipp.h>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace quorrel::test {
+namespace {
+
+constexpr double Tolerance = 0.1; // millimetres
+
+struct Placement {
+    const char* name;
+    const char* printer; // "" for the built-in PDF printer
+    QStringList options;
+    QRectF expected; // millimetres from the printable area's top-left corner
+};
+
+void PrintTo(const Placement& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class PlacedOnPaper : public ::testing::TestWithParam<Placement> {
+  protected:
+    void SetUp() override {
+        if (!*GetParam().printer)
+            return;
+        ASSERT_TRUE(cupsd.Start()) << cupsd.error();
+        ASSERT_TRUE(cupsd.AddQueue(QStringLiteral("SheetA"),
+                                   QStringLiteral(QUORREL_FIXTURES_DIR "/printers/queue_a.ppd")))
+            << cupsd.error();
+    }
+
+    PrintProgram program;
+    PrivateCupsd cupsd;
+};
+
+// The picture's rectangle where the texts put it, from the printable area's corner (the
+// queue's margins included), within 0.1 mm, upright and not mirrored; one page.
+TEST_P(PlacedOnPaper, WithinATenthOfAMillimetreAndUpright) {
+    const Placement& p = GetParam();
+    const QString picture = program.writePicture(QStringLiteral("picture.bmp"), QSize(600, 400));
+    const bool queue = *p.printer;
+    const QString pdf = queue ? cupsd.OutputFile(QString::fromLatin1(p.printer))
+                              : program.file(QStringLiteral("out.pdf"));
+    QStringList printer =
+        queue ? QStringList{QStringLiteral("--printer"), QString::fromLatin1(p.printer)}
+              : QStringList{QStringLiteral("--output"), pdf};
+
+    const PrintProgram::Result dry =
+        program.Run(printer + p.options + QStringList{QStringLiteral("--dry-run"), picture},
+                    queue ? cupsd.server() : QString());
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const PrintProgram::Result r =
+        program.Run(printer + p.options + QStringList{picture}, queue ? cupsd.server() : QString());
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (queue) {
+        ASSERT_TRUE(WaitForJobs(cupsd.server(), QString::fromLatin1(p.printer)));
+    }
+
+    const RenderedPage page(pdf);
+    ASSERT_FALSE(page.image().isNull()) << page.error();
+    EXPECT_EQ(page.pages(), 1);
+    // The printable area's corner on the sheet, as the dry run reports it.
+    const QString area = ReportValue(dry.out, QStringLiteral("印刷可能範囲"));
+    const QRegularExpressionMatch corner =
+        QRegularExpression(QStringLiteral("左 ([0-9.]+) mm、上 ([0-9.]+) mm")).match(area);
+    ASSERT_TRUE(corner.hasMatch()) << area;
+    const double areaLeft = corner.captured(1).toDouble();
+    const double areaTop = corner.captured(2).toDouble();
+    const QRectF ink = page.inkMm();
+    EXPECT_NEAR(ink.left() - areaLeft, p.expected.left(), Tolerance) << area;
+    EXPECT_NEAR(ink.top() - areaTop, p.expected.top(), Tolerance) << area;
+    EXPECT_NEAR(ink.width(), p.expected.width(), Tolerance);
+    EXPECT_NEAR(ink.height(), p.expected.height(), Tolerance);
+    EXPECT_TRUE(Near(page.topLeft(), Qt::red)) << page.topLeft().name();
+    EXPECT_TRUE(Near(page.topRight(), Qt::green)) << page.topRight().name();
+    EXPECT_TRUE(Near(page.bottomLeft(), Qt::blue)) << page.bottomLeft().name();
+    EXPECT_TRUE(Near(page.bottomRight(), Qt::yellow)) << page.bottomRight().name();
+}
+
+QStringList Args(std::initializer_list<const char*> args) {
+    QStringList list;
+    for (const char* a : args)
+        list << QString::fromLatin1(a);
+    return list;
+}
+
+// The 600 x 400 picture's natural size is 55.97 x 37.31 mm (ratio 1.5).
+INSTANTIATE_TEST_SUITE_P(
+    Output, PlacedOnPaper,
+    ::testing::Values(
+        Placement{"PdfOffCentre",
+                  "",
+                  Args({"--left", "10", "--top", "20", "--width", "100", "--height", "50"}),
+                  {10, 20, 100, 50}},
+        // A4 landscape, 297 x 210: (297 - 120) / 2 and (210 - 80) / 2.
+        Placement{"PdfCentredLandscape",
+                  "",
+                  Args({"--landscape", "--center", "--width", "120", "--height", "80"}),
+                  {88.5, 65, 120, 80}},
+        Placement{"QueueOffCentre",
+                  "SheetA",
+                  Args({"--left", "10", "--top", "20", "--width", "100", "--height", "50"}),
+                  {10, 20, 100, 50}},
+        // The layout's paper is the printable area in whole millimetres, 272 x 197 on A4
+        // landscape: (272 - 150) / 2 and (197 - 100) / 2.
+        Placement{"QueueCentredLandscapeKeepRatio",
+                  "SheetA",
+                  Args({"--landscape", "--center", "--keep-ratio", "--width", "150"}),
+                  {61, 48.5, 150, 100}},
+        Placement{
+            "QueuePaperL",
+            "SheetA",
+            Args({"--paper", "L", "--left", "5", "--top", "7.5", "--width", "60", "--keep-ratio"}),
+            {5, 7.5, 60, 40}}),
+    [](const ::testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
+
+// Copies are the driver's: the job asks for two, its name says so, and one page is sent.
+TEST(Copies, TwoCopiesInTheJobsAttributesAndOnePage) {
+    PrivateCupsd cupsd;
+    ASSERT_TRUE(cupsd.Start()) << cupsd.error();
+    ASSERT_TRUE(cupsd.AddQueue(QStringLiteral("SheetA"),
+                               QStringLiteral(QUORREL_FIXTURES_DIR "/printers/queue_a.ppd")));
+    const PrintProgram program;
+    const QString picture = program.writePicture(QStringLiteral("photo.bmp"), QSize(60, 40));
+    const PrintProgram::Result r =
+        program.Run({QStringLiteral("--printer"), QStringLiteral("SheetA"),
+                     QStringLiteral("--copies"), QStringLiteral("2"), picture},
+                    cupsd.server());
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(WaitForJobs(cupsd.server(), QStringLiteral("SheetA")));
+    const QList<SpooledJob> jobs = SpooledJobs(cupsd.server(), QStringLiteral("SheetA"));
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs.front().state, IPP_JSTATE_COMPLETED);
+    EXPECT_EQ(jobs.front().copies, 2);
+    EXPECT_EQ(jobs.front().name, QStringLiteral("Lunavell - photo.bmp (2枚)"));
+    const RenderedPage page(cupsd.OutputFile(QStringLiteral("SheetA")));
+    EXPECT_EQ(page.pages(), 1) << page.error();
+}
+
+} // namespace
+} // namespace quorrel::test
