@@ -1,13 +1,12 @@
 // quorrel-print on real output: the built-in PDF printer and a queue of a private scheduler
 // whose PPD has margins, rendered at 600 dpi and measured.
 #include "print_program.h"
-#include "rendered_page.h"
-#include "spooled_jobs.h"
+#include "support/print_output.h"
 #include "support/private_cupsd.h"
 
+#include <QColor>
 #include <QFile>
 #include <QRegularExpression>
-#include <cups/ipp.h>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,18 +15,25 @@ namespace {
 
 constexpr double Tolerance = 0.1; // millimetres
 
-struct Placement {
+// A colour within a little of another in each channel.
+bool Near(QRgb pixel, const QColor& colour) {
+    return std::abs(qRed(pixel) - colour.red()) <= 40 &&
+           std::abs(qGreen(pixel) - colour.green()) <= 40 &&
+           std::abs(qBlue(pixel) - colour.blue()) <= 40;
+}
+
+struct Case {
     const char* name;
     const char* printer; // "" for the built-in PDF printer
     QStringList options;
     QRectF expected; // millimetres from the printable area's top-left corner
 };
 
-void PrintTo(const Placement& p, std::ostream* os) {
+void PrintTo(const Case& p, std::ostream* os) {
     *os << p.name;
 }
 
-class PlacedOnPaper : public ::testing::TestWithParam<Placement> {
+class PlacedOnPaper : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
         if (!*GetParam().printer)
@@ -45,7 +51,7 @@ class PlacedOnPaper : public ::testing::TestWithParam<Placement> {
 // The picture's rectangle where the texts put it, from the printable area's corner (the
 // queue's margins included), within 0.1 mm, upright and not mirrored; one page.
 TEST_P(PlacedOnPaper, WithinATenthOfAMillimetreAndUpright) {
-    const Placement& p = GetParam();
+    const Case& p = GetParam();
     const QString picture = program.writePicture(QStringLiteral("picture.bmp"), QSize(600, 400));
     const bool queue = *p.printer;
     const QString pdf = queue ? cupsd.OutputFile(QString::fromLatin1(p.printer))
@@ -62,12 +68,14 @@ TEST_P(PlacedOnPaper, WithinATenthOfAMillimetreAndUpright) {
         program.Run(printer + p.options + QStringList{picture}, queue ? cupsd.server() : QString());
     ASSERT_EQ(r.status, 0) << r.err;
     if (queue) {
-        ASSERT_TRUE(WaitForJobs(cupsd.server(), QString::fromLatin1(p.printer)));
+        // The scheduler is this test's own: the program's job is its first.
+        cupsd.UseAsServer();
+        ASSERT_TRUE(WaitForJob(1).completed);
     }
 
-    const RenderedPage page(pdf);
-    ASSERT_FALSE(page.image().isNull()) << page.error();
-    EXPECT_EQ(page.pages(), 1);
+    const QImage page = RenderPdf(pdf);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(PdfPages(pdf), 1);
     // The printable area's corner on the sheet, as the dry run reports it.
     const QString area = ReportValue(dry.out, QStringLiteral("印刷可能範囲"));
     const QRegularExpressionMatch corner =
@@ -75,15 +83,16 @@ TEST_P(PlacedOnPaper, WithinATenthOfAMillimetreAndUpright) {
     ASSERT_TRUE(corner.hasMatch()) << area;
     const double areaLeft = corner.captured(1).toDouble();
     const double areaTop = corner.captured(2).toDouble();
-    const QRectF ink = page.inkMm();
+    const Placement placed = Measure(page);
+    const QRectF& ink = placed.mm;
     EXPECT_NEAR(ink.left() - areaLeft, p.expected.left(), Tolerance) << area;
     EXPECT_NEAR(ink.top() - areaTop, p.expected.top(), Tolerance) << area;
     EXPECT_NEAR(ink.width(), p.expected.width(), Tolerance);
     EXPECT_NEAR(ink.height(), p.expected.height(), Tolerance);
-    EXPECT_TRUE(Near(page.topLeft(), Qt::red)) << page.topLeft().name();
-    EXPECT_TRUE(Near(page.topRight(), Qt::green)) << page.topRight().name();
-    EXPECT_TRUE(Near(page.bottomLeft(), Qt::blue)) << page.bottomLeft().name();
-    EXPECT_TRUE(Near(page.bottomRight(), Qt::yellow)) << page.bottomRight().name();
+    EXPECT_TRUE(Near(placed.topLeft, Qt::red)) << QColor(placed.topLeft).name();
+    EXPECT_TRUE(Near(placed.topRight, Qt::green)) << QColor(placed.topRight).name();
+    EXPECT_TRUE(Near(placed.bottomLeft, Qt::blue)) << QColor(placed.bottomLeft).name();
+    EXPECT_TRUE(Near(placed.bottomRight, Qt::yellow)) << QColor(placed.bottomRight).name();
 }
 
 QStringList Args(std::initializer_list<const char*> args) {
@@ -97,31 +106,30 @@ QStringList Args(std::initializer_list<const char*> args) {
 INSTANTIATE_TEST_SUITE_P(
     Output, PlacedOnPaper,
     ::testing::Values(
-        Placement{"PdfOffCentre",
-                  "",
-                  Args({"--left", "10", "--top", "20", "--width", "100", "--height", "50"}),
-                  {10, 20, 100, 50}},
+        Case{"PdfOffCentre",
+             "",
+             Args({"--left", "10", "--top", "20", "--width", "100", "--height", "50"}),
+             {10, 20, 100, 50}},
         // A4 landscape, 297 x 210: (297 - 120) / 2 and (210 - 80) / 2.
-        Placement{"PdfCentredLandscape",
-                  "",
-                  Args({"--landscape", "--center", "--width", "120", "--height", "80"}),
-                  {88.5, 65, 120, 80}},
-        Placement{"QueueOffCentre",
-                  "SheetA",
-                  Args({"--left", "10", "--top", "20", "--width", "100", "--height", "50"}),
-                  {10, 20, 100, 50}},
+        Case{"PdfCentredLandscape",
+             "",
+             Args({"--landscape", "--center", "--width", "120", "--height", "80"}),
+             {88.5, 65, 120, 80}},
+        Case{"QueueOffCentre",
+             "SheetA",
+             Args({"--left", "10", "--top", "20", "--width", "100", "--height", "50"}),
+             {10, 20, 100, 50}},
         // The layout's paper is the printable area in whole millimetres, 272 x 197 on A4
         // landscape: (272 - 150) / 2 and (197 - 100) / 2.
-        Placement{"QueueCentredLandscapeKeepRatio",
-                  "SheetA",
-                  Args({"--landscape", "--center", "--keep-ratio", "--width", "150"}),
-                  {61, 48.5, 150, 100}},
-        Placement{
-            "QueuePaperL",
-            "SheetA",
-            Args({"--paper", "L", "--left", "5", "--top", "7.5", "--width", "60", "--keep-ratio"}),
-            {5, 7.5, 60, 40}}),
-    [](const ::testing::TestParamInfo<Placement>& row) { return std::string(row.param.name); });
+        Case{"QueueCentredLandscapeKeepRatio",
+             "SheetA",
+             Args({"--landscape", "--center", "--keep-ratio", "--width", "150"}),
+             {61, 48.5, 150, 100}},
+        Case{"QueuePaperL",
+             "SheetA",
+             Args({"--paper", "L", "--left", "5", "--top", "7.5", "--width", "60", "--keep-ratio"}),
+             {5, 7.5, 60, 40}}),
+    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // Copies are the driver's: the job asks for two, its name says so, and one page is sent.
 TEST(Copies, TwoCopiesInTheJobsAttributesAndOnePage) {
@@ -136,14 +144,12 @@ TEST(Copies, TwoCopiesInTheJobsAttributesAndOnePage) {
                      QStringLiteral("--copies"), QStringLiteral("2"), picture},
                     cupsd.server());
     ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_TRUE(WaitForJobs(cupsd.server(), QStringLiteral("SheetA")));
-    const QList<SpooledJob> jobs = SpooledJobs(cupsd.server(), QStringLiteral("SheetA"));
-    ASSERT_EQ(jobs.size(), 1);
-    EXPECT_EQ(jobs.front().state, IPP_JSTATE_COMPLETED);
-    EXPECT_EQ(jobs.front().copies, 2);
-    EXPECT_EQ(jobs.front().name, QStringLiteral("Lunavell - photo.bmp (2枚)"));
-    const RenderedPage page(cupsd.OutputFile(QStringLiteral("SheetA")));
-    EXPECT_EQ(page.pages(), 1) << page.error();
+    cupsd.UseAsServer();
+    const SpooledJob job = WaitForJob(1);
+    EXPECT_TRUE(job.completed);
+    EXPECT_EQ(job.copies, 2);
+    EXPECT_EQ(job.name, QStringLiteral("Lunavell - photo.bmp (2枚)"));
+    EXPECT_EQ(PdfPages(cupsd.OutputFile(QStringLiteral("SheetA"))), 1);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/text_codec.h"
 #include "print/picture_box.h"
 #include "print_fixture.h"
-#include "print_output.h"
+#include "support/print_output.h"
 #include "support/test_pictures.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "print_output.h"
+#include "support/print_output.h"
 
 #include <QDir>
 #include <QElapsedTimer>
