@@ -76,6 +76,7 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
         auto dialogs = std::make_unique<cli::CommandLineDialogs>(*s.spooler);
         cli::CommandLineDialogs* dialog = dialogs.get();
         s.printerDialogs = std::move(dialogs);
+        s.beep = [] {};
         FrmMain& w = folder.window();
         ASSERT_TRUE(w.Form_Load(QString()));
         w.show();
@@ -120,7 +121,7 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
     }
 
     PrintProgram program;
-    ProgramFolder folder;
+    ProgramFolder folder{Printing::SetByTest};
 };
 
 TEST_P(SameAsTheWindow, DryRunReportsTheWindowsTexts) {
