@@ -95,13 +95,6 @@ TEST_P(PlacedOnPaper, WithinATenthOfAMillimetreAndUpright) {
     EXPECT_TRUE(Near(placed.bottomRight, Qt::yellow)) << QColor(placed.bottomRight).name();
 }
 
-QStringList Args(std::initializer_list<const char*> args) {
-    QStringList list;
-    for (const char* a : args)
-        list << QString::fromLatin1(a);
-    return list;
-}
-
 // The 600 x 400 picture's natural size is 55.97 x 37.31 mm (ratio 1.5).
 INSTANTIATE_TEST_SUITE_P(
     Output, PlacedOnPaper,

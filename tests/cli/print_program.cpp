@@ -97,6 +97,13 @@ PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
     return result;
 }
 
+QStringList Args(std::initializer_list<const char*> args) {
+    QStringList list;
+    for (const char* a : args)
+        list << QString::fromLatin1(a);
+    return list;
+}
+
 QString ReportValue(const QString& report, const QString& label) {
     const QString prefix = label + QStringLiteral(": ");
     for (const QString& line : report.split(u'\n'))

@@ -47,6 +47,9 @@ class PrintProgram {
     QTemporaryDir m_dir;
 };
 
+// Arguments written as plain ASCII literals.
+QStringList Args(std::initializer_list<const char*> args);
+
 // A value of one line "label: value" of --dry-run's report.
 QString ReportValue(const QString& report, const QString& label);
 

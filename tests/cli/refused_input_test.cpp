@@ -87,13 +87,6 @@ TEST_P(BeyondThePaper, ExitsWithStatusOneNamingTheRange) {
     EXPECT_FALSE(QFile::exists(output));
 }
 
-QStringList Args(std::initializer_list<const char*> args) {
-    QStringList list;
-    for (const char* a : args)
-        list << QString::fromLatin1(a);
-    return list;
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Limits, BeyondThePaper,
     ::testing::Values(
