@@ -89,10 +89,10 @@ class InstalledLayout : public ::testing::Test {
 TEST_F(InstalledLayout, ProgramFolderCommandAndDesktopFiles) {
     const Installation& in = Installed();
     for (const char* file :
-         {"lib/quorrel/Quorrel", "lib/quorrel/quorrel-plugin-host", "lib/quorrel/Rendlet.so",
-          "lib/quorrel/quorrel-plugin-host", "lib/quorrel/plugins/ifpng.spi",
-          "lib/quorrel/plugins/iftiff.spi", "lib/quorrel/plugins/ifwebp.spi",
-          "share/applications/org.quorrel.quorrel.desktop",
+         {"lib/quorrel/Quorrel", "lib/quorrel/quorrel-print", "share/man/man1/quorrel-print.1",
+          "lib/quorrel/Rendlet.so", "lib/quorrel/quorrel-plugin-host",
+          "lib/quorrel/plugins/ifpng.spi", "lib/quorrel/plugins/iftiff.spi",
+          "lib/quorrel/plugins/ifwebp.spi", "share/applications/org.quorrel.quorrel.desktop",
           "share/metainfo/org.quorrel.quorrel.metainfo.xml",
           "share/icons/hicolor/scalable/apps/org.quorrel.quorrel.svg",
           "share/icons/hicolor/16x16/apps/org.quorrel.quorrel.png",
@@ -106,6 +106,11 @@ TEST_F(InstalledLayout, ProgramFolderCommandAndDesktopFiles) {
     EXPECT_EQ(command.symLinkTarget(), in.file(QStringLiteral("lib/quorrel/Quorrel")));
     EXPECT_EQ(QFileInfo(in.file(QStringLiteral("bin/quorrel"))).canonicalFilePath(),
               QFileInfo(in.file(QStringLiteral("lib/quorrel/Quorrel"))).canonicalFilePath());
+
+    const QFileInfo printCommand(in.file(QStringLiteral("bin/quorrel-print")));
+    EXPECT_TRUE(printCommand.isSymLink());
+    EXPECT_EQ(printCommand.canonicalFilePath(),
+              QFileInfo(in.file(QStringLiteral("lib/quorrel/quorrel-print"))).canonicalFilePath());
 
     const QImage icon(
         in.file(QStringLiteral("share/icons/hicolor/48x48/apps/org.quorrel.quorrel.png")));
@@ -138,6 +143,24 @@ TEST_F(InstalledLayout, DesktopEntryNamesTheProgramItsCommandAndItsFormats) {
         {QStringLiteral("validate"), QStringLiteral("--no-net"),
          Installed().file(QStringLiteral("share/metainfo/org.quorrel.quorrel.metainfo.xml"))});
     EXPECT_EQ(metaCode, 0) << metaOutput.toStdString();
+}
+
+// The installed print command finds its program folder through its link: the bridge and
+// the bundled plug-ins decode a PNG, and the rectangle is the picture's natural size.
+TEST_F(InstalledLayout, PrintCommandRunsFromItsProgramFolder) {
+    QTemporaryDir home;
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString png = home.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(png));
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(home.path()));
+    process.start(Installed().file(QStringLiteral("bin/quorrel-print")),
+                  {QStringLiteral("--dry-run"), png});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("\nW: 56.00\nH: 37.30"))) << out.toStdString();
 }
 
 // The installed command started as the unprivileged user "nobody", with a home folder of its
