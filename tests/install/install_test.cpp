@@ -322,6 +322,40 @@ TEST_F(InstalledProgram, UsesAWritableSettingsFileInAProtectedFolder) {
     EXPECT_FALSE(QFileInfo::exists(settingsFile()));
 }
 
+// The print command of an installed program reads the window's settings where the window
+// keeps them for this user: a plug-in folder named there that holds no plug-in leaves a PNG
+// without a decoder.
+TEST_F(InstalledProgram, PrintCommandReadsTheUsersSettings) {
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString png = home() + QStringLiteral("/picture.png");
+    ASSERT_TRUE(picture.save(png));
+    giveToUser(png);
+    auto dryRun = [&] {
+        QProcess process;
+        process.setProcessEnvironment(ProgramEnvironment(home()));
+        process.start(QStringLiteral("setpriv"),
+                      {QStringLiteral("--reuid=%1").arg(m_uid),
+                       QStringLiteral("--regid=%1").arg(m_gid), QStringLiteral("--clear-groups"),
+                       QStringLiteral("--"), Installed().file(QStringLiteral("bin/quorrel-print")),
+                       QStringLiteral("--dry-run"), png});
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return std::pair{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    };
+    EXPECT_EQ(dryRun().first, 0);
+
+    for (const char* folder : {"/.config", "/.config/Quorrel"})
+        giveToUser(home() + QString::fromLatin1(folder));
+    WriteAll(settingsFile(), "[Option]\r\nPluginPlace=1\r\nPluginPath=" +
+                                 QFile::encodeName(home()) + "/no-plugins\r\n");
+    const auto [status, error] = dryRun();
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(error.contains(QStringLiteral("この形式には対応しておりません。")))
+        << error.toStdString();
+    EXPECT_EQ(ReadAll(settingsFile()), "[Option]\r\nPluginPlace=1\r\nPluginPath=" +
+                                           QFile::encodeName(home()) + "/no-plugins\r\n");
+}
+
 // A copy of the build's program folder somewhere the user may write: a portable program that
 // keeps its settings beside itself and finds the plug-ins that came with it, with no record of
 // them anywhere and nothing written into the user's home.
