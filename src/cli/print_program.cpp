@@ -20,6 +20,9 @@ namespace {
 
 // An error of one phase of the run, reported and turned into that phase's exit status.
 int Report(const Error& error, int status) {
+    // A printer switch that failed has shown its own message already.
+    if (error.number() == ErrorNumber::Cancelled)
+        return status;
     if (error.description() != DescribeError(error.number()))
         WriteError(QStringLiteral("quorrel-print: ") + error.description());
     else
@@ -81,7 +84,11 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
         rectangle = LayOut(options, session.record().PaperWidth, session.record().PaperHeight,
                            natural.width, natural.height);
     } catch (const Error& error) {
-        return Report(error, ExitStatus::BadArguments);
+        // A value the text boxes refuse is the caller's; a picture and paper whose layout the
+        // window could not make either (a 16-bit overflow) cannot be printed.
+        return Report(error, error.number() == ErrorNumber::InvalidArgument
+                                 ? ExitStatus::BadArguments
+                                 : ExitStatus::PrintingFailed);
     }
 
     if (options.dryRun) {

@@ -74,6 +74,9 @@ void PrinterSession::SetUp(const PrintOptions& options, const QString& settingsF
         choice.outputFile = QFileInfo(*options.output).absoluteFilePath();
     // The print command's dialog, answered with the command line's choice.
     m_printer.ShowPrinter(PrintDialogFlags);
+    if (!deviceContext())
+        throw Error(ErrorNumber::SubscriptOutOfRange,
+                    QStringLiteral("プリンタ「%1」を開けません。").arg(m_queue.name));
 }
 
 } // namespace quorrel::cli
