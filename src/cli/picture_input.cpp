@@ -4,8 +4,8 @@
 #include "app/settings.h"
 #include "cli/terminal_messages.h"
 #include "picture/picture_decoder.h"
+#include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
-#include "picture/rendlet_binding.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/file_system.h"
@@ -34,14 +34,16 @@ QString PluginFolder(const QString& settingsFile) {
 } // namespace
 
 std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QString& settingsFile,
-                                                const QString& programFolder) {
+                                                const QString& programFolder,
+                                                const DebugLog& debugLog) {
     if (!IsNormalFile(path))
         CannotLoad(path, QStringLiteral("ファイルが見つかりません。"));
     const QString pluginFolder = PluginFolder(settingsFile);
-    RendletBinding& rendlet = ProgramRendlet(programFolder);
+    // As the window: every plug-in call in a host process of its own.
+    HostPluginCalls plugins(programFolder, &debugLog);
     PluginCatalogue catalogue;
     try {
-        catalogue.BuildPluginTable(pluginFolder, rendlet);
+        catalogue.BuildPluginTable(pluginFolder, plugins);
     } catch (const Error& error) {
         // As at the window's start-up: the rows found before the failure stay.
         WriteError(QStringLiteral("quorrel-print: プラグインフォルダ「%1」の読み取りで失敗しまし"
@@ -54,7 +56,7 @@ std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QStri
         CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));
     std::shared_ptr<Picture> picture;
     try {
-        picture = DecodePicture(path, decoder, pluginFolder, rendlet);
+        picture = DecodePicture(path, decoder, pluginFolder, plugins);
     } catch (const Error& error) {
         if (error.number() == ErrorNumber::InvalidPicture)
             CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));

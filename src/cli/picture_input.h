@@ -5,6 +5,10 @@
 #include <QString>
 #include <memory>
 
+namespace quorrel {
+class DebugLog;
+}
+
 namespace quorrel::cli {
 
 // The picture named on the command line, decoded as the window decodes it: natively, or
@@ -13,6 +17,7 @@ namespace quorrel::cli {
 // in a format nothing decodes, damaged, or that its plug-in cannot decode throws Error whose
 // description says so.
 std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QString& settingsFile,
-                                                const QString& programFolder);
+                                                const QString& programFolder,
+                                                const DebugLog& debugLog);
 
 } // namespace quorrel::cli

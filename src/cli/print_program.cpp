@@ -73,7 +73,8 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
 
     std::shared_ptr<Picture> picture;
     try {
-        picture = LoadCommandLinePicture(options.picture, settingsFile, programFolder);
+        picture = LoadCommandLinePicture(options.picture, settingsFile, programFolder,
+                                         session.debugLog());
     } catch (const Error& error) {
         return Report(error, ExitStatus::PictureNotLoaded);
     }

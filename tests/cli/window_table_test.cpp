@@ -68,8 +68,10 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
     void UseWindow(const Row& r, const QString& picture) {
         folder.writeSettings("PrinterName=Quorrel PDF\r\nPluginPlace=1\r\nPluginPath=" +
                              QByteArray(QUORREL_BIN_DIR "/plugins"));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Rendlet.so"),
-                                folder.file(QStringLiteral("Rendlet.so"))));
+        // The window's own folder: the bridge and the plug-in host beside it.
+        for (const QString& name :
+             {QStringLiteral("Rendlet.so"), QStringLiteral("quorrel-plugin-host")})
+            ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/") + name, folder.file(name)));
         Services& s = folder.services();
         s.spooler = std::make_unique<QtSpooler>();
         s.deviceContexts = std::make_unique<PrinterDeviceContexts>(*s.spooler);
@@ -135,7 +137,7 @@ TEST_P(SameAsTheWindow, DryRunReportsTheWindowsTexts) {
 
     UseWindow(r, picture);
     FrmMain& w = folder.window();
-    ASSERT_TRUE(folder.messages().shown.empty());
+    ASSERT_TRUE(folder.messages().shown.empty()) << folder.messages().shown.front().text;
     EXPECT_EQ(ReportValue(dry.out, QStringLiteral("X")), w.txtPicX->text());
     EXPECT_EQ(ReportValue(dry.out, QStringLiteral("Y")), w.txtPicY->text());
     EXPECT_EQ(ReportValue(dry.out, QStringLiteral("W")), w.txtPicW->text());
