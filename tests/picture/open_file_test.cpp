@@ -19,19 +19,10 @@
 
 using namespace quorrel;
 using quorrel::test::PluginFolder;
+using quorrel::test::RedDescription;
+using quorrel::test::WriteFile;
 
 namespace {
-
-// A 2 x 2 red bitmap in the described plug-in's words.
-const char* const RedDescription = "0 40 16\n40 2 2 24 0 0\nafter-header\nbits 00 00 ff 00\n";
-
-// Writes a file and returns its path.
-QString WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-    return path;
-}
 
 // Writes a picture of one colour and returns its path.
 QString WriteImage(const QString& path, QSize size, const char* format) {

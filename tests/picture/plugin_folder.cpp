@@ -28,9 +28,14 @@ void PluginFolder::addCopy(const QString& source, const QString& name) const {
 }
 
 void PluginFolder::addFile(const QString& name, const QByteArray& bytes) const {
-    QFile f(file(name));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    WriteFile(file(name), bytes);
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_EQ(f.write(bytes), bytes.size()) << path.toStdString();
+    return path;
 }
 
 bool CopyFolder(const QString& from, const QString& to) {

@@ -31,6 +31,13 @@ class PluginFolder {
     QTemporaryDir m_dir;
 };
 
+// A 2 x 2 red bitmap in the described test plug-in's words.
+inline constexpr const char* RedDescription =
+    "0 40 16\n40 2 2 24 0 0\nafter-header\nbits 00 00 ff 00\n";
+
+// Writes a file with the given bytes (a failure fails the test) and returns its path.
+QString WriteFile(const QString& path, const QByteArray& bytes);
+
 // Copies a folder with everything in it; false on any failure.
 bool CopyFolder(const QString& from, const QString& to);
 
