@@ -30,7 +30,7 @@ void PrimeSizeSlider(QScrollBar* slider, float naturalMm, std::int16_t& skipSize
 
 void FrmMain::OpenFile(const QString& pathArgument) {
     try {
-        // 1. One pair of enclosing quotes goes. A path of one quote asks for a text of
+        // One pair of enclosing quotes goes. A path of one quote asks for a text of
         // negative length.
         QString path = pathArgument;
         if (!path.isEmpty() && path.front() == u'"' && path.back() == u'"') {
@@ -38,19 +38,19 @@ void FrmMain::OpenFile(const QString& pathArgument) {
                 throw Error(ErrorNumber::InvalidArgument);
             path = path.mid(1, path.size() - 2);
         }
-        // 2. Only a normal file: not a folder, not a hidden file.
+        // Only a normal file: not a folder, not a hidden file.
         if (!IsNormalFile(path))
             return;
-        // 3.-4.
+        // The caption names the file even when its format turns out unsupported.
         setWindowTitle(QStringLiteral("Lunavell - ") + FileNameOf(path));
         imgPicture->hide();
-        // 5.-7. The decoder by the extension.
+        // The decoder by the extension.
         const PictureDecoder decoder = ChooseDecoder(path, catalogue);
         if (!decoder.supported()) {
             ShowUnsupportedFormat();
             return;
         }
-        // 8. Decode. A plug-in is loaded for this one call, in a host process of its own, and
+        // Decode. A plug-in is loaded for this one call, in a host process of its own, and
         // unloaded with its session; the pointer waits meanwhile.
         std::shared_ptr<Picture> picture;
         {
@@ -61,19 +61,19 @@ void FrmMain::OpenFile(const QString& pathArgument) {
             picture = DecodePicture(path, decoder, settings.PluginPath, plugins,
                                     imgPicture->previewCoverSize());
         }
-        // 9.
+        // imgPicture holds the new picture, or none when decoding gave none.
         imgPicture->setPicture(picture);
-        // 10. The natural size in paper millimetres, and the ratio.
+        // The natural size in paper millimetres, and the ratio.
         if (!picture)
             throw Error(ErrorNumber::ObjectNotSet);
         const auto [w, h] = NaturalSizeOf(*picture);
         layout->PictureRatio = w / h;
-        // 11.-14.
+        // The image at its natural size, the size limits, and the size sliders.
         imgPicture->setMmGeometry(0, 0, w, h);
         layout->UpdateSizeLimits();
         PrimeSizeSlider(sclPicW, w, layout->SkipSizeChange);
         PrimeSizeSlider(sclPicH, h, layout->SkipSizeChange);
-        // 15.-16.
+        // Laid out on the paper by the centring rule, then shown.
         layout->chkCenter_Click();
         imgPicture->show();
     } catch (const Error& error) {
