@@ -3,6 +3,7 @@
 // exit, hang, run out of memory) ends this process and not the program. Texts travel through
 // the answer pipe; the two blocks of a picture through the shared memory file.
 #include "host/plugin_host_protocol.h"
+#include "host/whole_transfer.h"
 #include "shared_blocks.h"
 
 #include "bridge/plugin_api.h"
@@ -61,31 +62,15 @@ void* LoadLibrary(const char* path, std::string& detail) {
 }
 
 bool ReadAll(int fd, void* data, std::size_t size) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = read(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferWhole(
+        static_cast<char*>(data), size,
+        [fd](char* p, std::size_t left, std::size_t) { return read(fd, p, left); });
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferWhole(
+        static_cast<const char*>(data), size,
+        [fd](const char* p, std::size_t left, std::size_t) { return write(fd, p, left); });
 }
 
 bool Answer(AnswerHeader header, const char* data = nullptr) {

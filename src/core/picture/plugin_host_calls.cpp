@@ -2,6 +2,7 @@
 
 #include "bridge/plugin_api.h"
 #include "host/plugin_host_protocol.h"
+#include "host/whole_transfer.h"
 #include "picture/rendlet_binding.h"
 #include "platform/debug_log.h"
 #include "platform/error.h"
@@ -76,19 +77,9 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     sigpending(&pendingBefore);
     const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
 
-    const auto* p = static_cast<const char*>(data);
-    bool written = true;
-    while (size > 0) {
-        const ssize_t n = write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            written = false;
-            break;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    const bool written = host::TransferWhole(
+        static_cast<const char*>(data), size,
+        [fd](const char* p, std::size_t left, std::size_t) { return write(fd, p, left); });
     if (!written && !wasPending) {
         const timespec noWait{};
         sigtimedwait(&pipeSignal, nullptr, &noWait);
@@ -127,18 +118,10 @@ ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline
 
 // Reads size bytes of a file from offset on.
 bool ReadAt(int fd, void* data, std::uint64_t size, std::uint64_t offset) {
-    auto* p = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = pread(fd, p, static_cast<std::size_t>(size), static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::uint64_t>(n);
-        offset += static_cast<std::uint64_t>(n);
-    }
-    return true;
+    return host::TransferWhole(static_cast<char*>(data), static_cast<std::size_t>(size),
+                               [fd, offset](char* p, std::size_t left, std::size_t done) {
+                                   return pread(fd, p, left, static_cast<off_t>(offset + done));
+                               });
 }
 
 // A picture's pixel block is filled in one go: huge pages make that a few hundred page
