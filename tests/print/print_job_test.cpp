@@ -29,6 +29,7 @@ class PagePrinter : public PrinterDevice {
     QImage page;
     QString documentName;
     int finished = 0, abandoned = 0, pages = 0;
+    std::vector<bool> originals; // for each picture drawn: whether its encoded form came along
 
     void Reset(const QByteArray&) override {}
     std::int32_t Caps(std::int32_t index) const override {
@@ -44,7 +45,14 @@ class PagePrinter : public PrinterDevice {
         return m_painter.begin(&page);
     }
     bool NextPage() override { return ++pages > 0; }
-    QPainter* Painter() override { return m_painter.isActive() ? &m_painter : nullptr; }
+    bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                     const EncodedPicture* original) override {
+        if (!m_painter.isActive())
+            return false;
+        originals.push_back(original != nullptr);
+        PaintPicture(m_painter, destination, picture, source, smooth);
+        return true;
+    }
     bool FinishDocument() override {
         ++finished;
         return m_painter.end();

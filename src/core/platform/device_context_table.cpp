@@ -46,6 +46,7 @@ struct DeviceContextTable::Context {
 
 struct DeviceContextTable::Bitmap {
     QImage image;
+    EncodedPicture original; // the picture's encoded form, until something is drawn into it
     std::intptr_t selectedInto = 0; // the memory context holding it (never for the stock one)
 };
 
@@ -225,11 +226,15 @@ std::intptr_t DeviceContextTable::CreateCompatibleDC(std::intptr_t dc) {
     return handle;
 }
 
-std::intptr_t DeviceContextTable::CreateBitmap(const QImage& picture) {
+std::intptr_t DeviceContextTable::CreateBitmap(const QImage& picture,
+                                               const EncodedPicture& original) {
     if (picture.isNull())
         return 0;
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->image = picture;
+    // An encoded form of another size is not this picture's.
+    if (original.uprightSize() == picture.size())
+        bitmap->original = original;
     const std::intptr_t handle = m_nextHandle++;
     m_bitmaps.emplace(handle, std::move(bitmap));
     return handle;
@@ -297,13 +302,27 @@ QRectF DeviceContextTable::ToDevice(const Context& context, double x, double y, 
     return QRectF(origin.x() + x, origin.y() + y, w, h);
 }
 
-QImage* DeviceContextTable::Surface(const Context& context) const {
-    return &m_bitmaps.at(context.bitmap)->image;
+void PaintPicture(QPainter& painter, QRectF destination, const QImage& picture, QRectF source,
+                  bool smooth) {
+    const bool mirrorX = destination.width() < 0, mirrorY = destination.height() < 0;
+    destination = destination.normalized();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
+    if (mirrorX || mirrorY) {
+        const QImage part = picture.copy(source.toAlignedRect()).mirrored(mirrorX, mirrorY);
+        painter.drawImage(destination, part);
+    } else if (source == QRectF(picture.rect())) {
+        painter.drawImage(destination, picture);
+    } else {
+        painter.drawImage(destination, picture, source);
+    }
+    painter.restore();
 }
 
 std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
                                           const QImage& picture, QRectF sourcePixels,
-                                          std::uint32_t rop) {
+                                          std::uint32_t rop, const EncodedPicture* original) {
     if (rop != SRCCOPY || picture.isNull() || destination.width() == 0 ||
         destination.height() == 0 || sourcePixels.width() == 0 || sourcePixels.height() == 0)
         return 0;
@@ -314,36 +333,33 @@ std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
     sourcePixels = sourcePixels.normalized();
     if (!QRectF(picture.rect()).contains(sourcePixels))
         return 0;
+    const bool smooth = target.stretchMode == HALFTONE;
+    if (mirrorX)
+        destination = QRectF(destination.right(), destination.top(), -destination.width(),
+                             destination.height());
+    if (mirrorY)
+        destination = QRectF(destination.left(), destination.bottom(), destination.width(),
+                             -destination.height());
 
-    QPainter* painter = nullptr;
-    QPainter memoryPainter;
     if (target.printer) {
         if (target.document != Document::InPage)
             return 0;
-        painter = target.printer->Painter();
-    } else {
-        QImage* surface = Surface(target);
-        if (!memoryPainter.begin(surface))
-            return 0;
-        memoryPainter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter = &memoryPainter;
+        // The encoded form stands for the whole picture as it is, unmirrored.
+        const bool whole = original && !original->isNull() && !mirrorX && !mirrorY &&
+                           sourcePixels == QRectF(picture.rect());
+        return target.printer->DrawPicture(destination, picture, sourcePixels, smooth,
+                                           whole ? original : nullptr)
+                   ? 1
+                   : 0;
     }
-    if (!painter || !painter->isActive())
+    Bitmap& surface = *m_bitmaps.at(target.bitmap);
+    QPainter painter;
+    if (!painter.begin(&surface.image))
         return 0;
-
-    painter->save();
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, target.stretchMode == HALFTONE);
-    // Pictures reach the device with exactly their pixels, never re-encoded lossily.
-    painter->setRenderHint(QPainter::LosslessImageRendering, true);
-    if (mirrorX || mirrorY) {
-        const QImage part = picture.copy(sourcePixels.toAlignedRect()).mirrored(mirrorX, mirrorY);
-        painter->drawImage(destination, part);
-    } else if (sourcePixels == QRectF(picture.rect())) {
-        painter->drawImage(destination, picture);
-    } else {
-        painter->drawImage(destination, picture, sourcePixels);
-    }
-    painter->restore();
+    // Painted into, the bitmap is no longer the picture its encoded form shows.
+    surface.original = EncodedPicture();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    PaintPicture(painter, destination, picture, sourcePixels, smooth);
     return 1;
 }
 
@@ -364,10 +380,10 @@ std::int32_t DeviceContextTable::StretchBlt(std::intptr_t dc, std::int32_t x, st
         return 0;
     // A copy of its own when the source is the target's own bitmap, so that painting on the
     // target never moves the target's pixels (a section's bits stay where they are).
-    const QImage picture =
-        from->bitmap == target->bitmap ? Surface(*from)->copy() : *Surface(*from);
+    const Bitmap& bitmap = *m_bitmaps.at(from->bitmap);
+    const QImage picture = from->bitmap == target->bitmap ? bitmap.image.copy() : bitmap.image;
     return Transfer(*target, ToDevice(*target, x, y, w, h), picture,
-                    ToDevice(*from, sx, sy, sw, sh), rop);
+                    ToDevice(*from, sx, sy, sw, sh), rop, &bitmap.original);
 }
 
 std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x, std::int32_t y,
@@ -389,7 +405,8 @@ std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x,
         picture = picture.mirrored(false, true);
         sourcePixels = QRectF(sx, rows - sy - sh, sw, sh);
     }
-    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop) == 0)
+    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop, nullptr) ==
+        0)
         return 0;
     return std::abs(sh);
 }

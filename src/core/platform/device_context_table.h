@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/device_contexts.h"
+#include "platform/encoded_picture.h"
 
 #include <QImage>
 #include <QPointF>
@@ -29,13 +30,23 @@ class PrinterDevice {
     virtual bool BeginDocument(const QString& name) = 0;
     // Moves on to the document's next page.
     virtual bool NextPage() = 0;
-    // The painter on the open page; nullptr outside a document.
-    virtual QPainter* Painter() = 0;
+    // Draws the source rectangle of a picture (its pixels) into the destination on the open
+    // page: device pixels from the sheet's top-left corner, y downwards, a negative width or
+    // height mirroring along that axis; smooth: scaled smoothly. original: when not nullptr,
+    // the encoded form of exactly the whole picture, drawn unmirrored, for a device that can
+    // carry it as it stands. False when nothing was drawn (outside a page, a failure).
+    virtual bool DrawPicture(QRectF destination, const QImage& picture, QRectF source,
+                             bool smooth, const EncodedPicture* original) = 0;
     // Ends the document and hands it to the spooler; false when that fails.
     virtual bool FinishDocument() = 0;
     // Ends the document without handing anything to the spooler.
     virtual void AbandonDocument() = 0;
 };
+
+// Paints the source rectangle of a picture into the destination, as DrawPicture draws it (a
+// negative destination extent mirrors); smooth: scaled smoothly.
+void PaintPicture(QPainter& painter, QRectF destination, const QImage& picture, QRectF source,
+                  bool smooth);
 
 // The device contexts and bitmaps of the program, by handle: printers (made by
 // MakePrinter) and memory devices on bitmaps held as QImages. Handles are never reused, so a
@@ -64,7 +75,7 @@ class DeviceContextTable : public DeviceContexts {
     std::int32_t AbortDoc(std::intptr_t dc) override;
 
     std::intptr_t CreateCompatibleDC(std::intptr_t dc) override;
-    std::intptr_t CreateBitmap(const QImage& picture) override;
+    std::intptr_t CreateBitmap(const QImage& picture, const EncodedPicture& original = {}) override;
     std::intptr_t CreateDIBSection(std::intptr_t dc, const BitmapInfoHeader& header,
                                    std::uint32_t usage, std::uint8_t** bits) override;
     std::intptr_t SelectObject(std::intptr_t dc, std::intptr_t object) override;
@@ -101,10 +112,10 @@ class DeviceContextTable : public DeviceContexts {
     Context* FindContext(std::intptr_t dc) const;
     // A transfer of part of a picture onto a context: both rectangles in the logical units of
     // their contexts, a negative extent mirroring, as a device does.
+    // original: the encoded form of the whole picture, or nullptr.
     std::int32_t Transfer(Context& target, QRectF destination, const QImage& picture,
-                          QRectF sourcePixels, std::uint32_t rop);
+                          QRectF sourcePixels, std::uint32_t rop, const EncodedPicture* original);
     QRectF ToDevice(const Context& context, double x, double y, double w, double h) const;
-    QImage* Surface(const Context& context) const;
 
     std::map<std::intptr_t, std::unique_ptr<Context>> m_contexts;
     std::map<std::intptr_t, std::unique_ptr<Bitmap>> m_bitmaps;

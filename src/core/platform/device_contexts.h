@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/encoded_picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -93,8 +95,12 @@ class DeviceContexts {
     // A memory device context compatible with dc (0 for the screen), holding a 1 x 1 stock
     // bitmap until another is selected into it.
     virtual std::intptr_t CreateCompatibleDC(std::intptr_t dc) = 0;
-    // A bitmap holding the picture (shared, not copied); 0 for an empty picture.
-    virtual std::intptr_t CreateBitmap(const QImage& picture) = 0;
+    // A bitmap holding the picture (shared, not copied); 0 for an empty picture. original: the
+    // picture's encoded form (a JPEG file's), if it has one; the bitmap keeps it until
+    // anything is drawn into it, and a printer may take it for a transfer of the whole
+    // bitmap.
+    virtual std::intptr_t CreateBitmap(const QImage& picture,
+                                       const EncodedPicture& original = {}) = 0;
     // A 24-bit top-down section as the header describes it, its pixel bytes zeroed and
     // addressed through *bits while the section lives; 0 (and *bits nullptr) when the header
     // describes no such bitmap.

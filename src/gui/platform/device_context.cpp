@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QPageLayout>
+#include <QTemporaryDir>
 #include <QPrinter>
 #include <cups/cups.h>
 
@@ -73,8 +74,7 @@ std::int32_t DeviceContext::Caps(std::int32_t index) const {
 }
 
 double DeviceContext::DotsPerMm() const {
-    const QPrinter& painted = m_jobPrinter ? *m_jobPrinter : *m_printer;
-    return painted.resolution() / 25.4;
+    return m_printer->resolution() / 25.4;
 }
 
 QPointF DeviceContext::PrintableOrigin() const {
@@ -84,59 +84,59 @@ QPointF DeviceContext::PrintableOrigin() const {
 }
 
 bool DeviceContext::BeginDocument(const QString& name) {
-    if (m_painter.isActive())
+    if (m_document)
         return false;
     m_documentName = name;
-    QPrinter* target = m_printer.get();
+    m_documentFile = m_settings.outputFile;
     if (!m_queue.pdf) {
-        // A queue's document is painted into a PDF file of its own with the queue's page.
+        // A queue's document goes into a PDF file of its own, sent when it is finished.
         m_jobFolder = std::make_unique<QTemporaryDir>();
         if (!m_jobFolder->isValid()) {
             m_jobFolder.reset();
             return false;
         }
-        m_jobPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_jobPrinter->setOutputFormat(QPrinter::PdfFormat);
-        m_jobPrinter->setOutputFileName(m_jobFolder->filePath(QStringLiteral("job.pdf")));
-        m_jobPrinter->setPageLayout(m_printer->pageLayout());
-        m_jobPrinter->setFullPage(true);
-        target = m_jobPrinter.get();
+        m_documentFile = m_jobFolder->filePath(QStringLiteral("job.pdf"));
     }
-    target->setDocName(name);
-    if (!m_painter.begin(target)) {
-        m_jobPrinter.reset();
+    m_document = std::make_unique<PdfDocument>();
+    if (!m_document->Open(m_documentFile, name) || !BeginPage()) {
+        m_document.reset();
         m_jobFolder.reset();
         return false;
     }
     return true;
 }
 
+bool DeviceContext::BeginPage() {
+    // The sheet as it lies, in the whole points the page layout gives.
+    return m_document->BeginPage(QSizeF(m_printer->pageLayout().fullRectPoints().size()),
+                                 m_printer->resolution());
+}
+
 bool DeviceContext::NextPage() {
-    QPrinter* target = m_jobPrinter ? m_jobPrinter.get() : m_printer.get();
-    return m_painter.isActive() && target->newPage();
+    return m_document && BeginPage();
 }
 
-QPainter* DeviceContext::Painter() {
-    return m_painter.isActive() ? &m_painter : nullptr;
-}
-
-void DeviceContext::EndPainting() {
-    if (m_painter.isActive())
-        m_painter.end();
+bool DeviceContext::DrawPicture(QRectF destination, const QImage& picture, QRectF source,
+                                bool smooth, const EncodedPicture* original) {
+    if (!m_document)
+        return false;
+    if (original)
+        return m_document->DrawJpeg(destination, *original, smooth);
+    return m_document->DrawImage(destination, picture, source, smooth);
 }
 
 bool DeviceContext::FinishDocument() {
-    if (!m_painter.isActive())
+    if (!m_document)
         return false;
-    const bool painted = m_painter.end();
+    const bool written = m_document->Finish();
+    m_document.reset();
     m_lastJob = 0;
-    if (!m_jobPrinter)
-        return painted;
+    if (m_queue.pdf)
+        return written;
 
-    const QByteArray file = m_jobPrinter->outputFileName().toLocal8Bit();
-    m_jobPrinter.reset();
+    const QByteArray file = QFile::encodeName(m_documentFile);
     bool sent = false;
-    if (painted) {
+    if (written) {
         const QByteArray queue = m_queue.name.toLocal8Bit();
         const QByteArray title = m_documentName.toUtf8();
         const QByteArray media = m_settings.pageSize.key().toUtf8();
@@ -157,18 +157,13 @@ bool DeviceContext::FinishDocument() {
 }
 
 void DeviceContext::AbandonDocument() {
-    if (!m_painter.isActive())
+    if (!m_document)
         return;
-    (m_jobPrinter ? *m_jobPrinter : *m_printer).abort();
-    EndPainting();
-    if (m_jobPrinter) {
-        // The queue's file goes with its folder, unsent.
-        m_jobPrinter.reset();
-        m_jobFolder.reset();
-    } else {
-        // The PDF printer's file would look like a finished print: remove it.
-        QFile::remove(m_printer->outputFileName());
-    }
+    // The PDF printer's file would look like a finished print, and a queue's goes unsent:
+    // both are removed.
+    m_document->Discard();
+    m_document.reset();
+    m_jobFolder.reset();
 }
 
 std::unique_ptr<PrinterDevice> PrinterDeviceContexts::MakePrinter(const QString& deviceName,

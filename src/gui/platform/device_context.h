@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/device_context_table.h"
+#include "platform/pdf_document.h"
 #include "platform/printer_settings.h"
 #include "platform/spooler.h"
 
 #include <QMarginsF>
-#include <QPainter>
 #include <QRectF>
 #include <QTemporaryDir>
 #include <memory>
@@ -18,10 +18,12 @@ namespace quorrel {
 // mode, with the printable area of the sheet as the queue reports it (the PDF printer: the
 // whole sheet). Positions on the printable area are offset by printableAreaMm().topLeft().
 //
-// A document is painted as PDF: the PDF printer's straight into its output file, a queue's
-// into a file of its own that is handed to the queue as one job (named after the document,
-// with the copies of the settings) when the document ends, and deleted unsent when it is
-// abandoned.
+// The QPrinter gives the dialogs, the page layout, the margins, the resolution and the copies;
+// a document is drawn as PDF by a writer of our own: the PDF printer's straight into its
+// output file, a queue's into a file of its own that is handed to the queue as one job (named
+// after the document, with the copies of the settings) when the document ends, and deleted
+// unsent when it is abandoned. The pages are the sheet as it lies, in whole points, as the
+// printer's page layout gives them.
 class DeviceContext : public PrinterDevice {
   public:
     DeviceContext(QueueDescription queue, const QByteArray& settings);
@@ -33,7 +35,8 @@ class DeviceContext : public PrinterDevice {
     QPointF PrintableOrigin() const override;
     bool BeginDocument(const QString& name) override;
     bool NextPage() override;
-    QPainter* Painter() override;
+    bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                     const EncodedPicture* original) override;
     bool FinishDocument() override;
     void AbandonDocument() override;
 
@@ -48,17 +51,17 @@ class DeviceContext : public PrinterDevice {
     int lastJob() const { return m_lastJob; }
 
   private:
-    void EndPainting();
+    bool BeginPage();
 
     QueueDescription m_queue;
     std::unique_ptr<QPrinter> m_printer;
     PageSettings m_settings;
     QMarginsF m_portraitMarginsMm;
-    // The document being painted: on m_printer (PDF printer) or on m_jobPrinter (a queue).
-    std::unique_ptr<QPrinter> m_jobPrinter;
+    // The document being drawn, and for a queue the folder of its file.
+    std::unique_ptr<PdfDocument> m_document;
     std::unique_ptr<QTemporaryDir> m_jobFolder;
+    QString m_documentFile;
     QString m_documentName;
-    QPainter m_painter;
     int m_lastJob = 0;
 };
 
