@@ -7,9 +7,12 @@
 #include "print/picture_box.h"
 #include "print_fixture.h"
 #include "support/print_output.h"
+#include "support/read_only_folder.h"
 #include "support/test_pictures.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,16 +23,6 @@ namespace quorrel::test {
 namespace {
 
 constexpr double Tolerance = 0.1; // mm
-
-// Close to a colour (rendering may soften it slightly).
-::testing::AssertionResult Near(QRgb actual, QRgb expected) {
-    if (std::abs(qRed(actual) - qRed(expected)) < 24 &&
-        std::abs(qGreen(actual) - qGreen(expected)) < 24 &&
-        std::abs(qBlue(actual) - qBlue(expected)) < 24)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << std::hex << "colour " << actual << " instead of " << expected;
-}
 
 class PrintCommandTest : public CupsTest {
   protected:
@@ -144,10 +137,10 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
     EXPECT_NEAR(p.mm.top(), c.top, Tolerance);
     EXPECT_NEAR(p.mm.width(), c.width, Tolerance);
     EXPECT_NEAR(p.mm.height(), c.height, Tolerance);
-    EXPECT_TRUE(Near(p.topLeft, qRgb(255, 0, 0)));
-    EXPECT_TRUE(Near(p.topRight, qRgb(0, 255, 0)));
-    EXPECT_TRUE(Near(p.bottomLeft, qRgb(0, 0, 255)));
-    EXPECT_TRUE(Near(p.bottomRight, qRgb(255, 255, 0)));
+    EXPECT_TRUE(NearColour(p.topLeft, qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearColour(p.topRight, qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearColour(p.bottomLeft, qRgb(0, 0, 255)));
+    EXPECT_TRUE(NearColour(p.bottomRight, qRgb(255, 255, 0)));
     // The direct stretch did it at once.
     EXPECT_TRUE(debugLog().contains(QStringLiteral("StretchBlt():1\r\nEndPage():1")));
     EXPECT_FALSE(window().picPicture->holder.hasPicture());
@@ -191,6 +184,17 @@ TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
 }
 
 // --- the job ----------------------------------------------------------------------------------
+
+// The document's title in the PDF is the document name, Japanese and all.
+TEST_F(PrintCommandTest, PdfTitleIsTheDocumentName) {
+    Open(QtSpooler::PdfPrinterName());
+    window().setWindowTitle(QStringLiteral("Lunavell - 夏の写真.jpg"));
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+    Print(Choice(QtSpooler::PdfPrinterName(), DMORIENT_PORTRAIT, 2));
+    EXPECT_TRUE(folder().messages().shown.empty());
+    EXPECT_EQ(PdfTitle(pdfFile()), QStringLiteral("Lunavell - 夏の写真.jpg (2枚)"));
+}
 
 struct CopiesCase {
     std::int16_t copies;
@@ -299,6 +303,51 @@ TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
 INSTANTIATE_TEST_SUITE_P(Texts, BadTextTest,
                          ::testing::Values(BadTextCase{"NotANumber", "abc", 13},
                                            BadTextCase{"Overflow", "1e30", 6}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct WriteFailureCase {
+    const char* name;
+    bool fullDevice; // the output is /dev/full, else a file in a folder that may not be written
+};
+
+void PrintTo(const WriteFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteFailureTest : public PrintCommandTest,
+                         public ::testing::WithParamInterface<WriteFailureCase> {};
+
+// A PDF that cannot be written is a failed print, never a success: the failure message, and
+// no half-written file left behind (a device is written to, never removed).
+TEST_P(WriteFailureTest, FailedPrintAndNoFileLeft) {
+    Open(QtSpooler::PdfPrinterName());
+    Place(QuadrantPicture(400, 300), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+    const QString locked = m_folder->file(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+    DialogChoice choice = Choice(QtSpooler::PdfPrinterName());
+    choice.outputFile =
+        GetParam().fullDevice ? QStringLiteral("/dev/full") : locked + QStringLiteral("/out.pdf");
+    if (GetParam().fullDevice && !QFileInfo::exists(choice.outputFile))
+        GTEST_SKIP() << "no /dev/full here";
+    {
+        const ReadOnlyFolder readOnly(locked);
+        Print(choice);
+    }
+
+    ASSERT_EQ(folder().messages().shown.size(), 1u);
+    EXPECT_EQ(folder().messages().shown[0].text, QStringLiteral("印刷処理で失敗しました。"));
+    EXPECT_EQ(folder().messages().shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_TRUE(debugLog().contains(QStringLiteral("EndDoc() :0")));
+    if (GetParam().fullDevice)
+        EXPECT_TRUE(QFileInfo::exists(choice.outputFile));
+    else
+        EXPECT_FALSE(QFileInfo::exists(choice.outputFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureTest,
+                         ::testing::Values(WriteFailureCase{"ReadOnlyFolder", false},
+                                           WriteFailureCase{"FullDevice", true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The scheduler gone after start-up: the print fails with the failure message, at once.

@@ -16,7 +16,7 @@ QString Run(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0)
         return {};
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 bool White(QRgb pixel) {
@@ -64,12 +64,30 @@ Placement Measure(const QImage& page, int dpi) {
     return p;
 }
 
+::testing::AssertionResult NearColour(QRgb actual, QRgb expected) {
+    if (std::abs(qRed(actual) - qRed(expected)) < 24 &&
+        std::abs(qGreen(actual) - qGreen(expected)) < 24 &&
+        std::abs(qBlue(actual) - qBlue(expected)) < 24)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << std::hex << "colour " << actual << " instead of " << expected;
+}
+
 int PdfPages(const QString& pdf) {
     const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
     for (const QString& line : info.split(QLatin1Char('\n')))
         if (line.startsWith(QStringLiteral("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+QString PdfTitle(const QString& pdf) {
+    const QString info =
+        Run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Title:")))
+            return line.mid(6).trimmed();
+    return {};
 }
 
 std::vector<QStringList> PdfImages(const QString& pdf) {

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 // What a print put on paper, read back from its PDF with the poppler tools and from the
 // private scheduler: the rendered page, where the picture lies on it, the images embedded,
@@ -21,8 +22,14 @@ struct Placement {
 };
 Placement Measure(const QImage& page, int dpi = 600);
 
+// Close to a colour (rendering and JPEG coding may soften it slightly).
+::testing::AssertionResult NearColour(QRgb actual, QRgb expected);
+
 // The number of pages of a PDF (pdfinfo); -1 when it cannot be read.
 int PdfPages(const QString& pdf);
+
+// The title in a PDF's document information (pdfinfo); empty when there is none.
+QString PdfTitle(const QString& pdf);
 
 // The images of a PDF as pdfimages -list reports them, one row of columns each.
 std::vector<QStringList> PdfImages(const QString& pdf);

@@ -46,7 +46,7 @@ struct DeviceContextTable::Context {
 
 struct DeviceContextTable::Bitmap {
     QImage image;
-    EncodedPicture original; // the picture's encoded form, until something is drawn into it
+    EncodedPicture original;        // the picture's encoded form, until something is drawn into it
     std::intptr_t selectedInto = 0; // the memory context holding it (never for the stock one)
 };
 
@@ -405,8 +405,7 @@ std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x,
         picture = picture.mirrored(false, true);
         sourcePixels = QRectF(sx, rows - sy - sh, sw, sh);
     }
-    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop, nullptr) ==
-        0)
+    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop, nullptr) == 0)
         return 0;
     return std::abs(sh);
 }

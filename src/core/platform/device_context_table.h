@@ -35,8 +35,8 @@ class PrinterDevice {
     // height mirroring along that axis; smooth: scaled smoothly. original: when not nullptr,
     // the encoded form of exactly the whole picture, drawn unmirrored, for a device that can
     // carry it as it stands. False when nothing was drawn (outside a page, a failure).
-    virtual bool DrawPicture(QRectF destination, const QImage& picture, QRectF source,
-                             bool smooth, const EncodedPicture* original) = 0;
+    virtual bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                             const EncodedPicture* original) = 0;
     // Ends the document and hands it to the spooler; false when that fails.
     virtual bool FinishDocument() = 0;
     // Ends the document without handing anything to the spooler.

@@ -62,8 +62,8 @@ EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformat
         const bool exif = marker == 0xE1 && Tagged(d, payload, size, "Exif\0\0", 6);
         if (turned && !exif)
             kept.append(d.mid(start, at - start));
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                                  marker != 0xC8 && marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (!startOfFrame || frame)
             continue;
         // Baseline (C0) and progressive (C2) Huffman coding only.

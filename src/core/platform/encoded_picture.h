@@ -30,7 +30,6 @@ struct EncodedPicture {
 // hierarchical coding, a colour picture coded as RGB (which readers and decoders tell apart
 // differently), a frame without a height, or no frame at all. A turned picture's Exif
 // segments are left out of the stream, so that no reader turns it a second time.
-EncodedPicture PdfReadyJpeg(const QByteArray& file,
-                            QImageIOHandler::Transformations orientation);
+EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformations orientation);
 
 } // namespace quorrel

@@ -189,9 +189,8 @@ void PdfDocument::Place(int image, const QTransform& toDevice, const QRectF& cli
              Number(r.height()) + " re W n\n";
     }
     const QTransform m = toDevice * m_page.toPage;
-    c += Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' +
-         Number(m.m22()) + ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n" + name +
-         " Do\nQ\n";
+    c += Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' + Number(m.m22()) +
+         ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n" + name + " Do\nQ\n";
 }
 
 bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
@@ -211,7 +210,8 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
     };
     bool ok = true;
     for (int top = area.top(); top <= area.bottom() && ok && !m_failed; top += StripRows) {
-        const QRect band(area.left(), top, area.width(), std::min(StripRows, area.bottom() + 1 - top));
+        const QRect band(area.left(), top, area.width(),
+                         std::min(StripRows, area.bottom() + 1 - top));
         const QImage rows = RgbRows(picture, band);
         if (rows.isNull()) {
             ok = false;
@@ -228,8 +228,7 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
     return ok && !m_failed;
 }
 
-bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source,
-                            bool smooth) {
+bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth) {
     if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() ||
         destination.width() == 0 || destination.height() == 0)
         return false;
@@ -242,11 +241,10 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
 
     const int image = NewObject(), length = NewObject();
     BeginObject(image);
-    Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) +
-        " /Height " + Number(qint64(area.height())) +
-        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate " +
-        (smooth ? "true" : "false") + " /Filter /FlateDecode /Length " +
-        Number(qint64(length)) + " 0 R >>\nstream\n");
+    Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) + " /Height " +
+        Number(qint64(area.height())) +
+        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
+        " /Filter /FlateDecode /Length " + Number(qint64(length)) + " 0 R >>\nstream\n");
     const qint64 start = Offset();
     const bool deflated = DeflateRows(picture, area);
     const qint64 bytes = Offset() - start;
@@ -263,8 +261,8 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
 }
 
 bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth) {
-    if (!isOpen() || m_failed || m_page.object == 0 || jpeg.isNull() ||
-        jpeg.storedSize.isEmpty() || destination.width() == 0 || destination.height() == 0)
+    if (!isOpen() || m_failed || m_page.object == 0 || jpeg.isNull() || jpeg.storedSize.isEmpty() ||
+        destination.width() == 0 || destination.height() == 0)
         return false;
     const int image = NewObject();
     BeginObject(image);
@@ -291,8 +289,8 @@ void PdfDocument::EndPage() {
         return;
     const int contents = NewObject();
     BeginObject(contents);
-    Put("<< /Length " + Number(qint64(m_page.content.size())) + " >>\nstream\n" +
-        m_page.content + "endstream\nendobj\n");
+    Put("<< /Length " + Number(qint64(m_page.content.size())) + " >>\nstream\n" + m_page.content +
+        "endstream\nendobj\n");
     BeginObject(m_page.object);
     Put("<< /Type /Page /Parent " + Number(qint64(PagesObject)) + " 0 R /MediaBox [0 0 " +
         Number(m_page.sizePoints.width()) + ' ' + Number(m_page.sizePoints.height()) +
@@ -315,13 +313,13 @@ bool PdfDocument::Finish() {
     BeginObject(CatalogObject);
     Put("<< /Type /Catalog /Pages " + Number(qint64(PagesObject)) + " 0 R >>\nendobj\n");
     BeginObject(InfoObject);
-    Put("<< /Title " + TextString(m_title) + " /Producer (Quorrel " QUORREL_VERSION
-        ") /CreationDate " +
+    Put("<< /Title " + TextString(m_title) +
+        " /Producer (Quorrel " QUORREL_VERSION ") /CreationDate " +
         DateString(QDateTime::currentDateTime()) + " >>\nendobj\n");
 
     const qint64 xref = Offset();
-    QByteArray table = "xref\n0 " + Number(qint64(m_offsets.size() + 1)) +
-                       "\n0000000000 65535 f \n";
+    QByteArray table =
+        "xref\n0 " + Number(qint64(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
     for (const qint64 offset : m_offsets)
         table += Number(offset).rightJustified(10, '0') + " 00000 n \n";
     Put(table);

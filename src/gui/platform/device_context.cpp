@@ -5,8 +5,8 @@
 
 #include <QFile>
 #include <QPageLayout>
-#include <QTemporaryDir>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <cups/cups.h>
 
 namespace quorrel {

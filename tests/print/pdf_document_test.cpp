@@ -1,0 +1,113 @@
+// The PDF writer on its own, its output read back by the poppler tools: pictures placed at the
+// rectangle given, mirrored and cut as asked, smoothed only when asked.
+#include "platform/pdf_document.h"
+#include "support/print_output.h"
+#include "support/test_pictures.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace quorrel::test {
+namespace {
+
+constexpr double Dpi = 1200;
+constexpr double Tolerance = 0.1; // mm
+
+// Device pixels of millimetres at the page's resolution.
+double Pixels(double mm) {
+    return mm / 25.4 * Dpi;
+}
+
+// A page of 60 x 50 mm in points.
+const QSizeF PagePoints(60 / 25.4 * 72, 50 / 25.4 * 72);
+
+struct DrawCase {
+    const char* name;
+    QRectF source;         // of the 40 x 30 quadrant picture
+    bool mirrorX, mirrorY; // the destination's extents negative
+    bool smooth;
+    int imageWidth;      // of the image in the file
+    QRgb tl, tr, bl, br; // the corners on paper
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr QRgb Red = qRgb(255, 0, 0), Green = qRgb(0, 255, 0), Blue = qRgb(0, 0, 255),
+               Yellow = qRgb(255, 255, 0);
+
+const DrawCase DrawCases[] = {
+    {"Whole", QRectF(0, 0, 40, 30), false, false, false, 40, Red, Green, Blue, Yellow},
+    {"MirroredBothWays", QRectF(0, 0, 40, 30), true, true, true, 40, Yellow, Blue, Green, Red},
+    {"MirroredSideways", QRectF(0, 0, 40, 30), true, false, false, 40, Green, Red, Yellow, Blue},
+    // Half a pixel in from the left: whole pixels in the file, cut to the rectangle on paper.
+    {"PartOfThePicture", QRectF(10.5, 0, 20, 30), false, false, false, 21, Red, Green, Blue,
+     Yellow},
+};
+
+class PdfDrawTest : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(PdfDrawTest, PictureLiesAtTheRectangle) {
+    const DrawCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("page.pdf"));
+    PdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
+    ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
+    // 10 mm from the left, 12.5 mm from the top, 30 x 20 mm.
+    QRectF destination(Pixels(10), Pixels(12.5), Pixels(30), Pixels(20));
+    if (c.mirrorX)
+        destination = QRectF(destination.right(), destination.top(), -destination.width(),
+                             destination.height());
+    if (c.mirrorY)
+        destination = QRectF(destination.left(), destination.bottom(), destination.width(),
+                             -destination.height());
+    ASSERT_TRUE(pdf.DrawImage(destination, QuadrantPicture(40, 30), c.source, c.smooth));
+    ASSERT_TRUE(pdf.Finish());
+
+    const QImage page = RenderPdf(file);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width() * 25.4 / 600, 60, 0.5);
+    const Placement p = Measure(page);
+    EXPECT_NEAR(p.mm.left(), 10, Tolerance);
+    EXPECT_NEAR(p.mm.top(), 12.5, Tolerance);
+    EXPECT_NEAR(p.mm.width(), 30, Tolerance);
+    EXPECT_NEAR(p.mm.height(), 20, Tolerance);
+    EXPECT_TRUE(NearColour(p.topLeft, c.tl));
+    EXPECT_TRUE(NearColour(p.topRight, c.tr));
+    EXPECT_TRUE(NearColour(p.bottomLeft, c.bl));
+    EXPECT_TRUE(NearColour(p.bottomRight, c.br));
+
+    const std::vector<QStringList> images = PdfImages(file);
+    ASSERT_EQ(images.size(), 1u);
+    // page num type width height color comp bpc enc interp ...
+    ASSERT_GE(images[0].size(), 10);
+    EXPECT_EQ(images[0][3], QString::number(c.imageWidth));
+    EXPECT_EQ(images[0][4], QStringLiteral("30"));
+    EXPECT_EQ(images[0][9], c.smooth ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, PdfDrawTest, ::testing::ValuesIn(DrawCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Nothing is drawn outside a page, from outside the picture or into an empty rectangle.
+TEST(PdfDocumentTest, UndrawableRequestsFail) {
+    QTemporaryDir folder;
+    PdfDocument pdf;
+    const QImage picture = QuadrantPicture(40, 30);
+    const QRectF whole(0, 0, 40, 30), destination(0, 0, 100, 100);
+    EXPECT_FALSE(pdf.DrawImage(destination, picture, whole, false)); // not open
+    ASSERT_TRUE(pdf.Open(folder.filePath(QStringLiteral("page.pdf")), QString()));
+    EXPECT_FALSE(pdf.DrawImage(destination, picture, whole, false)); // no page
+    ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
+    EXPECT_FALSE(pdf.DrawImage(destination, picture, QRectF(30, 0, 20, 30), false));
+    EXPECT_FALSE(pdf.DrawImage(QRectF(0, 0, 0, 100), picture, whole, false));
+    EXPECT_FALSE(pdf.DrawImage(destination, QImage(), whole, false));
+    EXPECT_TRUE(pdf.DrawImage(destination, picture, whole, false));
+    EXPECT_TRUE(pdf.Finish());
+    EXPECT_EQ(PdfPages(folder.filePath(QStringLiteral("page.pdf"))), 1);
+}
+
+} // namespace
+} // namespace quorrel::test
