@@ -1,11 +1,14 @@
 // Prints one picture file to the built-in PDF printer the way the print command does (the
-// picture decoded at full size, the direct stretch in 0.01 mm, lossless images) and reports
-// where the time and the memory go:
+// picture decoded at full size by the program's own loader for BMP, GIF and JPEG, with a JPEG
+// file's bytes for the PDF, by Qt's reader for other formats; the direct stretch in 0.01 mm)
+// and reports where the time and the memory go:
 //   print_bench <picture> <output.pdf> [width-mm height-mm]
 // Output: one line per phase with its wall time, the peak resident memory, the decoded size.
 #include "platform/debug_log.h"
 #include "platform/dev_mode.h"
 #include "platform/device_context.h"
+#include "platform/error.h"
+#include "platform/picture_file.h"
 #include "platform/printer_settings.h"
 #include "platform/qt_spooler.h"
 #include "print/print_job.h"
@@ -47,24 +50,35 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     clock.start();
-    QImageReader reader(input);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
+    std::shared_ptr<Picture> loaded;
+    try {
+        loaded = LoadPictureFile(input);
+    } catch (const Error&) {
+        // Not a format of the program's own loader: the plug-ins' part, here Qt's reader.
+        QImage decoded = QImageReader(input).read();
+        if (!decoded.isNull())
+            loaded = std::make_shared<Picture>(decoded.convertToFormat(QImage::Format_RGB32));
+    }
+    if (!loaded) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
+    const QImage& picture = loaded->Image();
     Phase("decode", clock);
 
-    // What the PDF engine does inside the print, measured alone for the breakdown: the
-    // conversion to 24-bit rows and their compression.
+    // What the PDF writer does with pixels, measured alone for the breakdown: the conversion
+    // to 24-bit rows and their compression at each zlib level asked for.
     if (qEnvironmentVariableIsSet("QUORREL_BENCH_PARTS")) {
         const QImage rows = picture.convertToFormat(QImage::Format_RGB888);
         Phase("convert", clock);
-        const QByteArray packed = qCompress(rows.constBits(), static_cast<int>(rows.sizeInBytes()));
-        Phase("compress", clock);
-        std::printf("compressed %.1f MiB of %.1f MiB\n", packed.size() / 1048576.0,
-                    rows.sizeInBytes() / 1048576.0);
-        clock.restart();
+        for (const QByteArray& level : qgetenv("QUORREL_BENCH_PARTS").split(',')) {
+            const QByteArray packed =
+                qCompress(rows.constBits(), static_cast<int>(rows.sizeInBytes()), level.toInt());
+            std::printf("zlib level %d: %.3f s, %.1f MiB of %.1f MiB\n", level.toInt(),
+                        clock.nsecsElapsed() / 1e9, packed.size() / 1048576.0,
+                        rows.sizeInBytes() / 1048576.0);
+            clock.restart();
+        }
     }
 
     // The PDF printer on a sheet of the picture's own size at 300 dpi, as img2pdf is given.
@@ -80,7 +94,7 @@ int main(int argc, char** argv) {
     printer.Copies = 1;
     printer.hDC = contexts.CreateDC(QtSpooler::PdfPrinterName(), record);
     PictureHolder holder;
-    holder.SetPicture(contexts, picture);
+    holder.SetPicture(contexts, picture, loaded->EncodedOriginal());
     const DebugLog log(QString{});
     Phase("setup", clock);
 
@@ -89,8 +103,11 @@ int main(int argc, char** argv) {
         holder, 0, 0, wMm, hMm);
     Phase("print", clock);
 
-    std::printf("result %d, decoded picture %.1f MiB (%dx%d, %d bytes a pixel), pdf %lld bytes\n",
+    std::printf("result %d, decoded picture %.1f MiB (%dx%d, %d bytes a pixel), %s, pdf %lld "
+                "bytes\n",
                 result, picture.sizeInBytes() / 1048576.0, picture.width(), picture.height(),
-                picture.depth() / 8, static_cast<long long>(QFileInfo(output).size()));
+                picture.depth() / 8,
+                loaded->EncodedOriginal().isNull() ? "pixels deflated" : "JPEG stream as it is",
+                static_cast<long long>(QFileInfo(output).size()));
     return result != 0 ? 0 : 1;
 }

@@ -2,18 +2,22 @@
 
 #include "cli/print_rectangle.h"
 
-#include <QImage>
 #include <QString>
+
+namespace quorrel {
+class Picture;
+}
 
 namespace quorrel::cli {
 
 class PrinterSession;
 
 // Prints the picture at the rectangle the texts hold, through the window's print job: the
-// picture in the holder for the print, the texts read as the print command reads them, one
-// document of one page named after the caption and the copies. False when no transfer
-// succeeded; errors (a text that is not a number, an overflow) pass through.
-bool PrintAtRectangle(PrinterSession& session, const QImage& picture, const PrintRectangle& rect,
+// picture at full resolution (with its encoded form, if any) in the holder for the print, the texts
+// read as the print command reads them, one document of one page named after the caption and the
+// copies. False when no transfer succeeded; errors (a text that is not a number, an overflow) pass
+// through.
+bool PrintAtRectangle(PrinterSession& session, const Picture& picture, const PrintRectangle& rect,
                       const QString& caption);
 
 } // namespace quorrel::cli

@@ -2,6 +2,7 @@
 #include "platform/picture.h"
 #include "platform/picture_file.h"
 #include "support/error_of.h"
+#include "support/test_pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -16,6 +17,7 @@
 
 using namespace quorrel;
 using quorrel::test::ErrorOf;
+using quorrel::test::WithOrientation;
 
 namespace {
 
@@ -43,20 +45,6 @@ QByteArray Fixture(const char* name) {
     QFile f(QStringLiteral(PICTURE_FIXTURES "/") + QString::fromLatin1(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
-}
-
-// A JPEG with an orientation tag: an Exif segment right after the start-of-image marker.
-QByteArray WithOrientation(const QByteArray& jpeg, quint16 orientation) {
-    QByteArray tiff("II*\0\x08\0\0\0\x01\0", 10);
-    char entry[12] = {0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0, 0, 0, 0};
-    qToLittleEndian<quint16>(orientation, entry + 8);
-    tiff.append(entry, 12).append(QByteArray(4, '\0'));
-    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment("\xFF\xE1", 2);
-    char length[2];
-    qToBigEndian<quint16>(quint16(app1.size() + 2), length);
-    segment.append(length, 2).append(app1);
-    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 // The JPEG's frame header claims another size; the data stay as they are.

@@ -527,6 +527,59 @@ TEST_F(PrintJobTest, BitmapMethodOfAPictureNarrowerThanFourFails) {
     EXPECT_EQ(contexts.bitmapCount(), 0u);
 }
 
+// --- a picture's encoded form ----------------------------------------------------------------
+
+struct OriginalCase {
+    const char* name;
+    std::int32_t rasterCaps;
+    bool paintedOver; // a pixel copied into the holder's bitmap before the print
+    QSize storedSize; // of the encoded form that comes with the 8 x 6 picture
+    QImageIOHandler::Transformations orientation;
+    bool passed; // the encoded form reached the page with the picture
+};
+
+void PrintTo(const OriginalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OriginalTest : public PrintJobTest, public ::testing::WithParamInterface<OriginalCase> {};
+
+// The encoded form goes to the printer with the direct stretch of the whole, untouched bitmap
+// it shows, and with nothing else.
+TEST_P(OriginalTest, EncodedFormOnlyForTheWholeUntouchedPicture) {
+    const OriginalCase& c = GetParam();
+    page->rasterCaps = c.rasterCaps;
+    EncodedPicture original;
+    original.jpeg = QByteArrayLiteral("\xFF\xD8 the printer here never reads it");
+    original.storedSize = c.storedSize;
+    original.components = 3;
+    original.orientation = c.orientation;
+    holder.SetPicture(contexts, QuadrantPicture(8, 6), original);
+    if (c.paintedOver) {
+        const std::intptr_t other = contexts.CreateCompatibleDC(0);
+        ASSERT_NE(contexts.BitBlt(holder.hDC(), 0, 0, 1, 1, other, 0, 0, SRCCOPY), 0);
+        contexts.DeleteDC(other);
+    }
+    ASSERT_NE(PrintPicture({contexts, printer, log, QStringLiteral("Lunavell - photo.jpg")}, holder,
+                           10, 20, 40, 30),
+              0);
+    holder.Clear();
+    EXPECT_EQ(page->originals, std::vector<bool>{c.passed});
+}
+
+const OriginalCase OriginalCases[] = {
+    {"DirectStretch", AllCaps, false, QSize(8, 6), QImageIOHandler::TransformationNone, true},
+    {"DirectStretchOfATurnedFile", AllCaps, false, QSize(6, 8),
+     QImageIOHandler::TransformationRotate90, true},
+    {"BitmapMethod", RC_STRETCHDIB, false, QSize(8, 6), QImageIOHandler::TransformationNone, false},
+    {"PaintedOver", AllCaps, true, QSize(8, 6), QImageIOHandler::TransformationNone, false},
+    {"AnotherPicturesSize", AllCaps, false, QSize(6, 8), QImageIOHandler::TransformationNone,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transfers, OriginalTest, ::testing::ValuesIn(OriginalCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // --- memory devices and bitmaps ---------------------------------------------------------------
 
 class MemoryDeviceTest : public PrintJobTest {};

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 
 namespace quorrel::test {
 
@@ -17,6 +19,20 @@ inline QImage QuadrantPicture(int width, int height) {
     painter.fillRect(0, h, w, height - h, QColor(0, 0, 255));
     painter.fillRect(w, h, width - w, height - h, QColor(255, 255, 0));
     return picture;
+}
+
+// A JPEG with an orientation tag: an Exif segment right after the start-of-image marker.
+inline QByteArray WithOrientation(const QByteArray& jpeg, quint16 orientation) {
+    QByteArray tiff("II*\0\x08\0\0\0\x01\0", 10);
+    char entry[12] = {0x12, 0x01, 0x03, 0x00, 0x01, 0x00, 0x00, 0x00, 0, 0, 0, 0};
+    qToLittleEndian<quint16>(orientation, entry + 8);
+    tiff.append(entry, 12).append(QByteArray(4, '\0'));
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    char length[2];
+    qToBigEndian<quint16>(quint16(app1.size() + 2), length);
+    segment.append(length, 2).append(app1);
+    return jpeg.left(2) + segment + jpeg.mid(2);
 }
 
 } // namespace quorrel::test

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <zlib.h>
 
 namespace quorrel {
@@ -21,9 +22,12 @@ constexpr int CatalogObject = 1, PagesObject = 2, InfoObject = 3;
 constexpr qsizetype BufferBytes = 256 * 1024;
 // Rows converted to 8-bit RGB at a time.
 constexpr int StripRows = 16;
-// Fast compression: on photos the higher levels cost several times the time for a few per
-// cent of the size.
+// Rows are compressed as PNG does, each after its "Sub" filter (every byte less the byte of the
+// pixel to its left), with Huffman coding alone: on photos the filter takes off far more than
+// zlib's search for repeats does, and leaving that search out makes compression several times
+// faster (figures in the benchmark's note).
 constexpr int DeflateLevel = 1;
+constexpr std::uint8_t PngSub = 1;
 
 QByteArray Number(double value) {
     if (std::abs(value) < 5e-7)
@@ -195,9 +199,12 @@ void PdfDocument::Place(int image, const QTransform& toDevice, const QRectF& cli
 
 bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
     z_stream z{};
-    if (deflateInit(&z, DeflateLevel) != Z_OK)
+    if (deflateInit2(&z, DeflateLevel, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY) != Z_OK)
         return false;
     QByteArray out(BufferBytes, Qt::Uninitialized);
+    // One row after its filter: the filter's type, then the differences.
+    const qsizetype rowBytes = qsizetype(area.width()) * 3;
+    QByteArray filtered(rowBytes + 1, Qt::Uninitialized);
     auto pump = [&](int flush) {
         int status = Z_OK;
         do {
@@ -218,8 +225,15 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
             break;
         }
         for (int y = 0; y < rows.height() && ok; ++y) {
-            z.next_in = const_cast<Bytef*>(rows.constScanLine(y));
-            z.avail_in = static_cast<uInt>(rows.width()) * 3;
+            const uchar* row = rows.constScanLine(y);
+            auto* f = reinterpret_cast<uchar*>(filtered.data());
+            f[0] = PngSub;
+            for (qsizetype i = 0; i < 3 && i < rowBytes; ++i)
+                f[i + 1] = row[i];
+            for (qsizetype i = 3; i < rowBytes; ++i)
+                f[i + 1] = uchar(row[i] - row[i - 3]);
+            z.next_in = f;
+            z.avail_in = static_cast<uInt>(filtered.size());
             ok = pump(Z_NO_FLUSH) == Z_OK;
         }
     }
@@ -244,7 +258,10 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
     Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) + " /Height " +
         Number(qint64(area.height())) +
         " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
-        " /Filter /FlateDecode /Length " + Number(qint64(length)) + " 0 R >>\nstream\n");
+        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 "
+        "/Columns " +
+        Number(qint64(area.width())) + " >> /Length " + Number(qint64(length)) +
+        " 0 R >>\nstream\n");
     const qint64 start = Offset();
     const bool deflated = DeflateRows(picture, area);
     const qint64 bytes = Offset() - start;

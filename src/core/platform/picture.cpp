@@ -54,6 +54,11 @@ const QImage& Picture::Image() const {
     return m_image;
 }
 
+void Picture::KeepEncodedOriginal(EncodedPicture original) {
+    if (original.uprightSize() == m_pixelSize)
+        m_original = std::move(original);
+}
+
 QImage Picture::ScaledCopy(QSize cover) const {
     const QSize target = CoveringSize(m_pixelSize, cover);
     QImage source;

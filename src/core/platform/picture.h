@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/encoded_picture.h"
+
 #include <QImage>
 #include <QSize>
 #include <cstdint>
@@ -38,6 +40,12 @@ class Picture {
     // True when the full bitmap is held (it was given, or has been decoded).
     bool HoldsFullImage() const { return !m_image.isNull(); }
 
+    // The picture's encoded form, which a PDF can carry as it stands (a JPEG file's, when its
+    // coding allows); null when it has none.
+    const EncodedPicture& EncodedOriginal() const { return m_original; }
+    // Keeps the encoded form of exactly this picture (ignored when its size is another).
+    void KeepEncodedOriginal(EncodedPicture original);
+
     // A copy that covers the given size (the picture scaled by one factor so that both sides
     // reach it, never enlarged), smoothly scaled. It is made from the reduced copy of the load
     // when that covers the size, else from the full bitmap.
@@ -48,6 +56,7 @@ class Picture {
     mutable QImage m_image;
     mutable Decoder m_decoder;
     QImage m_reduced;
+    EncodedPicture m_original;
 };
 
 // HiMetric units of a pixel count on a 96-dpi screen: pixels x 2540 / 96, rounded half to even.

@@ -135,7 +135,7 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
         InvalidPicture();
 
     QSize stored; // the size in the file's own orientation
-    bool turned = false;
+    QImageIOHandler::Transformations orientation;
     {
         QBuffer buffer(&data);
         buffer.open(QIODevice::ReadOnly);
@@ -143,19 +143,25 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
         reader.setDecideFormatFromContent(false);
         reader.setAutoTransform(true);
         stored = reader.size();
-        turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+        orientation = reader.transformation();
     }
+    const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
     if (stored.isEmpty())
         InvalidPicture();
     if (std::int64_t(stored.width()) * stored.height() * BytesPerPixel > PictureMemoryLimit())
         InvalidPicture();
     const QSize upright = turned ? stored.transposed() : stored;
+    // A JPEG file's bytes go along, for a printer that can take them as they are.
+    const EncodedPicture original =
+        format == "jpeg" ? PdfReadyJpeg(data, orientation) : EncodedPicture();
 
     if (format != "jpeg" || preview.isEmpty()) {
         QImage image = Decode(data, format, QSize());
         if (image.isNull() || image.size() != upright)
             InvalidPicture();
-        return std::make_shared<Picture>(std::move(image));
+        auto picture = std::make_shared<Picture>(std::move(image));
+        picture->KeepEncodedOriginal(original);
+        return picture;
     }
 
     // A JPEG shown first at a reduced size: decode only that now (libjpeg scales while it
@@ -168,7 +174,9 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     auto decoder = [data = std::move(data), format, turned](QSize size) {
         return Decode(data, format, turned ? size.transposed() : size);
     };
-    return std::make_shared<Picture>(upright, std::move(decoder), std::move(reduced));
+    auto picture = std::make_shared<Picture>(upright, std::move(decoder), std::move(reduced));
+    picture->KeepEncodedOriginal(original);
+    return picture;
 }
 
 } // namespace

@@ -87,12 +87,13 @@ PictureHolder::~PictureHolder() {
     Clear();
 }
 
-void PictureHolder::SetPicture(DeviceContexts& deviceContexts, const QImage& picture) {
+void PictureHolder::SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
+                               const EncodedPicture& original) {
     Clear();
     if (picture.isNull())
         return;
     m_deviceContexts = &deviceContexts;
-    m_bitmap = deviceContexts.CreateBitmap(picture);
+    m_bitmap = deviceContexts.CreateBitmap(picture, original);
     m_hDC = deviceContexts.CreateCompatibleDC(0);
     m_previous = deviceContexts.SelectObject(m_hDC, m_bitmap);
     if (m_bitmap == 0 || m_hDC == 0 || m_previous == 0) {

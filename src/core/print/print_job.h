@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/encoded_picture.h"
+
 #include <QImage>
 #include <QString>
 #include <cstdint>
@@ -23,7 +25,9 @@ class PictureHolder {
     PictureHolder& operator=(const PictureHolder&) = delete;
 
     // Puts a picture in (replacing any before); an empty image leaves the holder empty.
-    void SetPicture(DeviceContexts& deviceContexts, const QImage& picture);
+    // original: the picture's encoded form, if it has one, for a printer that can take it.
+    void SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
+                    const EncodedPicture& original = {});
     // Takes the picture out again and releases its device context.
     void Clear();
 

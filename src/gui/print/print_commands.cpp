@@ -95,8 +95,10 @@ void FrmMain::cmdPrintout_Click() {
             // From here the job runs without returning to the event loop. The cursor comes back
             // before any message, also when the job fails.
             const WaitCursor wait;
-            // The full-resolution picture, never the preview's copy.
-            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture());
+            // The full-resolution picture, never the preview's copy, and a JPEG file's own
+            // bytes for a printer that takes them as they are.
+            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture(),
+                                          imgPicture->picture()->EncodedOriginal());
             const float x = ReadMillimetres(txtPicX->text());
             const float y = ReadMillimetres(txtPicY->text());
             const float w = ReadMillimetres(txtPicW->text());
