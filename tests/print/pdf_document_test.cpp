@@ -1,6 +1,9 @@
 // The PDF writer on its own, its output read back by the poppler tools: pictures placed at the
-// rectangle given, mirrored and cut as asked, smoothed only when asked.
+// rectangle given, mirrored and cut as asked, smoothed only when asked; a JPEG file's picture
+// carried as its own stream and turned upright as the decoder turns it.
 #include "platform/pdf_document.h"
+#include "platform/picture.h"
+#include "platform/picture_file.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
@@ -90,6 +93,47 @@ TEST_P(PdfDrawTest, PictureLiesAtTheRectangle) {
 
 INSTANTIATE_TEST_SUITE_P(Draws, PdfDrawTest, ::testing::ValuesIn(DrawCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+class PdfJpegOrientationTest : public ::testing::TestWithParam<int> {};
+
+// Each of the eight orientation tags: the stream as the file stores it, the picture on paper
+// as the decoder shows it, its corners where the decoder puts them.
+TEST_P(PdfJpegOrientationTest, UprightAsTheDecoderTurnsIt) {
+    const std::shared_ptr<Picture> picture =
+        LoadPictureData(WithOrientation(JpegOf(QuadrantPicture(40, 30)), quint16(GetParam())));
+    const EncodedPicture& original = picture->EncodedOriginal();
+    ASSERT_FALSE(original.isNull());
+    const QImage& upright = picture->Image();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("page.pdf"));
+    PdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
+    ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
+    ASSERT_TRUE(
+        pdf.DrawJpeg(QRectF(Pixels(10), Pixels(12.5), Pixels(30), Pixels(30)), original, false));
+    ASSERT_TRUE(pdf.Finish());
+
+    const Placement p = Measure(RenderPdf(file));
+    EXPECT_NEAR(p.mm.left(), 10, Tolerance);
+    EXPECT_NEAR(p.mm.top(), 12.5, Tolerance);
+    EXPECT_NEAR(p.mm.width(), 30, Tolerance);
+    EXPECT_NEAR(p.mm.height(), 30, Tolerance);
+    const int right = upright.width() - 2, bottom = upright.height() - 2;
+    EXPECT_TRUE(NearColour(p.topLeft, upright.pixel(1, 1)));
+    EXPECT_TRUE(NearColour(p.topRight, upright.pixel(right, 1)));
+    EXPECT_TRUE(NearColour(p.bottomLeft, upright.pixel(1, bottom)));
+    EXPECT_TRUE(NearColour(p.bottomRight, upright.pixel(right, bottom)));
+
+    const std::vector<QStringList> images = PdfImages(file);
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_GE(images[0].size(), 9);
+    EXPECT_EQ(images[0][3], QStringLiteral("40"));
+    EXPECT_EQ(images[0][4], QStringLiteral("30"));
+    EXPECT_EQ(images[0][8], QStringLiteral("jpeg"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, PdfJpegOrientationTest, ::testing::Range(1, 9),
+                         [](const auto& param) { return "Tag" + std::to_string(param.param); });
 
 // Nothing is drawn outside a page, from outside the picture or into an empty rectangle.
 TEST(PdfDocumentTest, UndrawableRequestsFail) {

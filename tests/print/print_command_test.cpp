@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 
@@ -23,6 +24,11 @@ namespace quorrel::test {
 namespace {
 
 constexpr double Tolerance = 0.1; // mm
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 class PrintCommandTest : public CupsTest {
   protected:
@@ -42,6 +48,10 @@ class PrintCommandTest : public CupsTest {
     void Place(const QImage& picture, const QString& x, const QString& y, const QString& w,
                const QString& h) {
         window().imgPicture->setPicture(picture);
+        Place(x, y, w, h);
+    }
+    // The rectangle for the picture already open.
+    void Place(const QString& x, const QString& y, const QString& w, const QString& h) {
         window().txtPicX->setText(x);
         window().txtPicY->setText(y);
         window().txtPicW->setText(w);
@@ -181,6 +191,86 @@ TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
     EXPECT_NE(images[0][8], QStringLiteral("jpeg"));
     const QImage embedded = FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(embedded, noise);
+}
+
+// A JPEG file reaches the PDF as it is: one image, its own stream, the file's bytes.
+TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
+    const QByteArray file = JpegOf(QuadrantPicture(600, 400));
+    ASSERT_TRUE(WriteFile(jpg, file));
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+          QStringLiteral("40.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_GE(images[0].size(), 9);
+    EXPECT_EQ(images[0][3], QStringLiteral("600"));
+    EXPECT_EQ(images[0][4], QStringLiteral("400"));
+    EXPECT_EQ(images[0][8], QStringLiteral("jpeg"));
+    EXPECT_EQ(FirstPdfJpeg(pdfFile()), file);
+}
+
+// A photo stored on its side with orientation tag 6 prints upright, its corners where they
+// belong, from the file's own stream.
+TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
+    // Stored a quarter turn counter-clockwise; the tag turns it back clockwise.
+    const QImage stored = QuadrantPicture(400, 300).transformed(QTransform().rotate(-90));
+    ASSERT_TRUE(WriteFile(jpg, WithOrientation(JpegOf(stored), 6)));
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("55.00"), QStringLiteral("111.00"), QStringLiteral("100.00"),
+          QStringLiteral("75.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    const Placement p = Measure(RenderPdf(pdfFile()));
+    EXPECT_NEAR(p.mm.left(), 55, Tolerance);
+    EXPECT_NEAR(p.mm.top(), 111, Tolerance);
+    EXPECT_NEAR(p.mm.width(), 100, Tolerance);
+    EXPECT_NEAR(p.mm.height(), 75, Tolerance);
+    EXPECT_TRUE(NearColour(p.topLeft, qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearColour(p.topRight, qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearColour(p.bottomLeft, qRgb(0, 0, 255)));
+    EXPECT_TRUE(NearColour(p.bottomRight, qRgb(255, 255, 0)));
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_GE(images[0].size(), 9);
+    EXPECT_EQ(images[0][3], QStringLiteral("300"));
+    EXPECT_EQ(images[0][4], QStringLiteral("400"));
+    EXPECT_EQ(images[0][8], QStringLiteral("jpeg"));
+}
+
+// A CMYK JPEG, which readers and the decoder may show differently, goes in as the pixels the
+// decoder gives, without loss.
+TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString png = m_folder->file(QStringLiteral("quadrants.png"));
+    const QString jpg = m_folder->file(QStringLiteral("cmyk.jpg"));
+    ASSERT_TRUE(QuadrantPicture(60, 40).save(png, "PNG"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
+              0);
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+          QStringLiteral("40.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_GE(images[0].size(), 9);
+    EXPECT_NE(images[0][8], QStringLiteral("jpeg"));
+    EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
+              window().imgPicture->fullPicture());
 }
 
 // --- the job ----------------------------------------------------------------------------------

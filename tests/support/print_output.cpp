@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -107,6 +108,15 @@ QImage FirstPdfImage(const QString& pdf) {
     Run(QStringLiteral("pdfimages"),
         {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
     return QImage(prefix + QStringLiteral("-000.png"));
+}
+
+QByteArray FirstPdfJpeg(const QString& pdf) {
+    QTemporaryDir dir;
+    const QString prefix = dir.filePath(QStringLiteral("image"));
+    Run(QStringLiteral("pdfimages"),
+        {QStringLiteral("-j"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
+    QFile file(prefix + QStringLiteral("-000.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 SpooledJob WaitForJob(int job) {

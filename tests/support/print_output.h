@@ -35,6 +35,8 @@ QString PdfTitle(const QString& pdf);
 std::vector<QStringList> PdfImages(const QString& pdf);
 // The first image of a PDF extracted losslessly (pdfimages -png).
 QImage FirstPdfImage(const QString& pdf);
+// The bytes of the first image of a PDF when it is a JPEG stream (pdfimages -j); empty else.
+QByteArray FirstPdfJpeg(const QString& pdf);
 
 // A job of the scheduler that QtPrintSupport talks to: its name, copies and whether it has
 // completed; waits (polling, at most 30 s) until the job has ended. Empty name when unknown.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QtEndian>
 
@@ -19,6 +21,18 @@ inline QImage QuadrantPicture(int width, int height) {
     painter.fillRect(0, h, w, height - h, QColor(0, 0, 255));
     painter.fillRect(w, h, width - w, height - h, QColor(255, 255, 0));
     return picture;
+}
+
+// A picture as a JPEG file of Qt's writer (a JFIF segment, then the tables and the frame).
+inline QByteArray JpegOf(const QImage& picture, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(95);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return bytes;
 }
 
 // A JPEG with an orientation tag: an Exif segment right after the start-of-image marker.

@@ -1,0 +1,122 @@
+// Which JPEG files a PDF can carry as they stand, and the loader keeping a JPEG file's bytes
+// with its picture.
+#include "platform/encoded_picture.h"
+#include "platform/picture.h"
+#include "platform/picture_file.h"
+#include "support/test_pictures.h"
+
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace quorrel::test {
+namespace {
+
+const QImage Colour = QuadrantPicture(64, 48);
+
+QByteArray Baseline() {
+    return JpegOf(Colour);
+}
+
+// The frame header's position (its marker) in a JPEG of Qt's writer.
+qsizetype Frame(const QByteArray& jpeg) {
+    const qsizetype baseline = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    return baseline >= 0 ? baseline : jpeg.indexOf(QByteArray("\xFF\xC2", 2));
+}
+
+QByteArray WithFrameByte(QByteArray jpeg, qsizetype offset, char value) {
+    jpeg[Frame(jpeg) + offset] = value;
+    return jpeg;
+}
+
+// An Adobe segment with the given colour transform right after the start-of-image marker.
+QByteArray WithAdobe(const QByteArray& jpeg, char transform) {
+    const QByteArray segment = QByteArray("\xFF\xEE\x00\x0E"
+                                          "Adobe\x00\x64\x00\x00\x00\x00",
+                                          15) +
+                               transform;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+// Without its JFIF segment, and its components named R, G and B.
+QByteArray NamedRgbWithoutJfif(QByteArray jpeg) {
+    jpeg.remove(2, 2 + qFromBigEndian<quint16>(jpeg.constData() + 4));
+    const qsizetype frame = Frame(jpeg);
+    for (int c = 0; c < 3; ++c)
+        jpeg[frame + 10 + 3 * c] = "RGB"[c];
+    return jpeg;
+}
+
+struct PdfJpegCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    int components; // 0: not for a PDF as it stands
+};
+
+void PrintTo(const PdfJpegCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PdfReadyJpegTest : public ::testing::TestWithParam<PdfJpegCase> {};
+
+TEST_P(PdfReadyJpegTest, OnlyWhatReadersShowAsTheDecoderDoes) {
+    const PdfJpegCase& c = GetParam();
+    const QByteArray file = c.file();
+    const EncodedPicture jpeg = PdfReadyJpeg(file, QImageIOHandler::TransformationNone);
+    EXPECT_EQ(jpeg.isNull(), c.components == 0);
+    if (c.components == 0)
+        return;
+    EXPECT_EQ(jpeg.components, c.components);
+    EXPECT_EQ(jpeg.storedSize, QSize(64, 48));
+    EXPECT_EQ(jpeg.jpeg, file); // the file as it is
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PdfReadyJpegTest,
+    ::testing::Values(
+        PdfJpegCase{"Baseline", Baseline, 3},
+        PdfJpegCase{"Progressive", [] { return JpegOf(Colour, true); }, 3},
+        PdfJpegCase{"Grey",
+                    [] { return JpegOf(Colour.convertToFormat(QImage::Format_Grayscale8)); }, 1},
+        PdfJpegCase{"AdobeYCbCr", [] { return WithAdobe(Baseline(), 1); }, 3},
+        PdfJpegCase{"AdobeRgb", [] { return WithAdobe(Baseline(), 0); }, 0},
+        PdfJpegCase{"NamedRgbWithoutJfif", [] { return NamedRgbWithoutJfif(Baseline()); }, 0},
+        PdfJpegCase{"ExtendedSequential", [] { return WithFrameByte(Baseline(), 1, '\xC1'); }, 0},
+        PdfJpegCase{"Arithmetic", [] { return WithFrameByte(Baseline(), 1, '\xC9'); }, 0},
+        PdfJpegCase{"TwelveBits", [] { return WithFrameByte(Baseline(), 4, 12); }, 0},
+        PdfJpegCase{"FourComponents", [] { return WithFrameByte(Baseline(), 9, 4); }, 0},
+        PdfJpegCase{"NoFrame", [] { return Baseline().left(Frame(Baseline())); }, 0},
+        PdfJpegCase{"NotAJpeg", [] { return QByteArray("GIF89a"); }, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A turned file's stream goes without its Exif segment, so that no reader turns it again.
+TEST(PdfReadyJpeg, TurnedFileLosesItsExifSegmentOnly) {
+    const QByteArray plain = Baseline();
+    const EncodedPicture jpeg =
+        PdfReadyJpeg(WithOrientation(plain, 6), QImageIOHandler::TransformationRotate90);
+    ASSERT_FALSE(jpeg.isNull());
+    EXPECT_EQ(jpeg.jpeg, plain);
+    EXPECT_EQ(jpeg.uprightSize(), QSize(48, 64));
+}
+
+// The loader keeps a JPEG file's bytes with the picture, with or without a preview first; a
+// BMP has none.
+TEST(PdfReadyJpeg, LoadedJpegKeepsItsBytes) {
+    const QByteArray turned = WithOrientation(Baseline(), 6);
+    for (const QSize preview : {QSize(), QSize(10, 10)}) {
+        const std::shared_ptr<Picture> picture = LoadPictureData(turned, preview);
+        const EncodedPicture& original = picture->EncodedOriginal();
+        ASSERT_FALSE(original.isNull());
+        EXPECT_EQ(original.storedSize, QSize(64, 48));
+        EXPECT_EQ(original.orientation, QImageIOHandler::TransformationRotate90);
+        EXPECT_EQ(original.uprightSize(), picture->PixelSize());
+    }
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Colour.save(&buffer, "BMP"));
+    EXPECT_TRUE(LoadPictureData(bmp)->EncodedOriginal().isNull());
+}
+
+} // namespace
+} // namespace quorrel::test
