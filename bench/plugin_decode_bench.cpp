@@ -1,7 +1,11 @@
 // Decodes one picture through a plug-in, in this process or through the plug-in host, and
-// prints the time the call took and the peak memory: of this process beyond what it held
-// before the call, and of the host process. Run by bench/plugin_host.sh.
-//   plugin_decode_bench (in-process|host) <program folder> <plug-in file> <picture>
+// prints the time it took and the peak memory: of this process beyond what it held before,
+// and of the host process. "call" is the plug-in's call alone, its blocks freed after the
+// session has ended; "load" is the program's whole load of a picture file: the session, the
+// call, the picture object made from the blocks and the blocks freed, then the session's end.
+// Run by bench/plugin_host.sh.
+//   plugin_decode_bench (in-process|host) (call|load) <program folder> <plug-in file> <picture>
+#include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
 
@@ -39,14 +43,19 @@ long PeakKiB(int who) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 ||
-        (std::strcmp(argv[1], "in-process") != 0 && std::strcmp(argv[1], "host") != 0)) {
-        std::fprintf(stderr, "usage: %s in-process|host <program folder> <plug-in> <picture>\n",
+    if (argc != 6 ||
+        (std::strcmp(argv[1], "in-process") != 0 && std::strcmp(argv[1], "host") != 0) ||
+        (std::strcmp(argv[2], "call") != 0 && std::strcmp(argv[2], "load") != 0)) {
+        std::fprintf(stderr,
+                     "usage: %s in-process|host call|load <program folder> <plug-in> <picture>\n",
                      argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
-    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const bool wholeLoad = std::strcmp(argv[2], "load") == 0;
+    const QString folder = QString::fromLocal8Bit(argv[3]);
+    const QString pluginFile = QString::fromLocal8Bit(argv[4]);
+    const QString picture = QString::fromLocal8Bit(argv[5]);
     RendletBinding rendlet(folder);
     InProcessPluginCalls inProcess(rendlet);
     HostPluginCalls host(folder, nullptr);
@@ -58,14 +67,23 @@ int main(int argc, char** argv) {
     void* info = nullptr;
     void* bits = nullptr;
     std::int32_t result;
-    {
-        const auto plugin = calls.Load(QString::fromLocal8Bit(argv[3]), PluginUse::Picture);
-        result = plugin->GetPicture(QString::fromLocal8Bit(argv[4]), 0, &info, &bits);
+    std::shared_ptr<Picture> loaded; // kept until the time is taken, as the window keeps it
+    if (wholeLoad) {
+        {
+            const auto plugin = calls.Load(pluginFile, PluginUse::Picture);
+            loaded = LoadPictureWithPlugin(*plugin, picture);
+        }
+        result = loaded ? 0 : 1;
+    } else {
+        {
+            const auto plugin = calls.Load(pluginFile, PluginUse::Picture);
+            result = plugin->GetPicture(picture, 0, &info, &bits);
+        }
+        std::free(info);
+        std::free(bits);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::free(info);
-    std::free(bits);
     std::printf("result %d  time %.3f s  peak of this process beyond its start %.1f MiB  "
                 "peak of the host %.1f MiB\n",
                 result, seconds, (PeakKiB(RUSAGE_SELF) - before) / 1024.0,

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Decoding a 6000 x 4000 PNG through the bundled PNG plug-in, in the program's own process and
-# through the plug-in host: the peak memory of each way, then their times with hyperfine.
-# Run by hand after building:  bench/plugin_host.sh [build folder, default build]
+# through the plug-in host: the plug-in's call alone, and the program's whole load of the
+# picture (the call and the picture object made from its blocks). The peak memory of each way,
+# then their times with hyperfine.
+# Run by hand after building:  [RUNS=15] bench/plugin_host.sh [build folder, default build]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -14,9 +16,13 @@ convert -size 6000x4000 gradient:red-blue -attenuate 0.2 +noise Gaussian -depth 
 tool="$build/bench/plugin_decode_bench"
 plugin="$build/bin/plugins/ifpng.spi"
 echo "bitmap: $((6000 * 3 * 4000 / 1024 / 1024)) MiB"
-for way in in-process host; do
-  echo "$way: $("$tool" "$way" "$build/bin" "$plugin" "$picture")"
+uptime
+commands=()
+for what in call load; do
+  for way in in-process host; do
+    echo "$way $what: $("$tool" "$way" "$what" "$build/bin" "$plugin" "$picture")"
+    commands+=("$tool $way $what $build/bin $plugin $picture")
+  done
 done
-hyperfine -N --warmup 2 --runs 15 \
-  "$tool in-process $build/bin $plugin $picture" \
-  "$tool host $build/bin $plugin $picture"
+hyperfine -N --warmup 2 --runs "${RUNS:-15}" "${commands[@]}"
+uptime

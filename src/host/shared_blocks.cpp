@@ -1,5 +1,6 @@
 #include "shared_blocks.h"
 
+#include "host/mapped_chunk.h"
 #include "host/plugin_host_protocol.h"
 
 #include <fcntl.h>
@@ -35,10 +36,13 @@ std::uint64_t PageRounded(std::uint64_t size) {
 #ifndef QUORREL_HOST_OWN_ALLOCATOR
 
 constexpr std::size_t LargeBlock = std::size_t{8} << 20;
-// Room before each block for the size word that glibc's malloc_usable_size reads: a block
-// here looks to it like one of its own mapped chunks.
-constexpr std::size_t Header = 16;
-constexpr std::size_t MappedChunk = 2;
+// Blocks up to this size get all their pages when they are made (a decoder writes all of its
+// bitmap), which costs far less than faulting them in page by page; larger ones, which a
+// hostile file can ask for without ever filling them, get their pages as they are written.
+constexpr std::size_t PopulatedBlock = std::size_t{512} << 20;
+// Each block starts with the header of a mapped chunk: glibc's malloc_usable_size answers for
+// it here, and the program can map the block as one of its own.
+constexpr std::size_t Header = ChunkHeader;
 
 struct Block {
     char* mapping = nullptr; // null: a free slot
@@ -56,7 +60,7 @@ Block* Find(const void* block) {
 }
 
 void SetSizeWord(Block& b) {
-    reinterpret_cast<std::size_t*>(b.mapping)[1] = b.length | MappedChunk;
+    WriteChunkHeader(b.mapping, b.length);
 }
 
 // A large block in the shared file, or null (then the C library's allocator serves it).
@@ -79,6 +83,8 @@ void* AllocateShared(std::size_t size) {
                          static_cast<off_t>(fileEnd));
     if (mapping == MAP_FAILED)
         return nullptr;
+    if (length <= PopulatedBlock)
+        fallocate(PictureFd, 0, static_cast<off_t>(fileEnd), static_cast<off_t>(length));
     *slot = Block{static_cast<char*>(mapping), static_cast<std::size_t>(length), fileEnd};
     fileEnd += length;
     SetSizeWord(*slot);

@@ -3,6 +3,7 @@
 #include "bridge/plugin_api.h"
 #include "host/plugin_host_protocol.h"
 #include "host/whole_transfer.h"
+#include "picture/mapped_file_block.h"
 #include "picture/rendlet_binding.h"
 #include "platform/debug_log.h"
 #include "platform/error.h"
@@ -124,17 +125,6 @@ bool ReadAt(int fd, void* data, std::uint64_t size, std::uint64_t offset) {
                                });
 }
 
-// A picture's pixel block is filled in one go: huge pages make that a few hundred page
-// faults instead of tens of thousands.
-void PreferLargePages(void* block, std::uint64_t size) {
-    constexpr std::uintptr_t HugePage = std::uintptr_t{2} << 20;
-    const auto address = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t start = (address + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t end = (address + size) & ~(HugePage - 1);
-    if (block && end > start)
-        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-}
-
 // The host's environment: the program's, with glibc's allocator asked to back large blocks
 // with huge pages, so that the plug-in's own large allocations fault in quickly as well.
 std::vector<QByteArray> HostEnvironment() {
@@ -236,7 +226,10 @@ class HostSession : public PluginSession {
             throw Error(ErrorNumber::PathFileAccess);
         m_answers = Fd(answerPipe[0]);
         Fd answerWrite(answerPipe[1]);
-        m_picture = Fd(memfd_create("quorrel-plugin-picture", MFD_CLOEXEC));
+        m_picture = Fd(memfd_create("quorrel-plugin-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+        // The host only ever lengthens the file. Sealed against shrinking, it cannot cut a
+        // picture block short under this process's mapping of it, whatever the plug-in does.
+        m_sealed = fcntl(m_picture.get(), F_ADD_SEALS, F_SEAL_SHRINK) == 0;
         Fd childRequests = Raised(std::move(requestRead));
         Fd childAnswers = Raised(std::move(answerWrite));
         Fd childPicture(fcntl(m_picture.get(), F_DUPFD_CLOEXEC, PictureFd + 1));
@@ -334,9 +327,11 @@ class HostSession : public PluginSession {
         return RENDLET_EXPORT_MISSING;
     }
 
-    // Reads the blocks the host left in the shared memory file into malloc blocks of their
-    // own; false when the file does not hold them. The file is read, not mapped, so that its
-    // pages are never faulted into this process as well.
+    // Takes the blocks the host left in the shared memory file; false when the file does not
+    // hold them. The header block is copied, so that what this process checks in it cannot
+    // change afterwards. The pixel block is used where it lies, mapped from the file, when it
+    // lies there as a mapped block would; else it is copied too. The file is read, not mapped,
+    // for a copy, so that its pages are never faulted into this process as well.
     bool TakeBlocks(const AnswerHeader& answer, void** info, void** bits) {
         *info = nullptr;
         *bits = nullptr;
@@ -351,12 +346,17 @@ class HostSession : public PluginSession {
             !holds(answer.bitsOffset, answer.bitsSize))
             return false;
         void* infoBlock = answer.infoSize ? std::malloc(answer.infoSize) : nullptr;
-        void* bitsBlock = answer.bitsSize ? std::malloc(answer.bitsSize) : nullptr;
+        void* bitsBlock =
+            m_sealed ? MapFileBlock(m_picture.get(), answer.bitsOffset, answer.bitsSize, fileSize)
+                     : nullptr;
+        const bool mapped = bitsBlock != nullptr;
+        if (!mapped && answer.bitsSize)
+            bitsBlock = std::malloc(answer.bitsSize);
         bool made = (infoBlock || !answer.infoSize) && (bitsBlock || !answer.bitsSize);
         if (made) {
-            PreferLargePages(bitsBlock, answer.bitsSize);
-            made = ReadAt(m_picture.get(), infoBlock, answer.infoSize, answer.infoOffset) &&
-                   ReadAt(m_picture.get(), bitsBlock, answer.bitsSize, answer.bitsOffset);
+            made =
+                ReadAt(m_picture.get(), infoBlock, answer.infoSize, answer.infoOffset) &&
+                (mapped || ReadAt(m_picture.get(), bitsBlock, answer.bitsSize, answer.bitsOffset));
         }
         if (!made) {
             std::free(infoBlock);
@@ -375,6 +375,7 @@ class HostSession : public PluginSession {
     pid_t m_pid = -1;
     Fd m_requests, m_answers, m_picture;
     bool m_failed = false;
+    bool m_sealed = false;
 };
 
 } // namespace
