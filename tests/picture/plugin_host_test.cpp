@@ -4,6 +4,7 @@
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
 #include "platform/debug_log.h"
+#include "platform/dib.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/text_codec.h"
@@ -16,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace quorrel;
 using quorrel::test::PluginFolder;
@@ -164,6 +170,72 @@ TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
     EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
     EXPECT_TRUE(FromSystemText(program.read(QStringLiteral("debug.log")))
                     .contains(QStringLiteral("プラグイン crash.spi の GetPluginInfo() は、")));
+}
+
+// The tampering plug-ins' picture: 2048 x 1536 pixels, 24 bits each, its pixel block in the
+// host's shared memory file.
+constexpr std::size_t TamperingPictureBytes = std::size_t{2048} * 3 * 1536;
+
+// After the host has answered, whatever else holds the shared memory file (the host itself, or
+// a process the plug-in started) cuts it to nothing and overwrites all it holds, chunk header
+// included. The blocks this process was handed stay whole and its own: the picture is made and
+// both blocks are freed. A block mapped from a file that can be cut short would end this test
+// with SIGBUS; one whose header could be overwritten would make free() abort.
+TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAnswer) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("tampering_names_itself"), QStringLiteral("t.spi"));
+    folder.addFile(QStringLiteral("pid.tmp"), "");
+    TestLog log;
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(60s));
+    const auto session = calls.Load(folder.file(QStringLiteral("t.spi")), PluginUse::Picture);
+    void* info = nullptr;
+    void* bits = nullptr;
+    ASSERT_EQ(session->GetPicture(folder.file(QStringLiteral("pid.tmp")), 0, &info, &bits), 0);
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(bits, nullptr);
+
+    QFile pidFile(folder.file(QStringLiteral("pid.tmp")));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const QByteArray shared = "/proc/" + pidFile.readAll().trimmed() + "/fd/5";
+    const int file = open(shared.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(file, 0) << shared.constData();
+    (void)ftruncate(file, 0);
+    struct stat status {};
+    ASSERT_EQ(fstat(file, &status), 0);
+    const std::vector<char> scribble(static_cast<std::size_t>(status.st_size), '\xff');
+    EXPECT_EQ(pwrite(file, scribble.data(), scribble.size(), 0),
+              static_cast<ssize_t>(scribble.size()));
+    close(file);
+
+    const std::size_t bitsSize = malloc_usable_size(bits);
+    EXPECT_GE(bitsSize, TamperingPictureBytes);
+    BitmapInfoRecord record;
+    record.CopyFrom(info, malloc_usable_size(info));
+    const auto picture = DibToPicture(bits, bitsSize, record);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Image().size(), QSize(2048, 1536));
+    std::free(info);
+    std::free(bits);
+}
+
+// A plug-in that overwrites its block's size word makes the host report a block far larger than
+// the shared file: an answer the program refuses, with a log entry naming the plug-in.
+TEST(SharedPictureFile, ABlockLargerThanTheFileIsRefused) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("tampering_lies_about_size"), QStringLiteral("liar.spi"));
+    folder.addFile(QStringLiteral("any.tmp"), "");
+    TestLog log;
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(60s));
+    void* info = &log;
+    void* bits = &log;
+    EXPECT_EQ(calls.Load(folder.file(QStringLiteral("liar.spi")), PluginUse::Picture)
+                  ->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, &info, &bits),
+              RENDLET_EXPORT_MISSING);
+    EXPECT_EQ(info, nullptr);
+    EXPECT_EQ(bits, nullptr);
+    const QString entry = log.text();
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン liar.spi の GetPicture() は、")))
+        << entry.toStdString();
 }
 
 } // namespace
