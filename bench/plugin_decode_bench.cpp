@@ -3,8 +3,11 @@
 // and of the host process. "call" is the plug-in's call alone, its blocks freed after the
 // session has ended; "load" is the program's whole load of a picture file: the session, the
 // call, the picture object made from the blocks and the blocks freed, then the session's end.
-// Run by bench/plugin_host.sh.
+// The peaks are printed with "memory", after the ended host has been collected; without it the
+// process ends as soon as the time is taken, as the program goes on without waiting for the
+// host's end. Run by bench/plugin_host.sh.
 //   plugin_decode_bench (in-process|host) (call|load) <program folder> <plug-in file> <picture>
+//                       [memory]
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
@@ -12,6 +15,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +23,7 @@
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 using namespace quorrel;
 
@@ -43,11 +48,12 @@ long PeakKiB(int who) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 6 ||
+    if ((argc != 6 && (argc != 7 || std::strcmp(argv[6], "memory") != 0)) ||
         (std::strcmp(argv[1], "in-process") != 0 && std::strcmp(argv[1], "host") != 0) ||
         (std::strcmp(argv[2], "call") != 0 && std::strcmp(argv[2], "load") != 0)) {
         std::fprintf(stderr,
-                     "usage: %s in-process|host call|load <program folder> <plug-in> <picture>\n",
+                     "usage: %s in-process|host call|load <program folder> <plug-in> <picture> "
+                     "[memory]\n",
                      argv[0]);
         return 2;
     }
@@ -84,9 +90,15 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("result %d  time %.3f s  peak of this process beyond its start %.1f MiB  "
-                "peak of the host %.1f MiB\n",
-                result, seconds, (PeakKiB(RUSAGE_SELF) - before) / 1024.0,
-                PeakKiB(RUSAGE_CHILDREN) / 1024.0);
+    std::printf("result %d  time %.3f s", result, seconds);
+    if (argc == 7) {
+        // The host's peak counts once the host has been collected (by the session's own
+        // collector or here, whichever comes first).
+        while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
+        std::printf("  peak of this process beyond its start %.1f MiB  peak of the host %.1f MiB",
+                    (PeakKiB(RUSAGE_SELF) - before) / 1024.0, PeakKiB(RUSAGE_CHILDREN) / 1024.0);
+    }
+    std::printf("\n");
     return result == 0 ? 0 : 1;
 }

@@ -20,7 +20,7 @@ uptime
 commands=()
 for what in call load; do
   for way in in-process host; do
-    echo "$way $what: $("$tool" "$way" "$what" "$build/bin" "$plugin" "$picture")"
+    echo "$way $what: $("$tool" "$way" "$what" "$build/bin" "$plugin" "$picture" memory)"
     commands+=("$tool $way $what $build/bin $plugin $picture")
   done
 done

@@ -219,15 +219,16 @@ TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAns
 }
 
 // A plug-in that overwrites its block's size word makes the host report a block far larger than
-// the shared file: an answer the program refuses, with a log entry naming the plug-in.
+// the shared file: an answer the program refuses, with a log entry naming the plug-in. (Under
+// AddressSanitizer the write itself ends the host, which fails the call just the same.)
 TEST(SharedPictureFile, ABlockLargerThanTheFileIsRefused) {
     PluginFolder folder;
     folder.addScripted(QStringLiteral("tampering_lies_about_size"), QStringLiteral("liar.spi"));
     folder.addFile(QStringLiteral("any.tmp"), "");
     TestLog log;
     HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(60s));
-    void* info = &log;
-    void* bits = &log;
+    void* info = nullptr;
+    void* bits = nullptr;
     EXPECT_EQ(calls.Load(folder.file(QStringLiteral("liar.spi")), PluginUse::Picture)
                   ->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, &info, &bits),
               RENDLET_EXPORT_MISSING);

@@ -22,6 +22,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 #include <utility>
@@ -158,6 +159,23 @@ QString DescribeEnd(int status) {
     return QStringLiteral("終了しました。");
 }
 
+// Ends a host whose work is done. Its exit (unmapping a large picture and freeing the shared
+// file's pages) takes a while, and nothing here waits for it: a thread of its own collects the
+// ended process. Without a thread, the end is waited for here.
+void EndInTheBackground(pid_t pid) {
+    kill(pid, SIGKILL);
+    const auto collect = [pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    };
+    try {
+        std::thread(collect).detach();
+    } catch (const std::system_error&) {
+        collect();
+    }
+}
+
 // One plug-in in one host process.
 class HostSession : public PluginSession {
   public:
@@ -171,11 +189,8 @@ class HostSession : public PluginSession {
     ~HostSession() override {
         m_requests.reset();
         m_answers.reset();
-        if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
+        if (m_pid > 0)
+            EndInTheBackground(m_pid);
     }
 
     HostSession(const HostSession&) = delete;
