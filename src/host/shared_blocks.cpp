@@ -36,9 +36,10 @@ std::uint64_t PageRounded(std::uint64_t size) {
 #ifndef QUORREL_HOST_OWN_ALLOCATOR
 
 constexpr std::size_t LargeBlock = std::size_t{8} << 20;
-// Blocks up to this size get all their pages when they are made (a decoder writes all of its
-// bitmap), which costs far less than faulting them in page by page; larger ones, which a
-// hostile file can ask for without ever filling them, get their pages as they are written.
+// Blocks up to this size get all their pages, zeroed and mapped, when they are made (a decoder
+// writes all of its bitmap), which costs less than faulting them in page by page; larger ones,
+// which a hostile file can ask for without ever filling them, get their pages as they are
+// written.
 constexpr std::size_t PopulatedBlock = std::size_t{512} << 20;
 // Each block starts with the header of a mapped chunk: glibc's malloc_usable_size answers for
 // it here, and the program can map the block as one of its own.
@@ -83,8 +84,9 @@ void* AllocateShared(std::size_t size) {
                          static_cast<off_t>(fileEnd));
     if (mapping == MAP_FAILED)
         return nullptr;
+    // Where the kernel cannot populate, the pages come as they are written.
     if (length <= PopulatedBlock)
-        fallocate(PictureFd, 0, static_cast<off_t>(fileEnd), static_cast<off_t>(length));
+        madvise(mapping, length, MADV_POPULATE_WRITE);
     *slot = Block{static_cast<char*>(mapping), static_cast<std::size_t>(length), fileEnd};
     fileEnd += length;
     SetSizeWord(*slot);
