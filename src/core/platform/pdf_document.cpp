@@ -23,9 +23,10 @@ constexpr qsizetype BufferBytes = 256 * 1024;
 // Rows converted to 8-bit RGB at a time.
 constexpr int StripRows = 16;
 // Rows are compressed as PNG does, each after its "Sub" filter (every byte less the byte of the
-// pixel to its left), with Huffman coding alone: on photos the filter takes off far more than
-// zlib's search for repeats does, and leaving that search out makes compression several times
-// faster (figures in the benchmark's note).
+// pixel to its left), and zlib looks for runs only: on photos the filter takes off far more
+// than zlib's search for repeats would, and without that search compression is several times
+// faster; flat areas, which the filter turns into runs of zeros, still shrink to next to
+// nothing.
 constexpr int DeflateLevel = 1;
 constexpr std::uint8_t PngSub = 1;
 
@@ -199,7 +200,7 @@ void PdfDocument::Place(int image, const QTransform& toDevice, const QRectF& cli
 
 bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
     z_stream z{};
-    if (deflateInit2(&z, DeflateLevel, Z_DEFLATED, 15, 8, Z_HUFFMAN_ONLY) != Z_OK)
+    if (deflateInit2(&z, DeflateLevel, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
         return false;
     QByteArray out(BufferBytes, Qt::Uninitialized);
     // One row after its filter: the filter's type, then the differences.
