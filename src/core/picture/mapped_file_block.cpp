@@ -56,6 +56,9 @@ void* MapFileBlock(int fd, std::uint64_t offset, std::uint64_t size, std::uint64
     if (mapping == MAP_FAILED)
         return nullptr;
     host::WriteChunkHeader(mapping, static_cast<std::size_t>(length));
+    // The picture is read whole right after: its pages are mapped in one request rather than
+    // fault by fault (where the kernel cannot, they are mapped as they are read).
+    madvise(mapping, static_cast<std::size_t>(length), MADV_POPULATE_READ);
     return static_cast<char*>(mapping) + ChunkHeader;
 }
 
