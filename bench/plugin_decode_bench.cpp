@@ -70,8 +70,6 @@ int main(int argc, char** argv) {
 
     const long before = ResidentKiB();
     const auto start = std::chrono::steady_clock::now();
-    void* info = nullptr;
-    void* bits = nullptr;
     std::int32_t result;
     std::shared_ptr<Picture> loaded; // kept until the time is taken, as the window keeps it
     if (wholeLoad) {
@@ -82,11 +80,11 @@ int main(int argc, char** argv) {
         result = loaded ? 0 : 1;
     } else {
         {
+            PluginBlock info;
+            PluginBlock bits;
             const auto plugin = calls.Load(pluginFile, PluginUse::Picture);
-            result = plugin->GetPicture(picture, 0, &info, &bits);
+            result = plugin->GetPicture(picture, 0, info, bits);
         }
-        std::free(info);
-        std::free(bits);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -13,7 +13,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 
 using namespace quorrel;
 
@@ -41,12 +40,8 @@ class LoadedPlugin {
 // What GetPicture handed back; both blocks are freed with the result.
 struct Decoded {
     std::int32_t result = -1;
-    void* info = nullptr;
-    void* bits = nullptr;
-    ~Decoded() {
-        std::free(info);
-        std::free(bits);
-    }
+    PluginBlock info;
+    PluginBlock bits;
 };
 
 // The plug-in called in this process, or in the plug-in host as the program calls it.
@@ -60,14 +55,17 @@ void Decode(const char* plugin, const QString& path, Decoded& out, Calls calls =
     if (calls == Calls::Host) {
         HostPluginCalls host(QStringLiteral(QUORREL_BIN_DIR), nullptr);
         out.result = host.Load(BundledPlugin(plugin), PluginUse::Picture)
-                         ->GetPicture(path, 0, &out.info, &out.bits);
+                         ->GetPicture(path, 0, out.info, out.bits);
         return;
     }
     LoadedPlugin loaded(plugin);
     ASSERT_NE(loaded.module(), nullptr) << LastLibraryError().toStdString();
-    out.info = reinterpret_cast<void*>(std::uintptr_t{1});
-    out.bits = reinterpret_cast<void*>(std::uintptr_t{1});
-    out.result = Rendlet().GetPicture(loaded.module(), path, 0, &out.info, &out.bits);
+    // The bridge sets both handles, whatever the result.
+    void* info = reinterpret_cast<void*>(std::uintptr_t{1});
+    void* bits = reinterpret_cast<void*>(std::uintptr_t{1});
+    out.result = Rendlet().GetPicture(loaded.module(), path, 0, &info, &bits);
+    out.info = PluginBlock::Allocated(info);
+    out.bits = PluginBlock::Allocated(bits);
 }
 
 // --- information items ------------------------------------------------------------------
@@ -210,10 +208,10 @@ TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
     Decoded d;
     Decode(c.plugin, path, d, std::get<1>(GetParam()));
     ASSERT_EQ(d.result, 0);
-    ASSERT_NE(d.info, nullptr);
-    ASSERT_NE(d.bits, nullptr);
-    ASSERT_GE(malloc_usable_size(d.info), sizeof(BitmapInfoHeader));
-    const auto* header = static_cast<const BitmapInfoHeader*>(d.info);
+    ASSERT_TRUE(d.info);
+    ASSERT_TRUE(d.bits);
+    ASSERT_GE(d.info.size(), sizeof(BitmapInfoHeader));
+    const auto* header = static_cast<const BitmapInfoHeader*>(d.info.data());
     EXPECT_EQ(header->biSize, 40u);
     EXPECT_EQ(header->biWidth, reference.width());
     EXPECT_EQ(header->biHeight, reference.height()) << "positive: rows bottom-up";
@@ -222,9 +220,9 @@ TEST_P(BundledPluginDecode, GivesTheSamePixelsAsQtComposedOverWhite) {
     EXPECT_EQ(header->biCompression, QUORREL_BI_RGB);
     const std::size_t stride = (static_cast<std::size_t>(reference.width()) * 3 + 3) / 4 * 4;
     EXPECT_EQ(header->biSizeImage, stride * reference.height());
-    ASSERT_GE(malloc_usable_size(d.bits), stride * reference.height());
+    ASSERT_GE(d.bits.size(), stride * reference.height());
 
-    const auto* bits = static_cast<const unsigned char*>(d.bits);
+    const auto* bits = static_cast<const unsigned char*>(d.bits.data());
     int mismatches = 0;
     for (int y = 0; y < reference.height(); ++y) {
         const unsigned char* row = bits + (reference.height() - 1 - y) * stride;
@@ -344,8 +342,8 @@ TEST_P(BundledPluginDamage, FailsWithNothingHandedBack) {
         EXPECT_NE(d.result, 0);
     else
         EXPECT_EQ(d.result, c.result);
-    EXPECT_EQ(d.info, nullptr);
-    EXPECT_EQ(d.bits, nullptr);
+    EXPECT_FALSE(d.info);
+    EXPECT_FALSE(d.bits);
 }
 
 const DamageCase DamageCases[] = {

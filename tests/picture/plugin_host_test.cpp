@@ -16,9 +16,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <malloc.h>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -117,13 +119,13 @@ TEST_P(FailingPluginInGetPicture, HandsBackNoPictureAndTheNextPictureLoads) {
     TestLog log;
     HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(GetParam().limit));
 
-    void* info = &log;
-    void* bits = &log;
+    PluginBlock info;
+    PluginBlock bits;
     EXPECT_EQ(calls.Load(folder.file(QStringLiteral("bad.spi")), PluginUse::Picture)
-                  ->GetPicture(folder.file(QStringLiteral("picture.pic")), 0, &info, &bits),
+                  ->GetPicture(folder.file(QStringLiteral("picture.pic")), 0, info, bits),
               RENDLET_EXPORT_MISSING);
-    EXPECT_EQ(info, &log) << "the handle places stay untouched";
-    EXPECT_EQ(bits, &log);
+    EXPECT_FALSE(info) << "no block handed back";
+    EXPECT_FALSE(bits);
     const QString entry = log.text();
     EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン bad.spi の GetPicture() は、")))
         << entry.toStdString();
@@ -134,16 +136,13 @@ TEST_P(FailingPluginInGetPicture, HandsBackNoPictureAndTheNextPictureLoads) {
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(qRgb(10, 20, 30));
     ASSERT_TRUE(image.save(png, "png"));
-    info = bits = nullptr;
     EXPECT_EQ(calls.Load(QStringLiteral(QUORREL_BIN_DIR "/plugins/ifpng.spi"), PluginUse::Picture)
-                  ->GetPicture(png, 0, &info, &bits),
+                  ->GetPicture(png, 0, info, bits),
               0);
-    ASSERT_NE(info, nullptr);
-    ASSERT_NE(bits, nullptr);
-    EXPECT_EQ(static_cast<const ::BitmapInfoHeader*>(info)->biWidth, 3);
-    EXPECT_EQ(static_cast<const unsigned char*>(bits)[0], 30) << "blue of the first pixel";
-    std::free(info);
-    std::free(bits);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(bits);
+    EXPECT_EQ(static_cast<const ::BitmapInfoHeader*>(info.data())->biWidth, 3);
+    EXPECT_EQ(static_cast<const unsigned char*>(bits.data())[0], 30) << "blue of the first pixel";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInGetPicture, ::testing::ValuesIn(FaultCases),
@@ -176,11 +175,27 @@ TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
 // host's shared memory file.
 constexpr std::size_t TamperingPictureBytes = std::size_t{2048} * 3 * 1536;
 
+// The file of this process's mapping that holds an address ("" when no file does), from
+// /proc/self/maps.
+std::string MappedFileAt(const void* address) {
+    std::ifstream maps("/proc/self/maps");
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR, &from, &to) == 2 && from <= at &&
+            at < to) {
+            const std::size_t path = line.find('/');
+            return path == std::string::npos ? std::string() : line.substr(path);
+        }
+    }
+    return {};
+}
+
 // After the host has answered, whatever else holds the shared memory file (the host itself, or
-// a process the plug-in started) cuts it to nothing and overwrites all it holds, chunk header
-// included. The blocks this process was handed stay whole and its own: the picture is made and
-// both blocks are freed. A block mapped from a file that can be cut short would end this test
-// with SIGBUS; one whose header could be overwritten would make free() abort.
+// a process the plug-in started) cuts it to nothing and overwrites all it holds. The pixel block
+// this process was handed is the file's own pages, not a copy of them; it keeps its size, the
+// picture is made and both blocks are given back. A block mapped from a file that can be cut
+// short would end this test with SIGBUS.
 TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAnswer) {
     PluginFolder folder;
     folder.addScripted(QStringLiteral("tampering_names_itself"), QStringLiteral("t.spi"));
@@ -188,11 +203,14 @@ TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAns
     TestLog log;
     HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(60s));
     const auto session = calls.Load(folder.file(QStringLiteral("t.spi")), PluginUse::Picture);
-    void* info = nullptr;
-    void* bits = nullptr;
-    ASSERT_EQ(session->GetPicture(folder.file(QStringLiteral("pid.tmp")), 0, &info, &bits), 0);
-    ASSERT_NE(info, nullptr);
-    ASSERT_NE(bits, nullptr);
+    PluginBlock info;
+    PluginBlock bits;
+    ASSERT_EQ(session->GetPicture(folder.file(QStringLiteral("pid.tmp")), 0, info, bits), 0);
+    ASSERT_TRUE(info);
+    ASSERT_TRUE(bits);
+    EXPECT_EQ(MappedFileAt(bits.data()).rfind("/memfd:quorrel-plugin-picture", 0), 0u)
+        << "the pixel block lies in " << MappedFileAt(bits.data());
+    EXPECT_EQ(MappedFileAt(info.data()), "") << "the header block is a copy of this process's";
 
     QFile pidFile(folder.file(QStringLiteral("pid.tmp")));
     ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
@@ -207,15 +225,14 @@ TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAns
               static_cast<ssize_t>(scribble.size()));
     close(file);
 
-    const std::size_t bitsSize = malloc_usable_size(bits);
-    EXPECT_GE(bitsSize, TamperingPictureBytes);
+    EXPECT_GE(bits.size(), TamperingPictureBytes);
     BitmapInfoRecord record;
-    record.CopyFrom(info, malloc_usable_size(info));
-    const auto picture = DibToPicture(bits, bitsSize, record);
+    record.CopyFrom(info.data(), info.size());
+    const auto picture = DibToPicture(bits.data(), bits.size(), record);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->Image().size(), QSize(2048, 1536));
-    std::free(info);
-    std::free(bits);
+    info.reset();
+    bits.reset();
 }
 
 // A plug-in that overwrites its block's size word makes the host report a block far larger than
@@ -227,13 +244,13 @@ TEST(SharedPictureFile, ABlockLargerThanTheFileIsRefused) {
     folder.addFile(QStringLiteral("any.tmp"), "");
     TestLog log;
     HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(60s));
-    void* info = nullptr;
-    void* bits = nullptr;
+    PluginBlock info;
+    PluginBlock bits;
     EXPECT_EQ(calls.Load(folder.file(QStringLiteral("liar.spi")), PluginUse::Picture)
-                  ->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, &info, &bits),
+                  ->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, info, bits),
               RENDLET_EXPORT_MISSING);
-    EXPECT_EQ(info, nullptr);
-    EXPECT_EQ(bits, nullptr);
+    EXPECT_FALSE(info);
+    EXPECT_FALSE(bits);
     const QString entry = log.text();
     EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン liar.spi の GetPicture() は、")))
         << entry.toStdString();

@@ -20,9 +20,18 @@ class InProcessSession : public PluginSession {
         // the bridge with 9.
         return m_rendlet.GetPluginInfo(m_module, infono, buf, buflen);
     }
-    std::int32_t GetPicture(const QString& path, std::int32_t len, void** info,
-                            void** bits) override {
-        return m_rendlet.GetPicture(m_module, path, len, info, bits);
+    std::int32_t GetPicture(const QString& path, std::int32_t len, PluginBlock& info,
+                            PluginBlock& bits) override {
+        void* infoBlock = nullptr;
+        void* bitsBlock = nullptr;
+        const std::int32_t result =
+            m_rendlet.GetPicture(m_module, path, len, &infoBlock, &bitsBlock);
+        // The plug-in's blocks are the C library's, whatever the result.
+        if (infoBlock)
+            info = PluginBlock::Allocated(infoBlock);
+        if (bitsBlock)
+            bits = PluginBlock::Allocated(bitsBlock);
+        return result;
     }
 
   private:

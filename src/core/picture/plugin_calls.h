@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/plugin_block.h"
+
 #include <QString>
 #include <chrono>
 #include <cstdint>
@@ -22,10 +24,11 @@ class PluginSession {
     // comes back as long as it went.
     virtual std::int32_t GetPluginInfo(std::int32_t infono, QString& buf, std::int32_t buflen) = 0;
 
-    // As RendletBinding::GetPicture: info and bits receive malloc blocks (or null), which the
-    // caller frees with free(), whatever the result.
-    virtual std::int32_t GetPicture(const QString& path, std::int32_t len, void** info,
-                                    void** bits) = 0;
+    // As RendletBinding::GetPicture: info and bits receive the blocks the plug-in handed back,
+    // whatever the result (they stay as they are when it handed back none), and free them
+    // when they go.
+    virtual std::int32_t GetPicture(const QString& path, std::int32_t len, PluginBlock& info,
+                                    PluginBlock& bits) = 0;
 };
 
 // What a session is for; it decides how long the plug-in may take.

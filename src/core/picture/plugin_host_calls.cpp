@@ -3,7 +3,6 @@
 #include "bridge/plugin_api.h"
 #include "host/plugin_host_protocol.h"
 #include "host/whole_transfer.h"
-#include "picture/mapped_file_block.h"
 #include "picture/rendlet_binding.h"
 #include "platform/debug_log.h"
 #include "platform/error.h"
@@ -213,8 +212,8 @@ class HostSession : public PluginSession {
         return answer.result;
     }
 
-    std::int32_t GetPicture(const QString& path, std::int32_t len, void** info,
-                            void** bits) override {
+    std::int32_t GetPicture(const QString& path, std::int32_t len, PluginBlock& info,
+                            PluginBlock& bits) override {
         if (m_failed)
             return RENDLET_EXPORT_MISSING;
         const QByteArray systemPath = ToSystemText(path);
@@ -344,12 +343,10 @@ class HostSession : public PluginSession {
 
     // Takes the blocks the host left in the shared memory file; false when the file does not
     // hold them. The header block is copied, so that what this process checks in it cannot
-    // change afterwards. The pixel block is used where it lies, mapped from the file, when it
-    // lies there as a mapped block would; else it is copied too. The file is read, not mapped,
-    // for a copy, so that its pages are never faulted into this process as well.
-    bool TakeBlocks(const AnswerHeader& answer, void** info, void** bits) {
-        *info = nullptr;
-        *bits = nullptr;
+    // change afterwards. The pixel block is used where it lies, mapped from the file, when the
+    // file cannot shrink under the mapping; else it is copied too. The file is read, not
+    // mapped, for a copy, so that its pages are never faulted into this process as well.
+    bool TakeBlocks(const AnswerHeader& answer, PluginBlock& info, PluginBlock& bits) {
         struct stat file {};
         if (fstat(m_picture.get(), &file) != 0)
             return false;
@@ -360,27 +357,30 @@ class HostSession : public PluginSession {
         if (!holds(answer.infoOffset, answer.infoSize) ||
             !holds(answer.bitsOffset, answer.bitsSize))
             return false;
-        void* infoBlock = answer.infoSize ? std::malloc(answer.infoSize) : nullptr;
-        void* bitsBlock =
+        PluginBlock infoBlock = Copied(answer.infoOffset, answer.infoSize);
+        PluginBlock bitsBlock =
             m_sealed ? MapFileBlock(m_picture.get(), answer.bitsOffset, answer.bitsSize, fileSize)
-                     : nullptr;
-        const bool mapped = bitsBlock != nullptr;
-        if (!mapped && answer.bitsSize)
-            bitsBlock = std::malloc(answer.bitsSize);
-        bool made = (infoBlock || !answer.infoSize) && (bitsBlock || !answer.bitsSize);
-        if (made) {
-            made =
-                ReadAt(m_picture.get(), infoBlock, answer.infoSize, answer.infoOffset) &&
-                (mapped || ReadAt(m_picture.get(), bitsBlock, answer.bitsSize, answer.bitsOffset));
-        }
-        if (!made) {
-            std::free(infoBlock);
-            std::free(bitsBlock);
+                     : PluginBlock();
+        if (!bitsBlock)
+            bitsBlock = Copied(answer.bitsOffset, answer.bitsSize);
+        if ((answer.infoSize && !infoBlock) || (answer.bitsSize && !bitsBlock))
             return false;
-        }
-        *info = infoBlock;
-        *bits = bitsBlock;
+        if (infoBlock)
+            info = std::move(infoBlock);
+        if (bitsBlock)
+            bits = std::move(bitsBlock);
         return true;
+    }
+
+    // size bytes of the shared file from offset on, in a block of this process's own; an
+    // empty block for none, or when they cannot be read.
+    PluginBlock Copied(std::uint64_t offset, std::uint64_t size) const {
+        if (size == 0)
+            return {};
+        PluginBlock block = PluginBlock::Allocated(std::malloc(size));
+        if (block && !ReadAt(m_picture.get(), block.data(), size, offset))
+            block.reset();
+        return block;
     }
 
     QString m_pluginName;

@@ -3,7 +3,8 @@
 // mapping lies before them and how long the mapping is, flagged "mapped". glibc's
 // malloc_usable_size() then answers the mapping's length less this header, and its free()
 // unmaps the mapping. The plug-in host places a plug-in's large blocks in the shared memory file
-// this way, and the program maps them from there.
+// this way, so that the plug-in's own free() and realloc() work on them and the program can map
+// the pixel block from there.
 #pragma once
 
 #include <cstddef>
