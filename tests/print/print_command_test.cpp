@@ -141,6 +141,13 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
     const double sheetWidth = page.width() * 25.4 / 600, sheetHeight = page.height() * 25.4 / 600;
     EXPECT_NEAR(sheetWidth, c.orientation == DMORIENT_LANDSCAPE ? 297 : 210, 0.1);
     EXPECT_NEAR(sheetHeight, c.orientation == DMORIENT_LANDSCAPE ? 210 : 297, 0.1);
+    if (!c.queue) {
+        // The PDF printer's page is the sheet itself, not a sheet rounded to whole points.
+        const QSizeF points = PdfPageSize(output);
+        constexpr double A4Short = 210 * 72 / 25.4, A4Long = 297 * 72 / 25.4;
+        EXPECT_NEAR(points.width(), c.orientation == DMORIENT_LANDSCAPE ? A4Long : A4Short, 0.01);
+        EXPECT_NEAR(points.height(), c.orientation == DMORIENT_LANDSCAPE ? A4Short : A4Long, 0.01);
+    }
 
     const Placement p = Measure(page);
     EXPECT_NEAR(p.mm.left(), c.left, Tolerance);

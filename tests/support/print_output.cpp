@@ -82,6 +82,19 @@ int PdfPages(const QString& pdf) {
     return -1;
 }
 
+QSizeF PdfPageSize(const QString& pdf) {
+    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QStringLiteral("Page size:")))
+            continue;
+        // "Page size:      595.276 x 841.89 pts (A4)"
+        const QStringList words = line.mid(10).simplified().split(QLatin1Char(' '));
+        if (words.size() >= 3 && words[1] == QStringLiteral("x"))
+            return QSizeF(words[0].toDouble(), words[2].toDouble());
+    }
+    return {};
+}
+
 QString PdfTitle(const QString& pdf) {
     const QString info =
         Run(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});

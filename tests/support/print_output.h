@@ -28,6 +28,9 @@ Placement Measure(const QImage& page, int dpi = 600);
 // The number of pages of a PDF (pdfinfo); -1 when it cannot be read.
 int PdfPages(const QString& pdf);
 
+// The size of a PDF's first page in points (pdfinfo); empty when it cannot be read.
+QSizeF PdfPageSize(const QString& pdf);
+
 // The title in a PDF's document information (pdfinfo); empty when there is none.
 QString PdfTitle(const QString& pdf);
 

@@ -107,9 +107,10 @@ bool DeviceContext::BeginDocument(const QString& name) {
 }
 
 bool DeviceContext::BeginPage() {
-    // The sheet as it lies, in the whole points the page layout gives.
-    return m_document->BeginPage(QSizeF(m_printer->pageLayout().fullRectPoints().size()),
-                                 m_printer->resolution());
+    // The sheet as it lies, in points from its size in millimetres: the layout's own sizes in
+    // points are rounded to whole points (A4 would be 595 x 842 instead of 595.28 x 841.89).
+    const QSizeF sheetMm = m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return m_document->BeginPage(sheetMm * (72.0 / 25.4), m_printer->resolution());
 }
 
 bool DeviceContext::NextPage() {
