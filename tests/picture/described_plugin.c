@@ -9,6 +9,7 @@
  * A block size of 0 hands back no block. The header is cut to the info block when that is
  * shorter than 40 bytes. Its one pattern is DESCRIBED_PATTERN. */
 #include "bridge/plugin_api.h"
+#include "plugin_info.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,15 +19,7 @@ static const char* const Items[] = {"00IN", "plug-in test", DESCRIBED_PATTERN, "
 
 QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
                                                                 int32_t buflen) {
-    size_t length;
-    if (!buf || buflen <= 0 || infono < 0 || infono >= (int32_t)(sizeof Items / sizeof Items[0]))
-        return 0;
-    length = strlen(Items[infono]);
-    if (length > (size_t)buflen - 1)
-        length = (size_t)buflen - 1;
-    memcpy(buf, Items[infono], length);
-    buf[length] = '\0';
-    return (int32_t)length;
+    return AnswerInfoItem(Items, (int32_t)(sizeof Items / sizeof Items[0]), infono, buf, buflen);
 }
 
 /* Reads "<word> <hex bytes...>" up to the end of the line into out (at most max bytes). */

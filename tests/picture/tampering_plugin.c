@@ -8,6 +8,7 @@
 #define _POSIX_C_SOURCE 200809L
 
 #include "bridge/plugin_api.h"
+#include "plugin_info.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -23,15 +24,7 @@ static const char* const Items[] = {"00IN", "plug-in test", "*.tmp", "tampering"
 
 QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, char* buf,
                                                                 int32_t buflen) {
-    size_t length;
-    if (!buf || buflen <= 0 || infono < 0 || infono >= (int32_t)(sizeof Items / sizeof Items[0]))
-        return 0;
-    length = strlen(Items[infono]);
-    if (length > (size_t)buflen - 1)
-        length = (size_t)buflen - 1;
-    memcpy(buf, Items[infono], length);
-    buf[length] = '\0';
-    return (int32_t)length;
+    return AnswerInfoItem(Items, (int32_t)(sizeof Items / sizeof Items[0]), infono, buf, buflen);
 }
 
 QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, int32_t len,
