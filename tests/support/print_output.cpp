@@ -115,21 +115,28 @@ std::vector<QStringList> PdfImages(const QString& pdf) {
     return rows;
 }
 
-QImage FirstPdfImage(const QString& pdf) {
+namespace {
+
+// The bytes of the file pdfimages writes for the first image of the first page with the given
+// option (-png, -j), of that extension; empty when it writes none.
+QByteArray FirstPdfImageFile(const QString& pdf, const QString& option, const QString& extension) {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("image"));
-    Run(QStringLiteral("pdfimages"),
-        {QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
-    return QImage(prefix + QStringLiteral("-000.png"));
+    Run(QStringLiteral("pdfimages"), {option, QStringLiteral("-f"), QStringLiteral("1"),
+                                      QStringLiteral("-l"), QStringLiteral("1"), pdf, prefix});
+    QFile file(prefix + QStringLiteral("-000.") + extension);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+QImage FirstPdfImage(const QString& pdf) {
+    return QImage::fromData(FirstPdfImageFile(pdf, QStringLiteral("-png"), QStringLiteral("png")),
+                            "png");
 }
 
 QByteArray FirstPdfJpeg(const QString& pdf) {
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("image"));
-    Run(QStringLiteral("pdfimages"),
-        {QStringLiteral("-j"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
-    QFile file(prefix + QStringLiteral("-000.jpg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FirstPdfImageFile(pdf, QStringLiteral("-j"), QStringLiteral("jpg"));
 }
 
 SpooledJob WaitForJob(int job) {
