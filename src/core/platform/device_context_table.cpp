@@ -81,6 +81,21 @@ QImage DeviceContextTable::SelectedBitmap(std::intptr_t dc) const {
     return m_bitmaps.at(context->bitmap)->image;
 }
 
+std::int32_t DeviceCaps(std::int32_t index, std::int32_t widthMm, std::int32_t heightMm) {
+    switch (index) {
+    case HORZSIZE:
+        return widthMm;
+    case VERTSIZE:
+        return heightMm;
+    case BITSPIXEL:
+        return 24;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+        return 0;
+    }
+}
+
 // --- printers ---------------------------------------------------------------------------------
 
 std::intptr_t DeviceContextTable::CreateDC(const QString& deviceName, const QByteArray& settings) {
@@ -121,18 +136,9 @@ std::int32_t DeviceContextTable::GetDeviceCaps(std::intptr_t dc, std::int32_t in
     if (context->printer)
         return context->printer->Caps(index);
     const QImage& image = m_bitmaps.at(context->bitmap)->image;
-    switch (index) {
-    case HORZSIZE:
-        return static_cast<std::int32_t>(std::lround(image.width() / MemoryDotsPerMm));
-    case VERTSIZE:
-        return static_cast<std::int32_t>(std::lround(image.height() / MemoryDotsPerMm));
-    case BITSPIXEL:
-        return 24;
-    case RASTERCAPS:
-        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    default:
-        return 0;
-    }
+    return DeviceCaps(index,
+                      static_cast<std::int32_t>(std::lround(image.width() / MemoryDotsPerMm)),
+                      static_cast<std::int32_t>(std::lround(image.height() / MemoryDotsPerMm)));
 }
 
 // --- state ------------------------------------------------------------------------------------

@@ -48,6 +48,11 @@ class PrinterDevice {
 void PaintPicture(QPainter& painter, QRectF destination, const QImage& picture, QRectF source,
                   bool smooth);
 
+// What every device of this layer answers for a capability index: its size in whole
+// millimetres (HORZSIZE, VERTSIZE), 24 bits a pixel, and every raster operation the layer
+// draws with; 0 for other indexes.
+std::int32_t DeviceCaps(std::int32_t index, std::int32_t widthMm, std::int32_t heightMm);
+
 // The device contexts and bitmaps of the program, by handle: printers (made by
 // MakePrinter) and memory devices on bitmaps held as QImages. Handles are never reused, so a
 // new context or bitmap never looks like one it replaced.

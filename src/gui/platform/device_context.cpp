@@ -59,18 +59,9 @@ QRectF DeviceContext::printableAreaMm() const {
 }
 
 std::int32_t DeviceContext::Caps(std::int32_t index) const {
-    switch (index) {
-    case HORZSIZE:
-        return static_cast<std::int32_t>(RoundHalfEven(printableAreaMm().width()));
-    case VERTSIZE:
-        return static_cast<std::int32_t>(RoundHalfEven(printableAreaMm().height()));
-    case BITSPIXEL:
-        return 24;
-    case RASTERCAPS:
-        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
-    default:
-        return 0;
-    }
+    const QRectF area = printableAreaMm();
+    return DeviceCaps(index, static_cast<std::int32_t>(RoundHalfEven(area.width())),
+                      static_cast<std::int32_t>(RoundHalfEven(area.height())));
 }
 
 double DeviceContext::DotsPerMm() const {
