@@ -389,6 +389,7 @@ TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
     EXPECT_FALSE(QFile::exists(pdfFile()));
     EXPECT_FALSE(debugLog().contains(QStringLiteral("StartDoc")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(window().picPicture->holder.hasPicture());
 
     folder().messages().shown.clear();
     window().txtPicW->setText(QStringLiteral("40.00"));

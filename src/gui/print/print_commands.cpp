@@ -74,6 +74,8 @@ bool FrmMain::PrinterProperty(std::int32_t flags) {
         ShowPaper();
         return true;
     } catch (const Error& error) {
+        // The copy is held only while the job runs, also when a text or the job failed.
+        picPicture->holder.Clear();
         if (error.number() != ErrorNumber::Cancelled)
             ShowErrorReport(error, LocationLine(QStringLiteral("PrinterProperty")));
         return false;
@@ -112,6 +114,8 @@ void FrmMain::cmdPrintout_Click() {
                                         QStringLiteral("Lunavell"), MessageIcon::Exclamation);
         picPicture->holder.Clear();
     } catch (const Error& error) {
+        // The copy is held only while the job runs, also when a text or the job failed.
+        picPicture->holder.Clear();
         if (error.number() != ErrorNumber::Cancelled)
             ShowErrorReport(error, LocationLine(QStringLiteral("cmdPrintout_Click")));
     }
