@@ -4,20 +4,12 @@
 #include "platform/error.h"
 #include "platform/picture_file.h"
 
-#include <QGuiApplication>
 #include <QSize>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 using namespace quorrel;
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::InputFile files[] = {fuzz::InputFile("p.bmp"), fuzz::InputFile("p.dib"),

@@ -4,6 +4,7 @@
 #include "platform/qt_open_dialog.h"
 #include "plugin_folder.h"
 #include "support/scripted_open_dialog.h"
+#include "support/test_pictures.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -34,12 +35,7 @@ class OpenDialogWindow : public ::testing::Test {
         }
         return w;
     }
-    QString picture(const QString& name) {
-        QImage image(30, 20, QImage::Format_RGB32);
-        image.fill(Qt::darkGreen);
-        EXPECT_TRUE(image.save(folder.file(name), "BMP"));
-        return folder.file(name);
-    }
+    QString picture(const QString& name) { return test::WritePicture(folder.file(name), {30, 20}); }
 
     test::ProgramFolder folder;
     test::PluginFolder plugins;

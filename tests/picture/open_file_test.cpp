@@ -5,11 +5,11 @@
 #include "platform/numbers.h"
 #include "platform/text_codec.h"
 #include "plugin_folder.h"
+#include "support/test_pictures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,16 +21,9 @@ using namespace quorrel;
 using quorrel::test::PluginFolder;
 using quorrel::test::RedDescription;
 using quorrel::test::WriteFile;
+using quorrel::test::WritePicture;
 
 namespace {
-
-// Writes a picture of one colour and returns its path.
-QString WriteImage(const QString& path, QSize size, const char* format) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(qRgb(20, 120, 220));
-    EXPECT_TRUE(image.save(path, format)) << path.toStdString();
-    return path;
-}
 
 // The real main window on A4 paper with a plug-in folder of its own, its catalogue built.
 class OpenFileWindow : public test::LayoutWindow {
@@ -55,7 +48,7 @@ class OpenFileWindow : public test::LayoutWindow {
         return WriteFile(picturePath(name), bytes);
     }
     QString writeImage(const QString& name, QSize size, const char* format) const {
-        return WriteImage(picturePath(name), size, format);
+        return WritePicture(picturePath(name), size, format);
     }
 
     const std::vector<test::ScriptedMessageBoxes::Shown>& shown() {
@@ -136,12 +129,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OpenCase{"QuotedPath",
                  [](const QString& d) {
-                     return u'"' + WriteImage(In(d, "a b.bmp"), {60, 40}, "BMP") + u'"';
+                     return u'"' + WritePicture(In(d, "a b.bmp"), {60, 40}, "BMP") + u'"';
                  },
                  Outcome::Loaded, "Lunavell - a b.bmp"},
         OpenCase{"QuoteAtOneEndOnly",
                  [](const QString& d) {
-                     return u'"' + WriteImage(In(d, "a.bmp"), {60, 40}, "BMP");
+                     return u'"' + WritePicture(In(d, "a.bmp"), {60, 40}, "BMP");
                  },
                  Outcome::Nothing},
         OpenCase{"MissingFile", [](const QString& d) { return In(d, "missing.bmp"); },
@@ -154,22 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Nothing},
         OpenCase{"HiddenFile",
                  [](const QString& d) {
-                     return WriteImage(In(d, ".hidden.bmp"), {6, 4}, "BMP");
+                     return WritePicture(In(d, ".hidden.bmp"), {6, 4}, "BMP");
                  },
                  Outcome::Nothing},
         OpenCase{"CapitalJpg",
                  [](const QString& d) {
-                     return WriteImage(In(d, "PHOTO.JPG"), {60, 40}, "JPEG");
+                     return WritePicture(In(d, "PHOTO.JPG"), {60, 40}, "JPEG");
                  },
                  Outcome::Loaded, "Lunavell - PHOTO.JPG"},
         OpenCase{"SmallJpg",
                  [](const QString& d) {
-                     return WriteImage(In(d, "photo.jpg"), {60, 40}, "JPEG");
+                     return WritePicture(In(d, "photo.jpg"), {60, 40}, "JPEG");
                  },
                  Outcome::Loaded, "Lunavell - photo.jpg"},
         OpenCase{"DibExtension",
                  [](const QString& d) {
-                     return WriteImage(In(d, "photo.dib"), {6, 4}, "BMP");
+                     return WritePicture(In(d, "photo.dib"), {6, 4}, "BMP");
                  },
                  Outcome::Loaded, "Lunavell - photo.dib"},
         // jpe is no native extension: it goes to the plug-in that lists it, which reads the
@@ -180,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DotInTheFolderNameOnly",
                  [](const QString& d) {
                      QDir().mkpath(In(d, "my.pics"));
-                     return WriteImage(In(d, "my.pics/photo"), {6, 4}, "BMP");
+                     return WritePicture(In(d, "my.pics/photo"), {6, 4}, "BMP");
                  },
                  Outcome::Unsupported, "Lunavell - photo"},
         // b_dsc.spi comes before c_dsc.spi, which would fail.
@@ -198,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Unsupported, "Lunavell - damaged.bmp"},
         OpenCase{"PngNamedJpg",
                  [](const QString& d) {
-                     const QString png = WriteImage(In(d, "p.png"), {6, 4}, "PNG");
+                     const QString png = WritePicture(In(d, "p.png"), {6, 4}, "PNG");
                      QFile::rename(png, In(d, "png.jpg"));
                      return In(d, "png.jpg");
                  },

@@ -3,13 +3,13 @@
 #include "layout/picture_image.h"
 #include "picture/rendlet_binding.h"
 #include "support/program_folder.h"
+#include "support/test_pictures.h"
 
 #include "plugin_folder.h"
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QGroupBox>
-#include <QImage>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -46,12 +46,7 @@ class Drops : public ::testing::TestWithParam<const char*> {
             return &w;
         return w.findChild<QWidget*>(name);
     }
-    QString picture(const QString& name) {
-        QImage image(30, 20, QImage::Format_RGB32);
-        image.fill(Qt::darkRed);
-        EXPECT_TRUE(image.save(folder.file(name), "BMP"));
-        return folder.file(name);
-    }
+    QString picture(const QString& name) { return test::WritePicture(folder.file(name), {30, 20}); }
 
     test::ProgramFolder folder;
     FrmMain& w;
@@ -102,10 +97,7 @@ TEST(DropOnPicture, ReplacesThePictureShown) {
                          ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
     w.show();
     auto write = [&](const QString& name, QSize size) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::darkCyan);
-        image.save(folder.file(name), "BMP");
-        return QUrl::fromLocalFile(folder.file(name));
+        return QUrl::fromLocalFile(test::WritePicture(folder.file(name), size));
     };
     auto first = std::make_unique<QMimeData>();
     first->setUrls({write(QStringLiteral("a.bmp"), {300, 200})});

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSize>
+#include <QString>
 #include <QtEndian>
+#include <gtest/gtest.h>
 
 namespace quorrel::test {
 
@@ -21,6 +24,14 @@ inline QImage QuadrantPicture(int width, int height) {
     painter.fillRect(0, h, w, height - h, QColor(0, 0, 255));
     painter.fillRect(w, h, width - w, height - h, QColor(255, 255, 0));
     return picture;
+}
+
+// Writes a picture of one colour to the file in the format and returns the file's path.
+inline QString WritePicture(const QString& path, QSize size, const char* format = "BMP") {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(qRgb(20, 120, 220));
+    EXPECT_TRUE(image.save(path, format)) << path.toStdString();
+    return path;
 }
 
 // A picture as a JPEG file of Qt's writer (a JFIF segment, then the tables and the frame).
