@@ -1,6 +1,5 @@
 #include "shared_blocks.h"
 
-#include "host/mapped_chunk.h"
 #include "host/plugin_host_protocol.h"
 
 #include <fcntl.h>
@@ -41,9 +40,12 @@ constexpr std::size_t LargeBlock = std::size_t{8} << 20;
 // which a hostile file can ask for without ever filling them, get their pages as they are
 // written.
 constexpr std::size_t PopulatedBlock = std::size_t{512} << 20;
-// Each block starts with the header of a mapped chunk: glibc's malloc_usable_size answers for
-// it here, and the program can map the block as one of its own.
-constexpr std::size_t Header = ChunkHeader;
+// Each block starts with the header of a chunk that glibc's allocator maps itself: the two
+// words before the block say that nothing of the mapping lies before them and how long the
+// mapping is, flagged "mapped". glibc's malloc_usable_size(), which the host's answer and a
+// plug-in may ask, then answers for the block; free() and realloc() are this file's own. The
+// program reads the block at its offset in the file and never looks at these words.
+constexpr std::size_t Header = 2 * sizeof(std::size_t);
 
 struct Block {
     char* mapping = nullptr; // null: a free slot
@@ -61,7 +63,10 @@ Block* Find(const void* block) {
 }
 
 void SetSizeWord(Block& b) {
-    WriteChunkHeader(b.mapping, b.length);
+    constexpr std::size_t Mapped = 2;
+    auto* words = reinterpret_cast<std::size_t*>(b.mapping);
+    words[0] = 0;
+    words[1] = b.length | Mapped;
 }
 
 // A large block in the shared file, or null (then the C library's allocator serves it).
