@@ -6,8 +6,8 @@
 /* The header records the size of the pixel block in 32 bits; larger pictures are refused. */
 #define DIB_MAX_BYTES 0xFFFFFFFFu
 
-/* Both blocks for a picture of width x height, the pixel block of at least blockBytes (which
- * is never less than the bitmap's own size). */
+/* Both blocks for a picture of width x height; with rgbaRoom set, the pixel block has room for
+ * the whole picture as RGBA rows (never less than the bitmap's own size). */
 static int Create(Dib* dib, uint32_t width, uint32_t height, int rgbaRoom) {
     uint64_t stride, size, block;
     memset(dib, 0, sizeof *dib);
@@ -78,7 +78,7 @@ static void StorePixels(uint8_t* out, size_t step, const uint8_t* rgba, uint32_t
     }
 }
 
-/* Row y of the block counted from its start, and its padding bytes set to zero. */
+/* The block's row at index from its start, its padding bytes set to zero. */
 static uint8_t* StoredRow(Dib* dib, uint32_t index) {
     uint8_t* row = dib->bits + (size_t)index * dib->stride;
     memset(row + (size_t)dib->width * 3u, 0, dib->stride - (size_t)dib->width * 3u);
