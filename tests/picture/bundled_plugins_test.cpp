@@ -1,5 +1,6 @@
 #include "bridge/plugin_api.h"
 #include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
 #include "picture/rendlet_binding.h"
 #include "png_fixture.h"
 #include "tiff_fixture.h"

@@ -1,9 +1,9 @@
 // The PDF writer on its own, its output read back by the poppler tools: pictures placed at the
 // rectangle given, mirrored and cut as asked, smoothed only when asked; a JPEG file's picture
 // carried as its own stream and turned upright as the decoder turns it.
-#include "platform/pdf_document.h"
-#include "platform/picture.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_file.h"
+#include "platform/printing/pdf_document.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
@@ -55,7 +55,7 @@ TEST_P(PdfDrawTest, PictureLiesAtTheRectangle) {
     const DrawCase& c = GetParam();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     // 10 mm from the left, 12.5 mm from the top, 30 x 20 mm.
@@ -106,7 +106,7 @@ TEST_P(PdfJpegOrientationTest, UprightAsTheDecoderTurnsIt) {
     const QImage& upright = picture->Image();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     ASSERT_TRUE(
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, PdfJpegOrientationTest, ::testing::Range(1, 9),
 // Nothing is drawn outside a page, from outside the picture or into an empty rectangle.
 TEST(PdfDocumentTest, UndrawableRequestsFail) {
     QTemporaryDir folder;
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     const QImage picture = QuadrantPicture(40, 30);
     const QRectF whole(0, 0, 40, 30), destination(0, 0, 100, 100);
     EXPECT_FALSE(pdf.DrawImage(destination, picture, whole, false)); // not open
