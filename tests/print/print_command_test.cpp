@@ -41,7 +41,7 @@ class PrintCommandTest : public CupsTest {
              {QStringLiteral("Rendlet.so"), QStringLiteral("quorrel-plugin-host")})
             ASSERT_TRUE(
                 QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/") + name, m_folder->file(name)));
-        ASSERT_TRUE(window().Form_Load(QStringLiteral("/d")));
+        ASSERT_TRUE(window().Form_Load({QStringLiteral("/d")}));
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, printerName);
         window().setWindowTitle(QStringLiteral("Lunavell - photo.jpg"));
     }

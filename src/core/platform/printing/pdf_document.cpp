@@ -28,6 +28,19 @@ constexpr int StripRows = 16;
 constexpr int DeflateLevel = 1;
 constexpr std::uint8_t PngSub = 1;
 
+bool Finite(double value) {
+    return std::isfinite(value);
+}
+
+bool Finite(const QRectF& r) {
+    return Finite(r.x()) && Finite(r.y()) && Finite(r.width()) && Finite(r.height());
+}
+
+bool Finite(const QTransform& t) {
+    return Finite(t.m11()) && Finite(t.m12()) && Finite(t.m21()) && Finite(t.m22()) &&
+           Finite(t.dx()) && Finite(t.dy());
+}
+
 QByteArray Number(double value) {
     if (std::abs(value) < 5e-7)
         return QByteArrayLiteral("0");
@@ -116,6 +129,9 @@ PdfDocument::~PdfDocument() {
 }
 
 bool PdfDocument::Open(const QString& path, const QString& title) {
+    // One document at a time: the one being written is left as it is.
+    if (isOpen())
+        return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
@@ -134,7 +150,8 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
 }
 
 bool PdfDocument::BeginPage(QSizeF sizePoints, double dotsPerInch) {
-    if (!isOpen() || m_failed || sizePoints.isEmpty() || !(dotsPerInch > 0))
+    if (!isOpen() || m_failed || !Finite(sizePoints.width()) || !Finite(sizePoints.height()) ||
+        sizePoints.isEmpty() || !Finite(dotsPerInch) || !(dotsPerInch > 0))
         return false;
     EndPage();
     m_page = Page();
@@ -242,8 +259,8 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
 }
 
 bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth) {
-    if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() ||
-        destination.width() == 0 || destination.height() == 0)
+    if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() || !Finite(destination) ||
+        !Finite(source) || destination.width() == 0 || destination.height() == 0)
         return false;
     source = source.normalized();
     if (source.isEmpty() || !QRectF(picture.rect()).contains(source))
@@ -251,6 +268,11 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
     // Whole pixels that cover the source; a part of a pixel is cut off by a clip.
     const QRect area = source.toAlignedRect() & picture.rect();
     const bool partial = QRectF(area) != source;
+    const QTransform toDevice = UnitSquareTo(area) * SourceToDestination(source, destination);
+    // A number that no reader takes (an overflow of a huge stretch) is refused before anything
+    // is written.
+    if (!Finite(toDevice * m_page.toPage))
+        return false;
 
     const int image = NewObject(), length = NewObject();
     BeginObject(image);
@@ -271,14 +293,20 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
         m_failed = true;
     if (m_failed)
         return false;
-    Place(image, UnitSquareTo(area) * SourceToDestination(source, destination),
-          partial ? destination.normalized() : QRectF());
+    Place(image, toDevice, partial ? destination.normalized() : QRectF());
     return true;
 }
 
 bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth) {
     if (!isOpen() || m_failed || m_page.object == 0 || jpeg.isNull() || jpeg.storedSize.isEmpty() ||
-        destination.width() == 0 || destination.height() == 0)
+        !Finite(destination) || destination.width() == 0 || destination.height() == 0)
+        return false;
+    const QSize upright = jpeg.uprightSize();
+    const QTransform toDevice =
+        UnitSquareTo(QRectF(QPointF(0, 0), QSizeF(jpeg.storedSize))) *
+        StoredToUpright(jpeg.storedSize, jpeg.orientation) *
+        SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination);
+    if (!Finite(toDevice * m_page.toPage))
         return false;
     const int image = NewObject();
     BeginObject(image);
@@ -291,12 +319,7 @@ bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool 
     Put("\nendstream\nendobj\n");
     if (m_failed)
         return false;
-    const QSize upright = jpeg.uprightSize();
-    Place(image,
-          UnitSquareTo(QRectF(QPointF(0, 0), QSizeF(jpeg.storedSize))) *
-              StoredToUpright(jpeg.storedSize, jpeg.orientation) *
-              SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination),
-          QRectF());
+    Place(image, toDevice, QRectF());
     return true;
 }
 

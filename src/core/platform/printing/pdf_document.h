@@ -34,14 +34,16 @@ class PdfDocument {
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // Creates the file (emptying one that is there) and writes the document's head; false when
-    // it cannot be opened for writing. title: the document's title in its information.
+    // it cannot be opened for writing, or while a document is open (which stays as it is).
+    // title: the document's title in its information.
     bool Open(const QString& path, const QString& title);
     // Ends the page being drawn, if any, and starts one of the given size in points whose
     // device has dotsPerInch pixels to the inch.
     bool BeginPage(QSizeF sizePoints, double dotsPerInch);
     // Draws the source rectangle of the picture (its pixels) into the destination (device
     // pixels; a negative width or height mirrors along that axis). False when nothing can be
-    // drawn (no page, an empty rectangle, a source outside the picture) or on a write failure.
+    // drawn (no page, an empty rectangle, a source outside the picture, a number that is not
+    // finite or whose placement is not) or on a write failure; nothing is written then.
     bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth);
     // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
     // of the decoded picture.
