@@ -189,7 +189,7 @@ TEST_P(PdfNonFiniteTest, RefusedAndLeavesAWholeDocument) {
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
     const QImage picture = QuadrantPicture(40, 30);
     const std::shared_ptr<Picture> jpeg = LoadPictureData(JpegOf(picture));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     if (c.jpeg)
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PdfNonFiniteTest, ::testing::ValuesIn(NonFinit
 // A page whose size or resolution is not a finite number is refused.
 TEST(PdfDocumentTest, NonFinitePageIsRefused) {
     QTemporaryDir folder;
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(folder.filePath(QStringLiteral("page.pdf")), QString()));
     EXPECT_FALSE(pdf.BeginPage(QSizeF(NaN, 100), Dpi));
     EXPECT_FALSE(pdf.BeginPage(QSizeF(100, Inf), Dpi));
@@ -231,7 +231,7 @@ TEST(PdfDocumentTest, SecondOpenIsRefused) {
     QTemporaryDir folder;
     const QString first = folder.filePath(QStringLiteral("first.pdf"));
     const QString second = folder.filePath(QStringLiteral("second.pdf"));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(first, QStringLiteral("first")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     ASSERT_TRUE(pdf.DrawImage(QRectF(Pixels(10), Pixels(12.5), Pixels(30), Pixels(20)),
