@@ -324,6 +324,40 @@ INSTANTIATE_TEST_SUITE_P(Copies, JobTest,
                              return "Copies" + std::to_string(param.param.copies);
                          });
 
+class PdfCopiesTest : public PrintCommandTest, public ::testing::WithParamInterface<int> {};
+
+// The PDF printer's file carries the copies asked for: a page for each, every one with the
+// picture at the rectangle, all drawing the one picture the file holds.
+TEST_P(PdfCopiesTest, APageForEachCopy) {
+    const int copies = GetParam();
+    Open(QtSpooler::PdfPrinterName());
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("20.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName(), DMORIENT_PORTRAIT, std::int16_t(copies)));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    ASSERT_EQ(PdfPages(pdfFile()), copies);
+    EXPECT_EQ(PdfTitle(pdfFile()), QStringLiteral("Lunavell - photo.jpg (%1枚)").arg(copies));
+    for (const int page : {1, copies}) {
+        const Placement p = Measure(RenderPdf(pdfFile(), 600, page));
+        EXPECT_NEAR(p.mm.left(), 10, Tolerance) << "page " << page;
+        EXPECT_NEAR(p.mm.top(), 20, Tolerance) << "page " << page;
+        EXPECT_NEAR(p.mm.width(), 40, Tolerance) << "page " << page;
+        EXPECT_TRUE(NearColour(p.topLeft, qRgb(255, 0, 0)));
+    }
+    // One image object, drawn on every page (pdfimages lists it once a page).
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), std::size_t(copies));
+    for (const QStringList& image : images) {
+        ASSERT_GE(image.size(), 12);
+        EXPECT_EQ(image[10], images[0][10]); // the object number
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, PdfCopiesTest, ::testing::Values(1, 3),
+                         [](const auto& param) { return "Copies" + std::to_string(param.param); });
+
 // A wait cursor while the job runs, gone afterwards.
 TEST_F(PrintCommandTest, WaitCursorWhileTheJobRuns) {
     Open(QtSpooler::PdfPrinterName());

@@ -143,6 +143,8 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     m_failed = false;
     m_offsets.assign(3, 0);
     m_pages.clear();
+    m_pageDictionaries.clear();
+    m_copies = 1;
     m_page = Page();
     // The binary comment marks the file as binary to programs that look.
     Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -331,11 +333,14 @@ void PdfDocument::EndPage() {
     Put("<< /Length " + Number(qint64(m_page.content.size())) + " >>\nstream\n" + m_page.content +
         "endstream\nendobj\n");
     BeginObject(m_page.object);
-    Put("<< /Type /Page /Parent " + Number(qint64(PagesObject)) + " 0 R /MediaBox [0 0 " +
+    const QByteArray dictionary =
+        "<< /Type /Page /Parent " + Number(qint64(PagesObject)) + " 0 R /MediaBox [0 0 " +
         Number(m_page.sizePoints.width()) + ' ' + Number(m_page.sizePoints.height()) +
         "] /Resources << /XObject << " + m_page.resources + ">> >> /Contents " +
-        Number(qint64(contents)) + " 0 R >>\nendobj\n");
+        Number(qint64(contents)) + " 0 R >>\nendobj\n";
+    Put(dictionary);
     m_pages.push_back(m_page.object);
+    m_pageDictionaries.push_back(dictionary);
     m_page = Page();
 }
 
@@ -343,6 +348,15 @@ bool PdfDocument::Finish() {
     if (!isOpen())
         return false;
     EndPage();
+    // The copies: the whole document again, page by page, as a printer collates them.
+    const std::size_t pages = m_pages.size();
+    for (int copy = 1; copy < m_copies && !m_failed; ++copy)
+        for (std::size_t i = 0; i < pages; ++i) {
+            const int object = NewObject();
+            BeginObject(object);
+            Put(m_pageDictionaries[i]);
+            m_pages.push_back(object);
+        }
     QByteArray kids;
     for (const int page : m_pages)
         kids += Number(qint64(page)) + " 0 R ";

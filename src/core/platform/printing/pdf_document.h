@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,9 @@ class PdfDocument {
     // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
     // of the decoded picture.
     bool DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth);
+    // Each page of the document appears this many times (1 or more), one after the other, each
+    // copy a page of its own that shares the page's pictures and drawing with it.
+    void SetCopies(int copies) { m_copies = std::max(copies, 1); }
     // Ends the last page and the document and closes the file. False when any part of the
     // document could not be written; the file is then removed.
     bool Finish();
@@ -87,6 +91,8 @@ class PdfDocument {
     bool m_failed = false;
     std::vector<qint64> m_offsets; // by object number - 1
     std::vector<int> m_pages;
+    std::vector<QByteArray> m_pageDictionaries; // of the pages in m_pages, for their copies
+    int m_copies = 1;
     Page m_page;
 };
 
