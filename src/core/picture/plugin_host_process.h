@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
 
 #include <QString>
 #include <chrono>
