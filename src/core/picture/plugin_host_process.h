@@ -1,7 +1,6 @@
 #pragma once
 
 #include "picture/plugin_calls.h"
-#include "picture/plugin_host_process.h"
 
 #include <QString>
 #include <chrono>
