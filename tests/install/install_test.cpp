@@ -44,7 +44,8 @@ std::pair<int, QString> RunTool(const QString& program, const QStringList& argum
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
     // Installing or packaging the program takes seconds; ten minutes is a limit on a hang.
-    if (!quorrel::test::FinishWithin(process, 600000) || process.exitStatus() != QProcess::NormalExit)
+    if (!quorrel::test::FinishWithin(process, 600000) ||
+        process.exitStatus() != QProcess::NormalExit)
         return {-1, process.errorString()};
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }
