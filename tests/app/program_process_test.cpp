@@ -1,6 +1,6 @@
 // The program as its own process, started and ended as a user's session does it: a portable
 // copy of the build's program in a folder of the test's own, under a UTF-8 locale.
-#include "platform/text_codec.h"
+#include "platform/system/text_codec.h"
 #include "support/running_program.h"
 
 #include <QDir>

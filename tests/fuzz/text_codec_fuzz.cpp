@@ -1,7 +1,7 @@
 // Conversion between the system code set and the program's text, in UTF-8 and in Shift_JIS
 // (the first byte picks): any bytes decode, in UTF-8 back to the same bytes, and any text, lone
 // surrogates included, encodes.
-#include "platform/text_codec.h"
+#include "platform/system/text_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/profile_reader.h"
-#include "platform/text_codec.h"
+#include "platform/system/profile_reader.h"
+#include "platform/system/text_codec.h"
 
 #include <QByteArray>
 #include <QString>
