@@ -219,7 +219,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "\uFFFD\uFFFD\uFFFD\uFFFD"},
         KeptBytesCase{"ShiftJis", "C:\\\x88\xf3\x8d\xfc~", "CP932", true, "C:\\印刷~"},
         KeptBytesCase{"ShiftJisIsCodePage932", "a\\b~", "Shift_JIS", true, "a\\b~"},
-        KeptBytesCase{"UndefinedInShiftJis", "a\xff\x80" "b", "CP932", false, "a\uFFFD\uFFFDb"},
+        KeptBytesCase{"UndefinedInShiftJis",
+                      "a\xff\x80"
+                      "b",
+                      "CP932", false, "a\uFFFD\uFFFDb"},
         KeptBytesCase{"CutShiftJis", "\x88", "CP932", false, "\uFFFD"}),
     [](const auto& row) { return std::string(row.param.name); });
 
