@@ -1,7 +1,7 @@
 #include "shared_blocks.h"
 
-#include "host/plugin_host_protocol.h"
-#include "host/whole_transfer.h"
+#include "common/plugin_host_protocol.h"
+#include "common/whole_transfer.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

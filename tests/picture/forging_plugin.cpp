@@ -9,8 +9,8 @@
 //                                 6.4 GB as above; asked for the rows, it hands back the 16
 //                                 rows, each pixel blue 1, green 2, red 3.
 #include "bridge/plugin_api.h"
-#include "host/plugin_host_protocol.h"
-#include "host/whole_transfer.h"
+#include "common/plugin_host_protocol.h"
+#include "common/whole_transfer.h"
 
 #include <unistd.h>
 
