@@ -1,7 +1,6 @@
 // The paper preview on the window: the preview paper's size and scale, the margin maxima and
 // the overflow of a too large paper.
 #include "app/frm_main.h"
-#include "layout/paper_preview.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "platform/error.h"

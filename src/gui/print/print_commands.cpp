@@ -1,8 +1,8 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
 #include "layout/layout_text.h"
-#include "layout/paper_preview.h"
 #include "layout/picture_image.h"
+#include "layout/window_layout.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/message_boxes.h"
@@ -123,8 +123,7 @@ void FrmMain::cmdPrintout_Click() {
 
 void FrmMain::ShowPaper() {
     const PrinterRecord& p = printer.MyPrinter;
-    quorrel::ShowPaper({picPaper, sclPicX, sclPicY, lblPaperSize}, *layout,
-                       {p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
+    layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
 }
 
 } // namespace quorrel
