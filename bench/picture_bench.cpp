@@ -11,8 +11,8 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
-#include "platform/message_boxes.h"
-#include "platform/picture_file.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/pictures/picture_file.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_open_dialog.h"
 

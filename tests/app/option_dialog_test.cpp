@@ -5,7 +5,7 @@
 #include "app/settings_check_box.h"
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
-#include "platform/units.h"
+#include "platform/system/units.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
 
@@ -54,7 +54,7 @@ class OptionDialogTest : public ::testing::Test {
     // Starts the program on a settings file with the given lines under "[Option]".
     void Start(const QByteArray& optionLines) {
         folder.writeSettings(optionLines);
-        ASSERT_TRUE(window().Form_Load(QString()));
+        ASSERT_TRUE(window().Form_Load({}));
         folder.messages().shown.clear();
     }
 

@@ -4,7 +4,7 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
-#include "platform/error.h"
+#include "platform/system/error.h"
 #include "support/error_of.h"
 #include "support/program_folder.h"
 

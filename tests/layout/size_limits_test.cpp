@@ -1,7 +1,7 @@
 // How large the picture may be made: the size sliders' maxima from the paper, the picture's
 // ratio, the keep-ratio and fill switches and the preview image's size.
+#include "common/error_numbers.h"
 #include "layout/size_limits.h"
-#include "platform/error_numbers.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,12 @@
+#include "common/error_numbers.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
+#include "picture/plugin_host_process.h"
 #include "picture/rendlet_binding.h"
-#include "platform/debug_log.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
-#include "platform/text_codec.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/text_codec.h"
 #include "plugin_folder.h"
 #include "support/program_folder.h"
 
@@ -227,7 +228,7 @@ TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
     folder.addFile(QStringLiteral("b.spi"), "not a library");
     program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
     FrmMain& w = program.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     QStringList report;
     for (const auto& shown : program.messages().shown)
         if (shown.text.contains(QStringLiteral("Form_Load()")))
@@ -255,7 +256,7 @@ TEST_P(TruncatedPluginAtStartUp, IsTheStartUpErrorReportWithRowsKept) {
     folder.addScripted(QStringLiteral("png"), QStringLiteral("c.spi"));
     program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
     FrmMain& w = program.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     ASSERT_EQ(program.messages().shown.size(), 1u);
     const QStringList report = program.messages().shown[0].text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));

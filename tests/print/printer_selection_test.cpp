@@ -2,13 +2,15 @@
 // with no printer at all.
 #include "app/frm_main.h"
 #include "layout/paper_view.h"
-#include "platform/dev_mode.h"
-#include "platform/units.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/system/units.h"
 #include "print_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+
+#include <functional>
 
 namespace quorrel::test {
 namespace {
@@ -20,7 +22,7 @@ using PrinterSelectionTest = CupsTest;
 
 TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     const PrinterRecord& p = window().printer.MyPrinter;
     EXPECT_EQ(p.DeviceName, SheetB);
     EXPECT_EQ(p.PaperSize, 1);
@@ -42,7 +44,7 @@ TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
 // Driver name and port come from the default printer, whichever printer is selected.
 TEST_F(PrinterSelectionTest, DriverAndPortAreTheDefaultPrinters) {
     MakeProgram("PrinterName=SheetB");
-    window().Form_Load(QString());
+    window().Form_Load({});
     EXPECT_EQ(window().printer.MyPrinter.DriverName, QStringLiteral("Test Sheet Printer A"));
     EXPECT_EQ(window().printer.MyPrinter.Port,
               QStringLiteral("file://") + cupsd().OutputFile(SheetA));
@@ -52,7 +54,7 @@ class FallbackTest : public CupsTest, public ::testing::WithParamInterface<const
 
 TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
     MakeProgram(GetParam());
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
     EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
     EXPECT_TRUE(folder().messages().shown.empty());
@@ -68,14 +70,14 @@ TEST_F(PrinterSelectionTest, ARemovedPrinterFallsBackToTheDefaultPrinter) {
         cupsd().AddQueue(QStringLiteral("SheetGone"), FixturePath(QStringLiteral("queue_b.ppd"))));
     ASSERT_TRUE(cupsd().RemoveQueue(QStringLiteral("SheetGone")));
     MakeProgram("PrinterName=SheetGone");
-    window().Form_Load(QString());
+    window().Form_Load({});
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
 }
 
 TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     const PrinterRecord& p = window().printer.MyPrinter;
     EXPECT_EQ(p.DeviceName, QtSpooler::PdfPrinterName());
     EXPECT_EQ(window().printer.bytDevMode.size(), 124 + 80 + 1024);
@@ -92,7 +94,7 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
 TEST_F(PrinterSelectionTest, WithoutASchedulerTheSavedPrinterIsKept) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
     window().cmdExit_Click();
     EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
@@ -102,7 +104,7 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerTheSavedPrinterIsKept) {
 TEST_F(PrinterSelectionTest, WithoutASchedulerAChosenPrinterIsSaved) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     DialogChoice choice;
     choice.device = QtSpooler::PdfPrinterName();
     choice.pageSize = QPageSize(QPageSize::A5);
@@ -126,7 +128,7 @@ class NoPrinterTest : public ::testing::Test {
 
 TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("/d")}));
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_EQ(folder.messages().shown[0].text, NoPrinterMessage);
     EXPECT_EQ(folder.messages().shown[0].caption, QStringLiteral("Lunavell"));
@@ -139,9 +141,34 @@ TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
     EXPECT_TRUE(folder.read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=\r\n"));
 }
 
+// Message boxes during which another program rewrites the settings file.
+class RewritingMessageBoxes : public ScriptedMessageBoxes {
+  public:
+    explicit RewritingMessageBoxes(std::function<void()> rewrite) : m_rewrite(std::move(rewrite)) {}
+    void Show(const QString& text, const QString& caption, MessageIcon icon) override {
+        ScriptedMessageBoxes::Show(text, caption, icon);
+        m_rewrite();
+    }
+
+  private:
+    std::function<void()> m_rewrite;
+};
+
+// The file is read once, at the start of the start-up: keys read after the printer message
+// (the plug-in folder) still come from the file as it was then.
+TEST_F(NoPrinterTest, TheStartUpReadsTheSettingsFileOnce) {
+    folder.writeSettings("PrinterName=SheetA\r\nPluginPlace=1\r\nPluginPath=/first");
+    folder.services().messageBoxes = std::make_unique<RewritingMessageBoxes>(
+        [this] { folder.writeSettings("PluginPlace=0\r\nPluginPath=/second"); });
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load({}));
+    EXPECT_EQ(w.settings.PluginPlace, 1);
+    EXPECT_EQ(w.settings.PluginPath, QStringLiteral("/first"));
+}
+
 TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {
     FrmMain& w = folder.window();
-    w.Form_Load(QString());
+    w.Form_Load({});
     folder.messages().shown.clear();
     w.cmdPrinterProperty->click();
     ASSERT_EQ(folder.messages().shown.size(), 1u);

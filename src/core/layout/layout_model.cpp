@@ -1,11 +1,11 @@
 #include "layout/layout_model.h"
 
+#include "common/error_numbers.h"
 #include "layout/layout_text.h"
 #include "layout/layout_update.h"
 #include "layout/size_limits.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 #include <algorithm>
 #include <optional>

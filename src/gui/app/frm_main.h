@@ -1,16 +1,17 @@
 #pragma once
 
-#include "app/program_files.h"
+#include "app/file_places.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "layout/layout_controls.h"
 #include "layout/switch_check_box.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/debug_log.h"
-#include "platform/instance_lock.h"
-#include "platform/open_dialog.h"
+#include "platform/dialogs/open_dialog.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/instance_lock.h"
 #include "print/printer_state.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -68,9 +69,10 @@ class FrmMain : public QWidget, public LayoutControls {
     WindowLayout* layout = nullptr;
 
     // --- start-up and shutdown ------------------------------------------------------------
-    // The start-up sequence. Returns false when the program must end at once (a refused
-    // second instance); the window is then not shown.
-    bool Form_Load(const QString& argumentText);
+    // The start-up sequence on the program's arguments (without the program's own path).
+    // Returns false when the program must end at once (a refused second instance); the window
+    // is then not shown.
+    bool Form_Load(const QStringList& arguments);
     // Shutdown: release the printer, rewrite the settings file, end the program.
     void cmdExit_Click();
     bool ended() const { return m_ended; }

@@ -1,7 +1,7 @@
 #include "app/settings_check_box.h"
 
-#include "platform/error.h"
-#include "platform/error_numbers.h"
+#include "common/error_numbers.h"
+#include "platform/system/error.h"
 
 namespace quorrel {
 

@@ -3,9 +3,9 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/switch_check_box.h"
-#include "platform/error.h"
-#include "platform/numbers.h"
-#include "platform/units.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
+#include "platform/system/units.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,12 +1,13 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "common/error_numbers.h"
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
 #include "picture/picture_decoder.h"
 #include "picture/plugin_calls.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
+#include "picture/plugin_host_process.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
 #include "platform/wait_cursor.h"
 
 #include <memory>
