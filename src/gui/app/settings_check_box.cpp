@@ -1,6 +1,7 @@
 #include "app/settings_check_box.h"
 
 #include "common/error_numbers.h"
+#include "layout/switch_check_box.h"
 #include "platform/system/error.h"
 
 namespace quorrel {
@@ -9,30 +10,13 @@ SettingsCheckBox::SettingsCheckBox(const QString& text, QWidget* parent)
     : QCheckBox(text, parent) {}
 
 std::int16_t SettingsCheckBox::value() const {
-    switch (checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
+    return SwitchValueOf(checkState());
 }
 
 void SettingsCheckBox::setValue(std::int16_t value) {
-    switch (value) {
-    case 0:
-        setCheckState(Qt::Unchecked);
-        break;
-    case 1:
-        setCheckState(Qt::Checked);
-        break;
-    case 2:
-        setCheckState(Qt::PartiallyChecked);
-        break;
-    default:
+    if (value < 0 || value > 2)
         throw Error(ErrorNumber::InvalidPropertyValue);
-    }
+    setCheckState(CheckStateOf(value));
 }
 
 void SettingsCheckBox::nextCheckState() {

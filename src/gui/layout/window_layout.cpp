@@ -38,28 +38,6 @@ QString ClickName(LayoutModel::Switch which) {
     return QString::fromLatin1(names[static_cast<int>(which)]);
 }
 
-Qt::CheckState StateOf(std::int16_t value) {
-    switch (value) {
-    case 1:
-        return Qt::Checked;
-    case 2:
-        return Qt::PartiallyChecked;
-    default:
-        return Qt::Unchecked;
-    }
-}
-
-std::int16_t ValueOf(Qt::CheckState state) {
-    switch (state) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
-}
-
 // Focus that moves to another program or into a popup menu and back is no change of focus
 // within the window: the text box neither commits nor selects for it.
 bool IsFocusWithinWindow(const QFocusEvent* event) {
@@ -188,7 +166,7 @@ void WindowLayout::ImageChanged() {
 void WindowLayout::SwitchChanged(Switch which) {
     const Showing showing(*this);
     SwitchCheckBox* box = boxOf(which);
-    const Qt::CheckState state = StateOf(m_model.switchValue(which));
+    const Qt::CheckState state = CheckStateOf(m_model.switchValue(which));
     if (box->checkState() != state)
         box->setCheckState(state);
 }
@@ -234,7 +212,7 @@ void WindowLayout::ConnectSwitch(Switch which) {
     // A state set on the box from outside the layout is the program setting the switch.
     connect(box, &QCheckBox::stateChanged, this, [this, which](int state) {
         if (atTopLevel())
-            m_model.SetSwitch(which, ValueOf(static_cast<Qt::CheckState>(state)));
+            m_model.SetSwitch(which, SwitchValueOf(static_cast<Qt::CheckState>(state)));
     });
 }
 
