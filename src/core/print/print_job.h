@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/encoded_picture.h"
+#include "platform/pictures/encoded_picture.h"
 
 #include <QImage>
 #include <QString>
