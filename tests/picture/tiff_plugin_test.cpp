@@ -3,6 +3,7 @@
 // of libtiff's own test pictures.
 #include "bundled_plugin_calls.h"
 #include "old_jpeg_tiff.h"
+#include "support/bounded_wait.h"
 #include "tiff_fixture.h"
 #include "tiff_kinds.h"
 
@@ -36,7 +37,7 @@ QImage StoredPixels(int width, int height) {
 QImage AutoOriented(const QString& path, const QString& png) {
     QProcess convert;
     convert.start(QStringLiteral("convert"), {path, QStringLiteral("-auto-orient"), png});
-    if (!convert.waitForFinished(-1) || convert.exitCode() != 0)
+    if (!FinishWithin(convert, 60000) || convert.exitCode() != 0)
         return {};
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }
@@ -124,11 +125,12 @@ QByteArray JpegStream(const QImage& picture, const QTemporaryDir& dir, const cha
     const QString jpg = dir.filePath(QStringLiteral("picture.jpg"));
     if (!picture.save(ppm, "PPM"))
         return {};
-    if (QProcess::execute(QStringLiteral("cjpeg"),
-                          {QStringLiteral("-quality"), QStringLiteral("90"),
-                           QStringLiteral("-sample"), QString::fromLatin1(sampling),
-                           QStringLiteral("-restart"), QStringLiteral("1"),
-                           QStringLiteral("-outfile"), jpg, ppm}) != 0)
+    QProcess cjpeg;
+    cjpeg.start(QStringLiteral("cjpeg"),
+                {QStringLiteral("-quality"), QStringLiteral("90"), QStringLiteral("-sample"),
+                 QString::fromLatin1(sampling), QStringLiteral("-restart"), QStringLiteral("1"),
+                 QStringLiteral("-outfile"), jpg, ppm});
+    if (!FinishWithin(cjpeg, 60000) || cjpeg.exitCode() != 0)
         return {};
     QFile file(jpg);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
