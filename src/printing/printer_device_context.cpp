@@ -109,13 +109,13 @@ bool DeviceContext::NextPage() {
     return m_document && BeginPage();
 }
 
-bool DeviceContext::DrawPicture(QRectF destination, const QImage& picture, QRectF source,
+bool DeviceContext::DrawPicture(QRectF destination, const Picture& picture, QRectF source,
                                 bool smooth, const EncodedPicture* original) {
     if (!m_document)
         return false;
     if (original)
         return m_document->DrawJpeg(destination, *original, smooth);
-    return m_document->DrawImage(destination, picture, source, smooth);
+    return m_document->DrawImage(destination, picture.Image(), source, smooth);
 }
 
 bool DeviceContext::FinishDocument() {

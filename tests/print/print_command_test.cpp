@@ -223,6 +223,25 @@ TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {
     EXPECT_EQ(FirstPdfJpeg(pdfFile()), file);
 }
 
+// A JPEG that goes in as it stands is printed without its full decode: the window holds only
+// the preview's reduced copy before the print and after it.
+TEST_F(PrintCommandTest, JpegPrintsWithoutItsFullDecode) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(WriteFile(jpg, JpegOf(QuadrantPicture(1600, 1200))));
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("160.00"),
+          QStringLiteral("120.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    ASSERT_EQ(PdfImages(pdfFile()).size(), 1u);
+    EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+}
+
 // A photo stored on its side with orientation tag 6 prints upright, its corners where they
 // belong, from the file's own stream.
 TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {
@@ -337,6 +356,29 @@ TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
     EXPECT_NE(images[0][8], QStringLiteral("jpeg"));
     EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
               window().imgPicture->fullPicture());
+}
+
+// A JPEG that a print had to decode (a CMYK one takes the pixel path) is held again only as
+// the preview's copy once the print is done; the next print decodes it anew, as exactly.
+TEST_F(PrintCommandTest, DecodedPictureIsGivenBackAfterThePrint) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString png = m_folder->file(QStringLiteral("quadrants.png"));
+    const QString jpg = m_folder->file(QStringLiteral("cmyk.jpg"));
+    ASSERT_TRUE(QuadrantPicture(60, 40).save(png, "PNG"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
+              0);
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+          QStringLiteral("40.00"));
+    for (int print = 0; print < 2; ++print) {
+        Print(Choice(QtSpooler::PdfPrinterName()));
+        EXPECT_TRUE(folder().messages().shown.empty());
+        EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+        EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
+                  window().imgPicture->fullPicture());
+    }
 }
 
 // --- the job ----------------------------------------------------------------------------------

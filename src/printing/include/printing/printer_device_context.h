@@ -35,7 +35,7 @@ class DeviceContext : public PrinterDevice {
     QPointF PrintableOrigin() const override;
     bool BeginDocument(const QString& name) override;
     bool NextPage() override;
-    bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+    bool DrawPicture(QRectF destination, const Picture& picture, QRectF source, bool smooth,
                      const EncodedPicture* original) override;
     bool FinishDocument() override;
     void AbandonDocument() override;
