@@ -14,7 +14,7 @@ QString DeviceUri(const QString& queue) {
     if (!dest)
         return {};
     const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
-    const QString port = uri ? QString::fromUtf8(uri) : QString();
+    QString port = uri ? QString::fromUtf8(uri) : QString();
     cupsFreeDests(1, dest);
     return port;
 }

@@ -86,7 +86,10 @@ EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformat
         if (adobeTransform == 0 || (adobeTransform < 0 && !jfif && rgbIds == "RGB"))
             return {};
     }
-    picture.jpeg = turned ? std::move(kept) : file;
+    if (turned)
+        picture.jpeg = std::move(kept);
+    else
+        picture.jpeg = file;
     picture.orientation = orientation;
     return picture;
 }
