@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "app/frm_option.h"
 #include "app/program_icon.h"
+#include "app/program_names.h"
 #include "app/window_placement.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
@@ -95,7 +96,7 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
       files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder),
       m_fileOpen(m_pictureWindow, *services.openDialogs), m_printerSettings(m_printWindow),
       m_print(m_printWindow) {
-    setWindowTitle(QStringLiteral("Lunavell"));
+    setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     CreateControls();
@@ -114,9 +115,17 @@ void FrmMain::ConnectCommands() {
     auto report = [this](const Error& error, const QString& locationLine) {
         ShowErrorReport(error, locationLine);
     };
-    m_pictureWindow = {this,       m_c.imgPicture, m_layout,  services.messageBoxes.get(),
-                       &catalogue, &settings,      &debugLog, &services.pluginHostLimits,
-                       AppPath(),  report};
+    m_pictureWindow = {this,
+                       m_c.imgPicture,
+                       m_layout,
+                       services.messageBoxes.get(),
+                       &catalogue,
+                       &settings,
+                       &debugLog,
+                       &services.pluginHostLimits,
+                       &pictureFileName,
+                       AppPath(),
+                       report};
     m_printWindow = {this,
                      &printer,
                      services.deviceContexts.get(),
@@ -130,7 +139,7 @@ void FrmMain::ConnectCommands() {
     printer.Attach({services.spooler.get(), services.deviceContexts.get(),
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
-    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(windowTitle()); };
+    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
     connect(m_c.cmdPrinterProperty, &QPushButton::clicked, this,
             [this] { PrinterProperty(PrinterSetupDialogFlags); });
     connect(m_c.cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
@@ -239,7 +248,7 @@ QString FrmMain::SettingsFilePath() const {
 
 void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
     const QString text = ErrorReportText(error, locationLine);
-    services.messageBoxes->Show(text, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    services.messageBoxes->Show(text, ProgramCaption(), MessageIcon::Critical);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }
@@ -393,7 +402,7 @@ void FrmMain::SaveSettings() {
     m_unreadSettings.ApplyTo(texts);
     if (files.inUserFolders)
         CreateFolderPath(files.settingsFolder);
-    SaveSettingsFile(SettingsFilePath(), texts);
+    SaveSettingsFile(SettingsFilePath(), texts, m_storedSettings);
 }
 
 SettingsValues FrmMain::CurrentSettings() const {

@@ -84,6 +84,10 @@ class FrmMain : public QWidget {
     PrinterState printer; // MyPrinter, bytDevMode
     PluginCatalogue catalogue;
 
+    // The file name of the picture last opened (the caption names it too), from which the PDF
+    // printer suggests its output file; empty before the first.
+    QString pictureFileName;
+
     // --- start-up and shutdown ------------------------------------------------------------
     // The start-up sequence on the program's arguments (without the program's own path).
     // Returns false when the program must end at once (a refused second instance); the window
@@ -173,6 +177,8 @@ class FrmMain : public QWidget {
     PrintCommand m_print;
 
     InstanceLock m_instanceLock;
+    // The settings file as the start-up read it: its code set and bytes go into the save.
+    SettingsFile m_storedSettings;
     UnreadSettings m_unreadSettings;
     bool m_ended = false;
     bool m_refused = false; // the start is refused as a second instance

@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/frm_main.h"
-#include "app/registry_reader.h"
+#include "app/plugin_place.h"
+#include "app/program_names.h"
 #include "app/window_placement.h"
 #include "layout/window_layout.h"
 #include "picture/plugin_calls.h"
@@ -10,6 +11,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/numbers.h"
 #include "platform/system/registry.h"
+#include "platform/system/text_codec.h"
 #include "platform/system/units.h"
 
 #include <QCheckBox>
@@ -30,10 +32,9 @@ QSize ScreenSizePixels() {
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const QString settingsFile = SettingsFilePath();
     // Read once, after the migration and a first start's writing, then key by key.
-    SettingsFile stored;
-    auto key = [this, &stored](const char* name) {
+    auto key = [this](const char* name) {
         m_unreadSettings.Read(QString::fromLatin1(name));
-        return stored.Text(QString::fromLatin1(name));
+        return m_storedSettings.Text(QString::fromLatin1(name));
     };
     // What a save that was killed part-way left beside the settings file.
     RemoveLeftoverSaves(settingsFile);
@@ -52,9 +53,9 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             SaveSettings();
         }
 
-        stored = SettingsFile::Read(settingsFile);
+        m_storedSettings = SettingsFile::Read(settingsFile);
         // What the file holds, for the keys that an error may keep the sequence from reading.
-        m_unreadSettings.Take(stored);
+        m_unreadSettings.Take(m_storedSettings);
 
         // A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
@@ -62,7 +63,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
         if (settings.NotDupRun == 1 && another) {
             m_refused = true;
             services.messageBoxes->Show(QStringLiteral("すでに起動していますよ！"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+                                        ProgramCaption(), MessageIcon::Critical);
             m_ended = true;
             return false;
         }
@@ -89,11 +90,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
 
         // The plug-in folder.
         settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
-        settings.PluginPath = key("PluginPath");
-        if (settings.PluginPlace == 0)
-            settings.PluginPath =
-                ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
-                                   QStringLiteral("Path"), REG_SZ, QString());
+        settings.PluginPath = PluginFolderOf(settings.PluginPlace, key("PluginPath"));
 
         // The debug switch, before the plug-in scan so that a plug-in failing in the scan
         // is in the log.
@@ -103,6 +100,11 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             if (IsNormalFile(debugLog.path()))
                 DeleteFile(debugLog.path());
             m_c.lblDebugMode->setVisible(true);
+            if (m_storedSettings.readAsShiftJis())
+                debugLog.WriteDebugLog(
+                    QStringLiteral("設定ファイル %1 はシステムの文字コード (%2) では読めないため、"
+                                   "Shift_JIS (CP932) として読みました。")
+                        .arg(DisplayText(settingsFile), QString::fromLatin1(SystemCodeSetName())));
         }
 
         // The plug-in catalogue, each plug-in asked in a host process of its own.

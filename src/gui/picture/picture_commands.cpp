@@ -1,6 +1,7 @@
 #include "picture/picture_commands.h"
 
 #include "app/error_report.h"
+#include "app/program_names.h"
 #include "app/settings.h"
 #include "common/error_numbers.h"
 #include "layout/picture_image.h"
@@ -35,7 +36,8 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
         if (!IsNormalFile(path))
             return;
         // The caption names the file even when its format turns out unsupported.
-        w.window->setWindowTitle(QStringLiteral("Lunavell - ") + FileNameOf(path));
+        *w.pictureFileName = FileNameOf(path);
+        w.window->setWindowTitle(PictureCaption(*w.pictureFileName));
         w.imgPicture->hide();
         // The decoder by the extension.
         const PictureDecoder decoder = ChooseDecoder(path, *w.catalogue);

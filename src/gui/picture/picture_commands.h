@@ -26,7 +26,8 @@ struct PictureWindow {
     const AppSettings* settings = nullptr; // PluginPath, as it stands at each load
     DebugLog* debugLog = nullptr;
     const PluginHostLimits* pluginHostLimits = nullptr;
-    QString programFolder; // where the plug-in host and the bridge are
+    QString* pictureFileName = nullptr; // the file name of the picture last opened
+    QString programFolder;              // where the plug-in host and the bridge are
     // The error report, with its location line.
     std::function<void(const Error&, const QString& locationLine)> showErrorReport;
 };

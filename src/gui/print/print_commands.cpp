@@ -1,6 +1,7 @@
 #include "print/print_commands.h"
 
 #include "app/error_report.h"
+#include "app/program_names.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
 #include "layout/picture_image.h"
@@ -21,15 +22,12 @@
 #include <QStandardPaths>
 
 namespace quorrel {
-QString DefaultPdfOutputFile(const QString& caption) {
-    const QString prefix = QStringLiteral("Lunavell - ");
-    const QString base = caption.startsWith(prefix)
-                             ? QFileInfo(caption.mid(prefix.size())).completeBaseName()
-                             : QStringLiteral("Lunavell");
+QString DefaultPdfOutputFile(const QString& pictureFileName) {
+    const QString base = QFileInfo(pictureFileName).completeBaseName();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    return folder + QStringLiteral("/") + (base.isEmpty() ? QStringLiteral("Lunavell") : base) +
+    return folder + QStringLiteral("/") + (base.isEmpty() ? ProgramCaption() : base) +
            QStringLiteral(".pdf");
 }
 
@@ -45,7 +43,7 @@ void PrinterSettingsCommand::SelectSavedPrinter(QString name) {
         m_window.messageBoxes->Show(
             QStringLiteral("利用できるプリンタがありません。\r\n"
                            "まずはプリンタドライバをインストールして下さい。"),
-            QStringLiteral("Lunavell"), MessageIcon::Critical);
+            ProgramCaption(), MessageIcon::Critical);
     }
 }
 
@@ -73,7 +71,7 @@ void PrintCommand::cmdPrintout_Click() {
         if (!w.imgPicture->hasPicture()) {
             w.messageBoxes->Show(QStringLiteral("印刷する画像が選択されていません。\r\n"
                                                 "画像を指定してください。"),
-                                 QStringLiteral("Lunavell"), MessageIcon::Critical);
+                                 ProgramCaption(), MessageIcon::Critical);
             return;
         }
         w.printer->ShowPrinter(PrintDialogFlags);
@@ -97,8 +95,8 @@ void PrintCommand::cmdPrintout_Click() {
                 w.picPicture->holder, x, y, width, height);
         }
         if (result == 0)
-            w.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
-                                 QStringLiteral("Lunavell"), MessageIcon::Exclamation);
+            w.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"), ProgramCaption(),
+                                 MessageIcon::Exclamation);
         ReleasePrintedPicture();
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.

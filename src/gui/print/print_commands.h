@@ -32,8 +32,8 @@ struct PrintWindow {
 };
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder. The picture's file name is the part of the caption after "Lunavell - ".
-QString DefaultPdfOutputFile(const QString& caption);
+// folder; the program's caption stands in for a picture without a base name, or none.
+QString DefaultPdfOutputFile(const QString& pictureFileName);
 
 // The current printer in the window: chosen at start-up, changed by the printer-settings
 // command (cmdPrinterProperty), and the paper preview that follows it.
