@@ -4,6 +4,7 @@
 #include "app/frm_option.h"
 #include "app/program_icon.h"
 #include "app/program_names.h"
+#include "app/state_file.h"
 #include "app/window_placement.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
@@ -140,6 +141,15 @@ void FrmMain::ConnectCommands() {
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
     printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
+    if (!services.stateFile.isEmpty()) {
+        printer.rememberedSettings = [file = services.stateFile](const QString& name) {
+            return StateFile(file).PrinterSettings(name);
+        };
+        printer.rememberSettings = [file = services.stateFile](const QString& name,
+                                                               const QByteArray& record) {
+            StateFile(file).SetPrinterSettings(name, record);
+        };
+    }
     connect(m_c.cmdPrinterProperty, &QPushButton::clicked, this,
             [this] { PrinterProperty(PrinterSetupDialogFlags); });
     connect(m_c.cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
