@@ -3,13 +3,14 @@
 #include "app/registry_reader.h"
 #include "app/settings.h"
 #include "cli/terminal_messages.h"
+#include "common/error_numbers.h"
 #include "picture/picture_decoder.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
-#include "platform/numbers.h"
+#include "picture/plugin_host_process.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/numbers.h"
 
 namespace quorrel::cli {
 namespace {
@@ -21,10 +22,8 @@ namespace {
 
 // The plug-in folder as the window's start-up settles it: the settings file's folder, or
 // the one the image viewer records, as PluginPlace says.
-QString PluginFolder(const QString& settingsFile) {
-    auto key = [&settingsFile](const char* name) {
-        return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
-    };
+QString PluginFolder(const SettingsFile& settings) {
+    auto key = [&settings](const char* name) { return settings.Text(QString::fromLatin1(name)); };
     if (ReadSettingInt16(key("PluginPlace")) != 0)
         return key("PluginPath");
     return ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
@@ -33,17 +32,20 @@ QString PluginFolder(const QString& settingsFile) {
 
 } // namespace
 
-std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QString& settingsFile,
+std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const SettingsFile& settings,
                                                 const QString& programFolder,
                                                 const DebugLog& debugLog) {
     if (!IsNormalFile(path))
         CannotLoad(path, QStringLiteral("ファイルが見つかりません。"));
-    const QString pluginFolder = PluginFolder(settingsFile);
+    const QString pluginFolder = PluginFolder(settings);
     // As the window: every plug-in call in a host process of its own.
     HostPluginCalls plugins(programFolder, &debugLog);
     PluginCatalogue catalogue;
     try {
-        catalogue.BuildPluginTable(pluginFolder, plugins);
+        // A picture of the platform's own loader needs no plug-in: the catalogue, which asks
+        // every plug-in in a host process of its own, is built for the other formats only.
+        if (!IsNativeExtension(PictureExtension(path)))
+            catalogue.BuildPluginTable(pluginFolder, plugins);
     } catch (const Error& error) {
         // As at the window's start-up: the rows found before the failure stay.
         WriteError(QStringLiteral("quorrel-print: プラグインフォルダ「%1」の読み取りで失敗しまし"

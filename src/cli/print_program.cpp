@@ -1,6 +1,7 @@
 #include "cli/print_program.h"
 
-#include "app/program_files.h"
+#include "app/file_places.h"
+#include "app/settings.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
 #include "cli/picture_input.h"
@@ -10,10 +11,10 @@
 #include "cli/printer_choice.h"
 #include "cli/printer_session.h"
 #include "cli/terminal_messages.h"
+#include "common/error_numbers.h"
 #include "picture/picture_decoder.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
 
 namespace quorrel::cli {
 namespace {
@@ -61,10 +62,10 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     // The window's settings file, where the window keeps it (beside it, or in the user's
     // folders for a protected program folder): read, never written. The debug log likewise.
     const ProgramFiles files = DecideProgramFiles(programFolder + QStringLiteral("Quorrel"));
-    const QString settingsFile = files.settingsFile;
+    const SettingsFile settings = SettingsFile::Read(files.settingsFile);
     PrinterSession session(files.logFolder);
     try {
-        session.SetUp(options, settingsFile);
+        session.SetUp(options, settings);
     } catch (const Error& error) {
         return Report(error, error.number() == ErrorNumber::InvalidArgument
                                  ? ExitStatus::BadArguments
@@ -73,8 +74,8 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
 
     std::shared_ptr<Picture> picture;
     try {
-        picture = LoadCommandLinePicture(options.picture, settingsFile, programFolder,
-                                         session.debugLog());
+        picture =
+            LoadCommandLinePicture(options.picture, settings, programFolder, session.debugLog());
     } catch (const Error& error) {
         return Report(error, ExitStatus::PictureNotLoaded);
     }
@@ -112,7 +113,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
 
     try {
         const QString caption = QStringLiteral("Lunavell - ") + FileNameOf(options.picture);
-        if (!PrintAtRectangle(session, *picture, rectangle, caption)) {
+        if (!PrintAtRectangle(session, picture, rectangle, caption)) {
             WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
             return ExitStatus::PrintingFailed;
         }

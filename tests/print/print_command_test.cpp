@@ -3,7 +3,7 @@
 // the fidelity of the picture in the PDF; the job's name and copies; the failures.
 #include "app/frm_main.h"
 #include "layout/picture_image.h"
-#include "platform/text_codec.h"
+#include "platform/system/text_codec.h"
 #include "print/picture_box.h"
 #include "print_fixture.h"
 #include "support/print_output.h"
@@ -232,6 +232,25 @@ TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {
     EXPECT_EQ(FirstPdfJpeg(pdfFile()), file);
 }
 
+// A JPEG that goes in as it stands is printed without its full decode: the window holds only
+// the preview's reduced copy before the print and after it.
+TEST_F(PrintCommandTest, JpegPrintsWithoutItsFullDecode) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(WriteFile(jpg, JpegOf(QuadrantPicture(1600, 1200))));
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("160.00"),
+          QStringLiteral("120.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    ASSERT_EQ(PdfImages(pdfFile()).size(), 1u);
+    EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+}
+
 // A photo stored on its side with orientation tag 6 prints upright, its corners where they
 // belong, from the file's own stream.
 TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {
@@ -263,6 +282,65 @@ TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {
     EXPECT_EQ(images[0][4], QStringLiteral("400"));
     EXPECT_EQ(images[0][8], QStringLiteral("jpeg"));
 }
+
+// A TIFF stored turned or transposed, with the orientation tag that sets it upright: the
+// preview shows it upright and it prints upright, its corners where they belong.
+struct TurnedTiffCase {
+    const char* tag;   // ImageMagick's name of the orientation tag
+    QTransform stored; // the upright picture to the stored rows
+};
+
+void PrintTo(const TurnedTiffCase& c, std::ostream* os) {
+    *os << c.tag;
+}
+
+class TurnedTiffPrint : public PrintCommandTest,
+                        public ::testing::WithParamInterface<TurnedTiffCase> {};
+
+TEST_P(TurnedTiffPrint, PreviewAndPaperShowItUpright) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString png = m_folder->file(QStringLiteral("stored.png"));
+    const QString tif = m_folder->file(QStringLiteral("photo.tif"));
+    ASSERT_TRUE(QuadrantPicture(400, 300).transformed(GetParam().stored).save(png, "PNG"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {png, QStringLiteral("-orient"), QString::fromUtf8(GetParam().tag),
+                                 QStringLiteral("-compress"), QStringLiteral("none"), tif}),
+              0);
+    window().OpenFile(tif);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("55.00"), QStringLiteral("111.00"), QStringLiteral("100.00"),
+          QStringLiteral("75.00"));
+
+    const QImage preview = window().imgPicture->grab().toImage();
+    ASSERT_GT(preview.width(), 8);
+    ASSERT_GT(preview.height(), 8);
+    EXPECT_TRUE(NearColour(preview.pixel(2, 2), qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearColour(preview.pixel(preview.width() - 3, 2), qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearColour(preview.pixel(2, preview.height() - 3), qRgb(0, 0, 255)));
+    EXPECT_TRUE(
+        NearColour(preview.pixel(preview.width() - 3, preview.height() - 3), qRgb(255, 255, 0)));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    const Placement p = Measure(RenderPdf(pdfFile()));
+    EXPECT_NEAR(p.mm.width(), 100, Tolerance);
+    EXPECT_NEAR(p.mm.height(), 75, Tolerance);
+    EXPECT_TRUE(NearColour(p.topLeft, qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearColour(p.topRight, qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearColour(p.bottomLeft, qRgb(0, 0, 255)));
+    EXPECT_TRUE(NearColour(p.bottomRight, qRgb(255, 255, 0)));
+}
+
+// (x, y) to (y, x), and to the other diagonal's mirror; Qt moves the result back in place.
+const QTransform Transpose(0, 1, 1, 0, 0, 0);
+const QTransform Transverse(0, -1, -1, 0, 0, 0);
+
+INSTANTIATE_TEST_SUITE_P(Tags, TurnedTiffPrint,
+                         ::testing::Values(TurnedTiffCase{"LeftTop", Transpose},
+                                           TurnedTiffCase{"RightTop", QTransform().rotate(-90)},
+                                           TurnedTiffCase{"RightBottom", Transverse},
+                                           TurnedTiffCase{"LeftBottom", QTransform().rotate(90)}),
+                         [](const auto& row) { return std::string(row.param.tag); });
 
 // A CMYK JPEG, which readers and the decoder may show differently, goes in as the pixels the
 // decoder gives, without loss.

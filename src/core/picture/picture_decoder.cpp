@@ -1,12 +1,12 @@
 #include "picture/picture_decoder.h"
 
+#include "common/error_numbers.h"
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture_file.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 #include <array>
 
@@ -16,14 +16,14 @@ namespace {
 // The extensions that the platform's own loader decodes.
 constexpr std::array NativeExtensions = {u"bmp", u"dib", u"gif", u"jpg", u"jpeg"};
 
-bool IsNative(const QString& extension) {
+} // namespace
+
+bool IsNativeExtension(const QString& extension) {
     for (const char16_t* native : NativeExtensions)
         if (extension == QStringView(native))
             return true;
     return false;
 }
-
-} // namespace
 
 QString PictureExtension(const QString& path) {
     return path.mid(path.lastIndexOf(u'.') + 1).toLower();
@@ -32,7 +32,7 @@ QString PictureExtension(const QString& path) {
 PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalogue) {
     PictureDecoder decoder;
     const QString extension = PictureExtension(path);
-    if (IsNative(extension)) {
+    if (IsNativeExtension(extension)) {
         decoder.native = true;
         return decoder;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QSize>
 #include <QString>
@@ -20,6 +20,9 @@ inline constexpr double HiMetricPerPaperMm = 283.63636;
 
 // The text after the last "." of the path, lower-cased; the whole path when it has none.
 QString PictureExtension(const QString& path);
+
+// True for the extensions that the platform's own loader decodes (bmp, dib, gif, jpg, jpeg).
+bool IsNativeExtension(const QString& extension);
 
 struct PictureDecoder {
     bool native = false; // the platform's loader

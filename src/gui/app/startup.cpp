@@ -6,11 +6,12 @@
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
 #include "picture/plugin_calls.h"
-#include "platform/error.h"
-#include "platform/file_system.h"
-#include "platform/numbers.h"
-#include "platform/registry.h"
-#include "platform/units.h"
+#include "picture/plugin_host_process.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/numbers.h"
+#include "platform/system/registry.h"
+#include "platform/system/units.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -29,9 +30,11 @@ QSize ScreenSizePixels() {
 
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const QString settingsFile = SettingsFilePath();
-    auto key = [this, &settingsFile](const char* name) {
+    // Read once, after the migration and a first start's writing, then key by key.
+    SettingsFile stored;
+    auto key = [this, &stored](const char* name) {
         m_unreadSettings.Read(QString::fromLatin1(name));
-        return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
+        return stored.Text(QString::fromLatin1(name));
     };
     // What a save that was killed part-way left beside the settings file.
     RemoveLeftoverSaves(settingsFile);
@@ -50,8 +53,9 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             SaveSettings();
         }
 
+        stored = SettingsFile::Read(settingsFile);
         // What the file holds, for the keys that an error may keep the sequence from reading.
-        m_unreadSettings.Take(settingsFile);
+        m_unreadSettings.Take(stored);
 
         // A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));

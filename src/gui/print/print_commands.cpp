@@ -1,12 +1,12 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "common/error_numbers.h"
 #include "layout/layout_text.h"
 #include "layout/paper_preview.h"
 #include "layout/picture_image.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/message_boxes.h"
-#include "platform/printer_dialogs.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/dialogs/printer_dialogs.h"
+#include "platform/system/error.h"
 #include "platform/wait_cursor.h"
 #include "print/picture_box.h"
 #include "print/print_job.h"
@@ -98,9 +98,9 @@ void FrmMain::cmdPrintout_Click() {
             // before any message, also when the job fails.
             const WaitCursor wait;
             // The full-resolution picture, never the preview's copy, and a JPEG file's own
-            // bytes for a printer that takes them as they are.
-            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture(),
-                                          imgPicture->picture()->EncodedOriginal());
+            // bytes for a printer that takes them as they are (the picture is then not
+            // decoded at all).
+            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
             const float x = ReadMillimetres(txtPicX->text());
             const float y = ReadMillimetres(txtPicY->text());
             const float w = ReadMillimetres(txtPicW->text());
