@@ -39,6 +39,9 @@ struct DibLayout {
     // entries the pixels can use.
     std::size_t tableAt = 0;
     std::size_t colours = 0;
+
+    // The bytes the pixel rows take.
+    std::size_t rowBytes() const { return stride * static_cast<std::size_t>(height); }
 };
 
 // Checks a header against what came with it: infoSize bytes of the record from the plug-in's
@@ -47,6 +50,10 @@ struct DibLayout {
 // bottom-up or top-down. A header whose sizes, depth, colour count or compression do not fit
 // gives nothing.
 std::optional<DibLayout> CheckDibHeader(const BitmapInfoRecord& info, std::size_t bitsSize);
+
+// CheckDibHeader, and a picture that fits the memory the program allows one picture
+// (PictureMemoryLimit): the bitmaps DibToPicture makes a picture of.
+std::optional<DibLayout> CheckDibPicture(const BitmapInfoRecord& info, std::size_t bitsSize);
 
 // A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: bits points to
 // bitsSize bytes of pixel rows, info is the working record. Null when the header does not fit
