@@ -127,6 +127,8 @@ class FrmMain : public QWidget, public LayoutControls {
   private:
     void CreateControls();
     void ApplyResizeRule();
+    // Ends a print's hold on the picture: the holder's copy and any full bitmap it decoded.
+    void ReleasePrintedPicture();
     // The printer at start-up (the saved one, or the default) and its release at shutdown.
     void SelectSavedPrinter(QString name);
     void ReleasePrinter();
