@@ -3,8 +3,7 @@
 #include "app/frm_main.h"
 #include "app/registry_reader.h"
 #include "app/window_placement.h"
-#include "layout/picture_layout.h"
-#include "layout/switch_value.h"
+#include "layout/window_layout.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
 #include "platform/system/error.h"
@@ -76,14 +75,11 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
                            PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height())));
         ApplyResizeRule();
 
-        // Layout state before any picture.
-        layout->SkipSizeChange = 0;
-        layout->PictureRatio = 1.3333334f;
-
-        // The three switches; a real change runs the box's click handling.
-        SetSwitchValue(chkCenter, ReadSettingInt16(key("Center")));
-        SetSwitchValue(chkKeepRatio, ReadSettingInt16(key("KeepRatio")));
-        SetSwitchValue(chkMaxPrint, ReadSettingInt16(key("MaxPrint")));
+        // The three switches; a real change runs the switch's click handling.
+        LayoutModel& model = layout->model();
+        model.SetSwitch(LayoutModel::Switch::Center, ReadSettingInt16(key("Center")));
+        model.SetSwitch(LayoutModel::Switch::KeepRatio, ReadSettingInt16(key("KeepRatio")));
+        model.SetSwitch(LayoutModel::Switch::MaxPrint, ReadSettingInt16(key("MaxPrint")));
 
         // The saved printer, its device context and the paper preview.
         SelectSavedPrinter(key("PrinterName"));

@@ -2,8 +2,8 @@
 #include "app/frm_main.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
-#include "layout/paper_preview.h"
 #include "layout/picture_image.h"
+#include "layout/window_layout.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/dialogs/printer_dialogs.h"
 #include "platform/system/error.h"
@@ -131,8 +131,7 @@ void FrmMain::ReleasePrintedPicture() {
 
 void FrmMain::ShowPaper() {
     const PrinterRecord& p = printer.MyPrinter;
-    quorrel::ShowPaper({picPaper, sclPicX, sclPicY, lblPaperSize}, *layout,
-                       {p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
+    layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
 }
 
 } // namespace quorrel
