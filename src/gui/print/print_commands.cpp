@@ -22,14 +22,16 @@ namespace quorrel {
 namespace {
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder. The picture's file name is the part of the caption after "Lunavell - ".
+// folder, or in the home folder when there is no documents folder (a new account may have
+// none; nothing is created for it). The picture's file name is the part of the caption after
+// "Lunavell - ".
 QString DefaultPdfOutputFile(const QString& caption) {
     const QString prefix = QStringLiteral("Lunavell - ");
     const QString base = caption.startsWith(prefix)
                              ? QFileInfo(caption.mid(prefix.size())).completeBaseName()
                              : QStringLiteral("Lunavell");
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return folder + QStringLiteral("/") + (base.isEmpty() ? QStringLiteral("Lunavell") : base) +
            QStringLiteral(".pdf");
