@@ -350,7 +350,7 @@ void FrmMain::SaveSettings() {
     m_unreadSettings.ApplyTo(texts);
     if (files.inUserFolders)
         CreateFolderPath(files.settingsFolder);
-    SaveSettingsFile(SettingsFilePath(), texts);
+    SaveSettingsFile(SettingsFilePath(), texts, m_storedSettings);
 }
 
 SettingsValues FrmMain::CurrentSettings() const {

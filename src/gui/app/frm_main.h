@@ -141,6 +141,8 @@ class FrmMain : public QWidget, public LayoutControls {
     SettingsValues CurrentSettings() const;
 
     InstanceLock m_instanceLock;
+    // The settings file as the start-up read it: its code set and bytes go into the save.
+    SettingsFile m_storedSettings;
     UnreadSettings m_unreadSettings;
     bool m_ended = false;
     bool m_refused = false; // the start is refused as a second instance

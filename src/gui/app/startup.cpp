@@ -10,6 +10,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/numbers.h"
 #include "platform/system/registry.h"
+#include "platform/system/text_codec.h"
 #include "platform/system/units.h"
 
 #include <QCheckBox>
@@ -30,10 +31,9 @@ QSize ScreenSizePixels() {
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const QString settingsFile = SettingsFilePath();
     // Read once, after the migration and a first start's writing, then key by key.
-    SettingsFile stored;
-    auto key = [this, &stored](const char* name) {
+    auto key = [this](const char* name) {
         m_unreadSettings.Read(QString::fromLatin1(name));
-        return stored.Text(QString::fromLatin1(name));
+        return m_storedSettings.Text(QString::fromLatin1(name));
     };
     // What a save that was killed part-way left beside the settings file.
     RemoveLeftoverSaves(settingsFile);
@@ -52,9 +52,9 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             SaveSettings();
         }
 
-        stored = SettingsFile::Read(settingsFile);
+        m_storedSettings = SettingsFile::Read(settingsFile);
         // What the file holds, for the keys that an error may keep the sequence from reading.
-        m_unreadSettings.Take(stored);
+        m_unreadSettings.Take(m_storedSettings);
 
         // A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
@@ -103,6 +103,11 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             if (IsNormalFile(debugLog.path()))
                 DeleteFile(debugLog.path());
             lblDebugMode->setVisible(true);
+            if (m_storedSettings.readAsShiftJis())
+                debugLog.WriteDebugLog(
+                    QStringLiteral("設定ファイル %1 はシステムの文字コード (%2) では読めないため、"
+                                   "Shift_JIS (CP932) として読みました。")
+                        .arg(DisplayText(settingsFile), QString::fromLatin1(SystemCodeSetName())));
         }
 
         // The plug-in catalogue, each plug-in asked in a host process of its own.
