@@ -14,6 +14,7 @@
 #include "print/printer_state.h"
 #include "print_fixture.h"
 #include "support/scoped_environment.h"
+#include "support/test_pictures.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -192,14 +193,17 @@ TEST_P(ProposedPdfFile, IsNamedAfterThePictureInAFolderThatExists) {
 
     m_dialogs->Cancel();
     window().PrinterProperty(PrinterSetupDialogFlags);
-    window().setWindowTitle(QStringLiteral("Lunavell - holiday.photo.jpg"));
+    window().OpenFile(
+        WritePicture(folder().file(QStringLiteral("holiday.photo.bmp")), QSize(40, 30)));
+    ASSERT_TRUE(window().imgPicture->hasPicture());
     window().PrinterProperty(PrinterSetupDialogFlags);
 
-    const QString folder =
+    const QString proposed =
         *c.proposedIn ? home.filePath(QString::fromUtf8(c.proposedIn)) : home.path();
     ASSERT_EQ(m_dialogs->shown.size(), 2u);
-    EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, folder + QStringLiteral("/Lunavell.pdf"));
-    EXPECT_EQ(m_dialogs->shown[1].defaultOutputFile, folder + QStringLiteral("/holiday.photo.pdf"));
+    EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, proposed + QStringLiteral("/Lunavell.pdf"));
+    EXPECT_EQ(m_dialogs->shown[1].defaultOutputFile,
+              proposed + QStringLiteral("/holiday.photo.pdf"));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
 
