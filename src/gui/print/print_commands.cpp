@@ -25,7 +25,7 @@ namespace quorrel {
 QString DefaultPdfOutputFile(const QString& pictureFileName) {
     const QString base = QFileInfo(pictureFileName).completeBaseName();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return folder + QStringLiteral("/") + (base.isEmpty() ? ProgramCaption() : base) +
            QStringLiteral(".pdf");

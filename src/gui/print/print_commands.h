@@ -32,7 +32,9 @@ struct PrintWindow {
 };
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder; the program's caption stands in for a picture without a base name, or none.
+// folder, or in the home folder when there is no documents folder (a new account may have
+// none; nothing is created for it); the program's caption stands in for a picture without a
+// base name, or none.
 QString DefaultPdfOutputFile(const QString& pictureFileName);
 
 // The current printer in the window: chosen at start-up, changed by the printer-settings
