@@ -88,6 +88,23 @@ static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* row, uint32_t fir
     }
 }
 
+/* The bitmap's colour space: the file's ICC profile (tag 34675) for grey and RGB pictures.
+ * libtiff's RGBA interface turns CMYK and other kinds into RGB without a profile, so a profile
+ * of theirs does not describe the bitmap and is left out. */
+static int SetColour(TIFF* tif, Dib* dib) {
+    uint32_t size = 0;
+    void* icc = NULL;
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    if (photometric != PHOTOMETRIC_RGB && photometric != PHOTOMETRIC_MINISBLACK &&
+        photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_PALETTE &&
+        photometric != PHOTOMETRIC_YCBCR)
+        return DecodeOk;
+    if (!TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &icc) || !icc || size == 0)
+        return DecodeOk;
+    return DibSetProfile(dib, icc, size);
+}
+
 static int Decode(TIFF* tif, Dib* dib) {
     uint32_t width = 0, height = 0, y, band;
     uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -104,6 +121,8 @@ static int Decode(TIFF* tif, Dib* dib) {
         return DecodeUnsupported;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     result = DibCreate(dib, width, height);
+    if (result == DecodeOk)
+        result = SetColour(tif, dib);
     if (result != DecodeOk)
         return result;
     band = height < BAND_ROWS ? height : BAND_ROWS;

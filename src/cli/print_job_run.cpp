@@ -14,7 +14,8 @@ bool PrintAtRectangle(PrinterSession& session, const Picture& picture, const Pri
     const float w = ReadMillimetres(rect.w);
     const float h = ReadMillimetres(rect.h);
     PictureHolder holder;
-    holder.SetPicture(session.deviceContexts(), picture.Image(), picture.EncodedOriginal());
+    holder.SetPicture(session.deviceContexts(), picture.Image(), picture.EncodedOriginal(),
+                      picture.Profile());
     const std::int32_t result =
         PrintPicture({session.deviceContexts(), session.record(), session.debugLog(), caption},
                      holder, x, y, w, h);

@@ -46,7 +46,7 @@ class PagePrinter : public PrinterDevice {
     }
     bool NextPage() override { return ++pages > 0; }
     bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
-                     const EncodedPicture* original) override {
+                     const EncodedPicture* original, const ColourProfile&) override {
         if (!m_painter.isActive())
             return false;
         originals.push_back(original != nullptr);

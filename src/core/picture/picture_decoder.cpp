@@ -3,6 +3,7 @@
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
+#include "platform/debug_log.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/numbers.h"
@@ -49,12 +50,20 @@ PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalog
 
 std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
                                        const QString& pluginFolder, PluginCalls& plugins,
-                                       QSize preview) {
-    if (decoder.native)
-        return LoadPictureFile(path, preview);
-    const std::unique_ptr<PluginSession> plugin =
-        plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
-    return LoadPictureWithPlugin(*plugin, path);
+                                       const DebugLog& log, QSize preview) {
+    std::shared_ptr<Picture> picture;
+    if (decoder.native) {
+        picture = LoadPictureFile(path, preview);
+    } else {
+        const std::unique_ptr<PluginSession> plugin =
+            plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
+        picture = LoadPictureWithPlugin(*plugin, path);
+    }
+    if (picture && !picture->ColourNote().isEmpty())
+        log.WriteDebugLog(
+            QStringLiteral("色プロファイルを使わず sRGB として扱います: %1\r\n理由 : %2")
+                .arg(path, picture->ColourNote()));
+    return picture;
 }
 
 NaturalSize NaturalSizeOf(const Picture& picture) {

@@ -47,6 +47,7 @@ struct DeviceContextTable::Context {
 struct DeviceContextTable::Bitmap {
     QImage image;
     EncodedPicture original;        // the picture's encoded form, until something is drawn into it
+    ColourProfile profile;          // the colour space of its pixels (none: sRGB)
     std::intptr_t selectedInto = 0; // the memory context holding it (never for the stock one)
 };
 
@@ -233,7 +234,8 @@ std::intptr_t DeviceContextTable::CreateCompatibleDC(std::intptr_t dc) {
 }
 
 std::intptr_t DeviceContextTable::CreateBitmap(const QImage& picture,
-                                               const EncodedPicture& original) {
+                                               const EncodedPicture& original,
+                                               const ColourProfile& profile) {
     if (picture.isNull())
         return 0;
     auto bitmap = std::make_unique<Bitmap>();
@@ -241,6 +243,7 @@ std::intptr_t DeviceContextTable::CreateBitmap(const QImage& picture,
     // An encoded form of another size is not this picture's.
     if (original.uprightSize() == picture.size())
         bitmap->original = original;
+    bitmap->profile = profile;
     const std::intptr_t handle = m_nextHandle++;
     m_bitmaps.emplace(handle, std::move(bitmap));
     return handle;
@@ -328,7 +331,8 @@ void PaintPicture(QPainter& painter, QRectF destination, const QImage& picture, 
 
 std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
                                           const QImage& picture, QRectF sourcePixels,
-                                          std::uint32_t rop, const EncodedPicture* original) {
+                                          std::uint32_t rop, const EncodedPicture* original,
+                                          const ColourProfile& profile) {
     if (rop != SRCCOPY || picture.isNull() || destination.width() == 0 ||
         destination.height() == 0 || sourcePixels.width() == 0 || sourcePixels.height() == 0)
         return 0;
@@ -354,7 +358,7 @@ std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
         const bool whole = original && !original->isNull() && !mirrorX && !mirrorY &&
                            sourcePixels == QRectF(picture.rect());
         return target.printer->DrawPicture(destination, picture, sourcePixels, smooth,
-                                           whole ? original : nullptr)
+                                           whole ? original : nullptr, profile)
                    ? 1
                    : 0;
     }
@@ -364,6 +368,8 @@ std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
         return 0;
     // Painted into, the bitmap is no longer the picture its encoded form shows.
     surface.original = EncodedPicture();
+    // Its pixels are now the picture's, in the picture's colour space.
+    surface.profile = profile;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     PaintPicture(painter, destination, picture, sourcePixels, smooth);
     return 1;
@@ -389,7 +395,7 @@ std::int32_t DeviceContextTable::StretchBlt(std::intptr_t dc, std::int32_t x, st
     const Bitmap& bitmap = *m_bitmaps.at(from->bitmap);
     const QImage picture = from->bitmap == target->bitmap ? bitmap.image.copy() : bitmap.image;
     return Transfer(*target, ToDevice(*target, x, y, w, h), picture,
-                    ToDevice(*from, sx, sy, sw, sh), rop, &bitmap.original);
+                    ToDevice(*from, sx, sy, sw, sh), rop, &bitmap.original, bitmap.profile);
 }
 
 std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x, std::int32_t y,
@@ -411,7 +417,9 @@ std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x,
         picture = picture.mirrored(false, true);
         sourcePixels = QRectF(sx, rows - sy - sh, sw, sh);
     }
-    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop, nullptr) == 0)
+    // A 40-byte header's pixels are sRGB.
+    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop, nullptr, {}) ==
+        0)
         return 0;
     return std::abs(sh);
 }

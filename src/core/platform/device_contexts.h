@@ -98,9 +98,10 @@ class DeviceContexts {
     // A bitmap holding the picture (shared, not copied); 0 for an empty picture. original: the
     // picture's encoded form (a JPEG file's), if it has one; the bitmap keeps it until
     // anything is drawn into it, and a printer may take it for a transfer of the whole
-    // bitmap.
-    virtual std::intptr_t CreateBitmap(const QImage& picture,
-                                       const EncodedPicture& original = {}) = 0;
+    // bitmap. profile: the colour space of the picture's pixels (none: sRGB), which goes with
+    // the bitmap to a printer.
+    virtual std::intptr_t CreateBitmap(const QImage& picture, const EncodedPicture& original = {},
+                                       const ColourProfile& profile = {}) = 0;
     // A 24-bit top-down section as the header describes it, its pixel bytes zeroed and
     // addressed through *bits while the section lives; 0 (and *bits nullptr) when the header
     // describes no such bitmap.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/plugin_api.h"
+#include "platform/colour_profile.h"
 #include "platform/picture.h"
 
 #include <QImage>
@@ -47,6 +48,16 @@ struct DibLayout {
 // bottom-up or top-down. A header whose sizes, depth, colour count or compression do not fit
 // gives nothing.
 std::optional<DibLayout> CheckDibHeader(const BitmapInfoRecord& info, std::size_t bitsSize);
+
+// The colour space that a bitmap's header declares. header: the header's first byte, followed
+// by blockSize - 1 more bytes of its block (its colour table and, for an embedded profile, the
+// profile). A 40-byte header, and a longer one that says sRGB, the system's colour space or
+// calibrated RGB, mean sRGB. A version 5 header with PROFILE_EMBEDDED names the profile at
+// bV5ProfileData bytes from the header's start, bV5ProfileSize bytes long: it is the bitmap's
+// when it lies after the header and wholly inside the block and reads as a profile. Anything
+// else (a profile outside the block, a damaged one, a linked file) is ignored: sRGB, with the
+// reason given. (FitToPixels then says whether the profile fits the pixels.)
+PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize);
 
 // A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: bits points to
 // bitsSize bytes of pixel rows, info is the working record. Null when the header does not fit

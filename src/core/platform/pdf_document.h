@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/colour_profile.h"
 #include "platform/encoded_picture.h"
 
 #include <QByteArray>
@@ -9,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <map>
 #include <vector>
 
 namespace quorrel {
@@ -20,7 +22,9 @@ namespace quorrel {
 // Positions on a page are device pixels at the page's resolution from the sheet's top-left
 // corner, y downwards. Pictures keep their pixels exactly: 8-bit RGB rows compressed without
 // loss, row by row, straight into the file; a JPEG file's picture goes in as its own DCT
-// stream. A picture is smoothed when it is stretched (/Interpolate) only when asked.
+// stream. A picture is smoothed when it is stretched (/Interpolate) only when asked. A picture
+// with a colour profile carries it (/ICCBased, each profile once in the file); one without is
+// /DeviceRGB or /DeviceGray.
 //
 // Any failure to write makes every later call fail, and Finish() reports it.
 class PdfDocument {
@@ -37,9 +41,12 @@ class PdfDocument {
     // device has dotsPerInch pixels to the inch.
     bool BeginPage(QSizeF sizePoints, double dotsPerInch);
     // Draws the source rectangle of the picture (its pixels) into the destination (device
-    // pixels; a negative width or height mirrors along that axis). False when nothing can be
-    // drawn (no page, an empty rectangle, a source outside the picture) or on a write failure.
-    bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth);
+    // pixels; a negative width or height mirrors along that axis). profile: the colour space of
+    // the picture's pixels (a grey one for a grey picture, whose samples then go in as grey).
+    // False when nothing can be drawn (no page, an empty rectangle, a source outside the
+    // picture) or on a write failure.
+    bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                   const ColourProfile& profile = {});
     // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
     // of the decoded picture.
     bool DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth);
@@ -70,7 +77,10 @@ class PdfDocument {
     // Places image object `image` on the page: the image's unit square mapped by `toDevice`,
     // clipped to `clip` (device pixels) unless it is empty.
     void Place(int image, const QTransform& toDevice, const QRectF& clip);
-    bool DeflateRows(const QImage& picture, const QRect& area);
+    bool DeflateRows(const QImage& picture, const QRect& area, int components);
+    // The colour space of an image with these samples: /DeviceRGB, /DeviceGray or
+    // /DeviceCMYK without a profile, else the profile's /ICCBased object (written once).
+    QByteArray ColourSpace(const ColourProfile& profile, int components);
     void RemoveFile();
 
     QFile m_file;
@@ -82,6 +92,7 @@ class PdfDocument {
     std::vector<qint64> m_offsets; // by object number - 1
     std::vector<int> m_pages;
     Page m_page;
+    std::map<QByteArray, int> m_profiles; // ICC objects written, by their bytes
 };
 
 } // namespace quorrel

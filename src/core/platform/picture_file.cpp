@@ -1,5 +1,6 @@
 #include "platform/picture_file.h"
 
+#include "platform/dib.h"
 #include "platform/error.h"
 #include "platform/error_numbers.h"
 #include "platform/picture_file_check.h"
@@ -78,6 +79,23 @@ QImage Decode(const QByteArray& data, const QByteArray& format, QSize size) {
     return image;
 }
 
+// The colour space of a BMP file's pixels (its version 5 header's profile) or of a JPEG
+// file's (its APP2 profile; a CMYK profile describes the file's own samples, which only the
+// file's stream keeps: the decoded pixels are RGB).
+PictureColour FileColour(const QByteArray& data, const QByteArray& format) {
+    constexpr qsizetype FileHeaderSize = 14; // BITMAPFILEHEADER, before the bitmap's header
+    if (format == "bmp" && data.size() > FileHeaderSize)
+        return DibColour(reinterpret_cast<const std::uint8_t*>(data.constData()) + FileHeaderSize,
+                         std::size_t(data.size() - FileHeaderSize));
+    if (format == "jpeg") {
+        JpegColourInfo info = ReadJpegColour(data);
+        if (info.colour.profile.model() == ColourModel::Cmyk)
+            info.colour.profile = ColourProfile();
+        return info.colour;
+    }
+    return {};
+}
+
 std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview);
 std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview);
 
@@ -154,13 +172,16 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     // A JPEG file's bytes go along, for a printer that can take them as they are.
     const EncodedPicture original =
         format == "jpeg" ? PdfReadyJpeg(data, orientation) : EncodedPicture();
+    PictureColour colour = FileColour(data, format);
 
     if (format != "jpeg" || preview.isEmpty()) {
         QImage image = Decode(data, format, QSize());
         if (image.isNull() || image.size() != upright)
             InvalidPicture();
+        colour = FitToPixels(std::move(colour), image);
         auto picture = std::make_shared<Picture>(std::move(image));
         picture->KeepEncodedOriginal(original);
+        picture->SetColour(std::move(colour));
         return picture;
     }
 
@@ -176,6 +197,8 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     };
     auto picture = std::make_shared<Picture>(upright, std::move(decoder), std::move(reduced));
     picture->KeepEncodedOriginal(original);
+    // A JPEG's grey profile came with one component: its pixels are grey.
+    picture->SetColour(std::move(colour));
     return picture;
 }
 

@@ -88,12 +88,12 @@ PictureHolder::~PictureHolder() {
 }
 
 void PictureHolder::SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
-                               const EncodedPicture& original) {
+                               const EncodedPicture& original, const ColourProfile& profile) {
     Clear();
     if (picture.isNull())
         return;
     m_deviceContexts = &deviceContexts;
-    m_bitmap = deviceContexts.CreateBitmap(picture, original);
+    m_bitmap = deviceContexts.CreateBitmap(picture, original, profile);
     m_hDC = deviceContexts.CreateCompatibleDC(0);
     m_previous = deviceContexts.SelectObject(m_hDC, m_bitmap);
     if (m_bitmap == 0 || m_hDC == 0 || m_previous == 0) {

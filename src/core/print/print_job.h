@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/colour_profile.h"
 #include "platform/encoded_picture.h"
 
 #include <QImage>
@@ -25,9 +26,10 @@ class PictureHolder {
     PictureHolder& operator=(const PictureHolder&) = delete;
 
     // Puts a picture in (replacing any before); an empty image leaves the holder empty.
-    // original: the picture's encoded form, if it has one, for a printer that can take it.
+    // original: the picture's encoded form, if it has one, for a printer that can take it;
+    // profile: the colour space of the picture's pixels (none: sRGB).
     void SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
-                    const EncodedPicture& original = {});
+                    const EncodedPicture& original = {}, const ColourProfile& profile = {});
     // Takes the picture out again and releases its device context.
     void Clear();
 

@@ -109,12 +109,13 @@ bool DeviceContext::NextPage() {
 }
 
 bool DeviceContext::DrawPicture(QRectF destination, const QImage& picture, QRectF source,
-                                bool smooth, const EncodedPicture* original) {
+                                bool smooth, const EncodedPicture* original,
+                                const ColourProfile& profile) {
     if (!m_document)
         return false;
     if (original)
         return m_document->DrawJpeg(destination, *original, smooth);
-    return m_document->DrawImage(destination, picture, source, smooth);
+    return m_document->DrawImage(destination, picture, source, smooth, profile);
 }
 
 bool DeviceContext::FinishDocument() {

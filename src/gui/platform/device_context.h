@@ -36,7 +36,7 @@ class DeviceContext : public PrinterDevice {
     bool BeginDocument(const QString& name) override;
     bool NextPage() override;
     bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
-                     const EncodedPicture* original) override;
+                     const EncodedPicture* original, const ColourProfile& profile) override;
     bool FinishDocument() override;
     void AbandonDocument() override;
 

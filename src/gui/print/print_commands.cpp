@@ -98,9 +98,10 @@ void FrmMain::cmdPrintout_Click() {
             // before any message, also when the job fails.
             const WaitCursor wait;
             // The full-resolution picture, never the preview's copy, and a JPEG file's own
-            // bytes for a printer that takes them as they are.
+            // bytes for a printer that takes them as they are, in the picture's colour space.
+            const Picture& picture = *imgPicture->picture();
             picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture(),
-                                          imgPicture->picture()->EncodedOriginal());
+                                          picture.EncodedOriginal(), picture.Profile());
             const float x = ReadMillimetres(txtPicX->text());
             const float y = ReadMillimetres(txtPicY->text());
             const float w = ReadMillimetres(txtPicW->text());
