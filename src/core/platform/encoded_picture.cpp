@@ -172,8 +172,8 @@ EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformat
     picture.profile = colour.colour.profile;
     if (picture.components == 4) {
         // CMYK goes in as it is only with its own profile, which says what its inks look like;
-        // readers then take it as the profile says. Four components coded as YCCK do not.
-        if (picture.profile.isNull() || adobeTransform == 2)
+        // readers then take it as the profile says.
+        if (picture.profile.isNull())
             return {};
         // Adobe's CMYK files store their samples inverted (0 for full ink).
         picture.inverted = colour.adobe;
