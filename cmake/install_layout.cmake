@@ -50,5 +50,10 @@ endfunction()
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/${QUORREL_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/data/${QUORREL_APP_ID}.metainfo.xml
+# The AppStream metadata names the program's version and where its screenshot is published.
+set(QUORREL_REPOSITORY_URL "https://quorrel.example.org/quorrel" CACHE STRING
+  "Where the repository is published: the AppStream homepage and screenshot are found there")
+configure_file(${CMAKE_SOURCE_DIR}/data/${QUORREL_APP_ID}.metainfo.xml.in
+  ${CMAKE_BINARY_DIR}/${QUORREL_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/${QUORREL_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

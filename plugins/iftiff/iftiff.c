@@ -3,6 +3,7 @@
 #include "plugin_entry.h"
 
 #include <stdarg.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <tiffio.h>
@@ -42,28 +43,41 @@ static TIFF* OpenSilently(const char* path) {
  * and bit depth it supports and delivers premultiplied 8-bit samples. */
 #define BAND_ROWS 64u
 
-/* How the stored rows and columns lie in the picture. libtiff's RGBA interface reads the
- * turned orientations (5 to 8) as their unturned partners, and so does this plug-in. */
+/* How the stored rows and columns lie in the picture, from the orientation tag. */
 typedef struct Layout {
-    int bottomUp; /* stored row 0 is the picture's last */
-    int mirrored; /* stored column 0 is the picture's last */
+    int turned;          /* stored rows are the picture's columns (orientations 5 to 8) */
+    int rowsReversed;    /* stored row 0 is the picture's bottom or right edge */
+    int columnsReversed; /* stored column 0 is the picture's right or bottom edge */
 } Layout;
 
 static Layout LayoutOf(uint16_t orientation) {
-    Layout layout = {0, 0};
+    Layout layout = {0, 0, 0};
     switch (orientation) {
     case ORIENTATION_TOPRIGHT:
-    case ORIENTATION_RIGHTTOP:
-        layout.mirrored = 1;
+        layout.columnsReversed = 1;
         break;
     case ORIENTATION_BOTRIGHT:
-    case ORIENTATION_RIGHTBOT:
-        layout.mirrored = 1;
-        layout.bottomUp = 1;
+        layout.rowsReversed = 1;
+        layout.columnsReversed = 1;
         break;
     case ORIENTATION_BOTLEFT:
+        layout.rowsReversed = 1;
+        break;
+    case ORIENTATION_LEFTTOP:
+        layout.turned = 1;
+        break;
+    case ORIENTATION_RIGHTTOP:
+        layout.turned = 1;
+        layout.rowsReversed = 1;
+        break;
+    case ORIENTATION_RIGHTBOT:
+        layout.turned = 1;
+        layout.rowsReversed = 1;
+        layout.columnsReversed = 1;
+        break;
     case ORIENTATION_LEFTBOT:
-        layout.bottomUp = 1;
+        layout.turned = 1;
+        layout.columnsReversed = 1;
         break;
     default:
         break;
@@ -71,20 +85,46 @@ static Layout LayoutOf(uint16_t orientation) {
     return layout;
 }
 
-/* Stores count stored rows of raster, from stored row first on, as picture rows. */
-static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* row, uint32_t first, uint32_t count,
-                    Layout layout) {
-    uint32_t r, x;
-    for (r = 0; r < count; ++r) {
-        const uint32_t* pixel = raster + (size_t)r * dib->width;
-        for (x = 0; x < dib->width; ++x) {
-            uint8_t* out = row + 4u * (layout.mirrored ? dib->width - 1u - x : x);
-            out[0] = (uint8_t)TIFFGetR(pixel[x]);
-            out[1] = (uint8_t)TIFFGetG(pixel[x]);
-            out[2] = (uint8_t)TIFFGetB(pixel[x]);
-            out[3] = (uint8_t)TIFFGetA(pixel[x]);
+/* Copies count packed pixels, each step pixels after the one before, as RGBA bytes. */
+static void Gather(uint8_t* out, const uint32_t* pixel, ptrdiff_t step, uint32_t count) {
+    uint32_t i;
+    for (i = 0; i < count; ++i, pixel += step, out += 4) {
+        out[0] = (uint8_t)TIFFGetR(*pixel);
+        out[1] = (uint8_t)TIFFGetG(*pixel);
+        out[2] = (uint8_t)TIFFGetB(*pixel);
+        out[3] = (uint8_t)TIFFGetA(*pixel);
+    }
+}
+
+/* Stores count stored rows of raster (storedWidth pixels each), from stored row first of
+ * storedHeight on, where the layout puts them in the picture. line has room for the longer of
+ * a stored row and a band's height. */
+static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* line, uint32_t storedWidth,
+                    uint32_t storedHeight, uint32_t first, uint32_t count, Layout layout) {
+    uint32_t r, c;
+    if (!layout.turned) {
+        for (r = 0; r < count; ++r) {
+            const uint32_t* row = raster + (size_t)r * storedWidth;
+            const uint32_t y = layout.rowsReversed ? storedHeight - 1u - (first + r) : first + r;
+            if (layout.columnsReversed)
+                Gather(line, row + storedWidth - 1u, -1, storedWidth);
+            else
+                Gather(line, row, 1, storedWidth);
+            DibPutRgbaRow(dib, y, line, 1);
         }
-        DibPutRgbaRow(dib, layout.bottomUp ? dib->height - 1u - (first + r) : first + r, row, 1);
+        return;
+    }
+    /* Each stored column of the band is a piece of one picture row. */
+    for (c = 0; c < storedWidth; ++c) {
+        const uint32_t y = layout.columnsReversed ? storedWidth - 1u - c : c;
+        if (layout.rowsReversed) {
+            Gather(line, raster + (size_t)(count - 1u) * storedWidth + c, -(ptrdiff_t)storedWidth,
+                   count);
+            DibPutRgbaPixels(dib, y, storedHeight - first - count, 1, line, count, 1);
+        } else {
+            Gather(line, raster + c, (ptrdiff_t)storedWidth, count);
+            DibPutRgbaPixels(dib, y, first, 1, line, count, 1);
+        }
     }
 }
 
@@ -109,9 +149,10 @@ static int Decode(TIFF* tif, Dib* dib) {
     uint32_t width = 0, height = 0, y, band;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     uint32_t* raster;
-    uint8_t* row;
+    uint8_t* line;
     char message[1024];
     TIFFRGBAImage image;
+    Layout layout;
     int result;
 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
@@ -120,17 +161,18 @@ static int Decode(TIFF* tif, Dib* dib) {
     if (!TIFFRGBAImageOK(tif, message))
         return DecodeUnsupported;
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    result = DibCreate(dib, width, height);
+    layout = LayoutOf(orientation);
+    result = layout.turned ? DibCreate(dib, height, width) : DibCreate(dib, width, height);
     if (result == DecodeOk)
         result = SetColour(tif, dib);
     if (result != DecodeOk)
         return result;
     band = height < BAND_ROWS ? height : BAND_ROWS;
     raster = (uint32_t*)MallocArray((size_t)width * 4u, band);
-    row = (uint8_t*)MallocArray(width, 4u);
-    if (!raster || !row) {
+    line = (uint8_t*)MallocArray(width > band ? width : band, 4u);
+    if (!raster || !line) {
         free(raster);
-        free(row);
+        free(line);
         return DecodeNoMemory;
     }
     result = DecodeBadData;
@@ -143,14 +185,14 @@ static int Decode(TIFF* tif, Dib* dib) {
             image.row_offset = (int)y;
             image.col_offset = 0;
             if (TIFFRGBAImageGet(&image, raster, width, count))
-                PutBand(dib, raster, row, y, count, LayoutOf(orientation));
+                PutBand(dib, raster, line, width, height, y, count, layout);
             else
                 result = DecodeBadData;
         }
         TIFFRGBAImageEnd(&image);
     }
     free(raster);
-    free(row);
+    free(line);
     return result;
 }
 

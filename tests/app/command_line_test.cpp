@@ -1,7 +1,10 @@
-// The command line: the debug switch is cut out of the text, the rest is the picture's path.
+// The command line: "/d" as an argument of its own is the debug switch, every other argument
+// is the picture's path as it was given.
 #include "app/command_line.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace quorrel;
 
@@ -9,16 +12,19 @@ namespace {
 
 struct CommandCase {
     const char* name;
-    const char* text;
+    std::vector<const char*> arguments;
     bool debug;
     const char* path;
 };
 
 class CommandLines : public ::testing::TestWithParam<CommandCase> {};
 
-TEST_P(CommandLines, DebugSwitchIsCutOut) {
+TEST_P(CommandLines, DebugSwitchOnlyAsAnArgumentOfItsOwn) {
     const CommandCase& c = GetParam();
-    const CommandLine parsed = ParseCommandLine(QString::fromUtf8(c.text));
+    QStringList arguments;
+    for (const char* argument : c.arguments)
+        arguments << QString::fromUtf8(argument);
+    const CommandLine parsed = ParseCommandLine(arguments);
     EXPECT_EQ(parsed.debug, c.debug);
     EXPECT_EQ(parsed.path, QString::fromUtf8(c.path));
 }
@@ -26,13 +32,20 @@ TEST_P(CommandLines, DebugSwitchIsCutOut) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLines,
     ::testing::Values(
-        CommandCase{"NoSwitchKeepsBlanksAndQuotes", " \"a b.png\" ", false, " \"a b.png\" "},
-        CommandCase{"CapitalsAndBlank", "/D /tmp/pic.png", true, "/tmp/pic.png"},
-        CommandCase{"AfterThePath", "pic.png /d", true, "pic.png"},
-        CommandCase{"SwitchAlone", "/d", true, ""},
-        CommandCase{"InsideAPath", "/home/me/docs/pic.png", true, "/home/meocs/pic.png"},
-        CommandCase{"SeveralTimes", "/d/D x", true, "x"},
-        CommandCase{"TwoPathsStayOneText", "a.png b.png", false, "a.png b.png"}),
+        CommandCase{"NoArguments", {}, false, ""},
+        CommandCase{"BlanksAndQuotesStay", {" \"a b.png\" "}, false, " \"a b.png\" "},
+        CommandCase{"CapitalsBeforeThePath", {"/D", "/tmp/pic.png"}, true, "/tmp/pic.png"},
+        CommandCase{"AfterThePath", {"pic.png", "/d"}, true, "pic.png"},
+        CommandCase{"SwitchAlone", {"/d"}, true, ""},
+        CommandCase{"CapitalSwitchAlone", {"/D"}, true, ""},
+        CommandCase{"FolderBeginningWithD",
+                    {"/home/david/Downloads/pic.png"},
+                    false,
+                    "/home/david/Downloads/pic.png"},
+        CommandCase{"DataFolderWithTheSwitch", {"/d", "/data/pic.png"}, true, "/data/pic.png"},
+        CommandCase{"SwitchInsideAnArgument", {"/d/D"}, false, "/d/D"},
+        CommandCase{"SwitchWithBlanksIsAPath", {" /d"}, false, " /d"},
+        CommandCase{"TwoPathsStayOneText", {"a.png", "b.png"}, false, "a.png b.png"}),
     [](const ::testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
 
 } // namespace

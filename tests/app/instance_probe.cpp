@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     bool started = false;
-    const int rc = quorrel::RunProgram(window, QString(), [&] {
+    const int rc = quorrel::RunProgram(window, {}, [&] {
         started = true;
         report("started");
         return stay;

@@ -53,7 +53,7 @@ class OptionDialogTest : public ::testing::Test {
     // Starts the program on a settings file with the given lines under "[Option]".
     void Start(const QByteArray& optionLines) {
         folder.writeSettings(optionLines);
-        ASSERT_TRUE(window().Form_Load(QString()));
+        ASSERT_TRUE(window().Form_Load({}));
         folder.messages().shown.clear();
     }
 

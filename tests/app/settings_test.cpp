@@ -68,7 +68,7 @@ template <typename F> void WithFileSizeLimit(rlim_t limit, F f) {
 
 TEST(SettingsFile, FirstStartWritesTheFourteenLines) {
     ProgramFolder folder;
-    ASSERT_TRUE(folder.window().Form_Load(QString()));
+    ASSERT_TRUE(folder.window().Form_Load({}));
     const QByteArray expected =
         ";" + QStringLiteral("このファイルは編集しないで下さい。").toUtf8() + "\r\n" +
         "\r\n"
@@ -96,7 +96,7 @@ TEST(SettingsFile, ShutdownWritesTheChangedSwitchesAndKeepsUnknownValues) {
                                 "PluginPlace=1", "PluginPath=/opt/plug ins", "Extra=dropped"}) +
                          "[Other]\r\nKey=dropped too");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     w.chkCenter->setCheckState(Qt::Checked);
     w.chkKeepRatio->setCheckState(Qt::Checked);
     w.cmdExit_Click();
@@ -114,8 +114,8 @@ TEST(SettingsFile, CloseBoxWritesTheSameFileAsTheExitButton) {
     ProgramFolder byButton, byClose;
     for (ProgramFolder* f : {&byButton, &byClose})
         f->writeSettings(Lines({"Xpos=1500", "Ypos=1500", "Center=1"}));
-    ASSERT_TRUE(byButton.window().Form_Load(QString()));
-    ASSERT_TRUE(byClose.window().Form_Load(QString()));
+    ASSERT_TRUE(byButton.window().Form_Load({}));
+    ASSERT_TRUE(byClose.window().Form_Load({}));
     byButton.window().cmdExit_Click();
     byClose.window().show();
     byClose.window().close();
@@ -150,7 +150,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
 TEST(SettingsFile, ShutdownEndsEvenWhenTheFileCannotBeWritten) {
     ProgramFolder folder;
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     // A folder where the settings file should be: the save fails.
     QFile::remove(folder.settingsFile());
     ASSERT_TRUE(QDir(folder.path()).mkdir("Quorrel.ini"));
@@ -227,7 +227,7 @@ TEST(SettingsReading, MissingFileGivesEmptyText) {
 TEST(SettingsFile, ATooLargeStoredNumberIsTheStartUpsErrorReport) {
     ProgramFolder folder;
     folder.writeSettings("NotDupRun=40000");
-    ASSERT_TRUE(folder.window().Form_Load(QString()));
+    ASSERT_TRUE(folder.window().Form_Load({}));
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_TRUE(folder.messages().shown[0].text.contains(
         QStringLiteral("場所        : Form_Load()\r\nエラー番号 : 6\r\n")));
@@ -249,7 +249,7 @@ TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
     ProgramFolder folder;
     folder.writeSettings("Xpos=1500\r\nYpos=750\r\nXsize=10500\r\nYsize=9000");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     w.chkCenter->setCheckState(Qt::Checked);
     {
         ReadOnlyFolder readOnly(folder.path());
@@ -339,7 +339,7 @@ TEST(SettingsFile, AFirstStartInAReadOnlyFolderKeepsItsSettingsInTheUsersFolder)
     const QString usersFile = user.filePath("config/Quorrel/Quorrel.ini");
     {
         ReadOnlyFolder readOnly(folder.path());
-        ASSERT_TRUE(folder.window().Form_Load(QString()));
+        ASSERT_TRUE(folder.window().Form_Load({}));
         EXPECT_EQ(folder.window().SettingsFilePath(), usersFile);
         EXPECT_EQ(folder.window().debugLog.path(), user.filePath("state/Quorrel/debug.log"));
     }
@@ -387,7 +387,7 @@ TEST(SettingsFile, ATemporaryFileOfAKilledSaveIsRemoved) {
     const QString running = QStringLiteral("Quorrel.ini.saving-%1").arg(getpid());
     folder.write(running, "in progress");
 
-    ASSERT_TRUE(folder.window().Form_Load(QString()));
+    ASSERT_TRUE(folder.window().Form_Load({}));
 
     EXPECT_EQ(folder.read("Quorrel.ini"), old);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),

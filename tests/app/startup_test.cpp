@@ -26,7 +26,7 @@ TEST(StartUp, LegacySettingsFileAloneIsMigratedAndRead) {
     ProgramFolder folder;
     folder.write("setting.ini", "[Option]\r\nXpos=1500\r\nCenter=1\r\n");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     EXPECT_FALSE(QFile::exists(folder.file("setting.ini")));
     EXPECT_EQ(folder.read("Quorrel.ini"), "[Option]\r\nXpos=1500\r\nCenter=1\r\n")
         << "no first-run writing";
@@ -40,7 +40,7 @@ TEST(StartUp, BothSettingsFilesStopTheStartUpWithTheReport) {
     folder.write("setting.ini", "[Option]\r\nCenter=1\r\n");
     folder.writeSettings("Center=1\r\nNotDupRun=0");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("/d")}));
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     const auto& report = folder.messages().shown[0];
     EXPECT_EQ(report.caption, "Lunavell");
@@ -69,7 +69,7 @@ TEST_P(WindowGeometry, FollowsThePlacementRules) {
     lines.replace("SCREENW", QByteArray::number(ScreenWidthTwips()));
     folder.writeSettings(lines);
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     EXPECT_EQ(!folder.messages().shown.empty(), c.reported);
     if (c.reported)
         return;
@@ -101,7 +101,7 @@ TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
     ProgramFolder folder;
     folder.write("debug.log", "old run\r\n");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QStringLiteral(" /D ")));
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("/D")}));
     EXPECT_EQ(w.debugLog.DebugMode, 1);
     EXPECT_FALSE(QFile::exists(folder.file("debug.log")));
     EXPECT_TRUE(w.lblDebugMode->isVisibleTo(&w));
@@ -112,7 +112,7 @@ TEST(StartUp, WithoutTheSwitchTheLogIsLeftAlone) {
     ProgramFolder folder;
     folder.write("debug.log", "old run\r\n");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QStringLiteral("picture.png")));
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("picture.png")}));
     EXPECT_EQ(w.debugLog.DebugMode, 0);
     EXPECT_EQ(folder.read("debug.log"), "old run\r\n");
     EXPECT_FALSE(w.lblDebugMode->isVisibleTo(&w));
@@ -121,7 +121,7 @@ TEST(StartUp, WithoutTheSwitchTheLogIsLeftAlone) {
 TEST(StartUp, AStoredSwitchOutsideItsRangeIsReported) {
     ProgramFolder folder;
     folder.writeSettings("Center=3");
-    ASSERT_TRUE(folder.window().Form_Load(QString()));
+    ASSERT_TRUE(folder.window().Form_Load({}));
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_EQ(folder.messages().shown[0].text.split("\r\n").value(1), FormLoadLine);
 }
@@ -130,7 +130,7 @@ TEST(StartUp, GrayedSwitchIsRestoredAndSavedBack) {
     ProgramFolder folder;
     folder.writeSettings("KeepRatio=2\r\nMaxPrint=1");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     EXPECT_EQ(w.chkKeepRatio->checkState(), Qt::PartiallyChecked);
     EXPECT_EQ(w.chkMaxPrint->checkState(), Qt::Checked);
     EXPECT_FALSE(w.chkMaxPrint->isEnabled()) << "only a checked keep-ratio enables it";
@@ -145,7 +145,7 @@ TEST(StartUp, KeepRatioAndFillRestoredBeforeAnyPicture) {
     ProgramFolder folder;
     folder.writeSettings("KeepRatio=1\r\nMaxPrint=1");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     EXPECT_TRUE(folder.messages().shown.empty());
     EXPECT_FALSE(w.printer.MyPrinter.DeviceName.isEmpty());
     EXPECT_TRUE(w.chkMaxPrint->isEnabled());
@@ -175,7 +175,7 @@ TEST_P(StoppedStartUp, KeepsTheValuesItNeverRead) {
     lines.replace(at, lines.indexOf("\r\n", at) - at, c.bad);
     folder.writeSettings(lines);
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_EQ(folder.messages().shown[0].text.split("\r\n").value(1), FormLoadLine);
     w.cmdExit_Click();
@@ -206,7 +206,7 @@ TEST(StartUp, AValueChangedAfterAStoppedStartUpIsWrittenAsItStands) {
     ProgramFolder folder;
     folder.writeSettings("Center=3\r\nKeepRatio=1\r\nPluginPlace=1\r\nPluginPath=/opt/old");
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     w.settings.PluginPath = QStringLiteral("/opt/new"); // as the options dialog sets it
     w.cmdExit_Click();
     const QByteArray file = folder.read("Quorrel.ini");
@@ -232,7 +232,7 @@ TEST_P(PluginFolder, IsSettledFromTheRegistryOrTheSettingsFile) {
         folder.write("registry.ini", c.registry);
     const quorrel::test::ScopedEnvironment registryFile("QUORREL_REGISTRY", registry.toUtf8());
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     EXPECT_EQ(w.settings.PluginPath, QString::fromUtf8(c.pluginPath));
 }
 

@@ -145,5 +145,22 @@ TEST(Copies, TwoCopiesInTheJobsAttributesAndOnePage) {
     EXPECT_EQ(PdfPages(cupsd.OutputFile(QStringLiteral("SheetA"))), 1);
 }
 
+// The PDF printer makes the copies itself: the file has a page for each, each with the picture.
+TEST(Copies, ThreeCopiesToThePdfPrinterAreThreePages) {
+    const PrintProgram program;
+    const QString picture = program.writePicture(QStringLiteral("photo.bmp"), QSize(60, 40));
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    const PrintProgram::Result r =
+        program.Run({QStringLiteral("--output"), pdf, QStringLiteral("--copies"),
+                     QStringLiteral("3"), QStringLiteral("--left"), QStringLiteral("10"),
+                     QStringLiteral("--top"), QStringLiteral("20"), picture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(PdfPages(pdf), 3);
+    EXPECT_EQ(PdfTitle(pdf), QStringLiteral("Lunavell - photo.bmp (3枚)"));
+    const Placement last = Measure(RenderPdf(pdf, 600, 3));
+    EXPECT_NEAR(last.mm.left(), 10, Tolerance);
+    EXPECT_NEAR(last.mm.top(), 20, Tolerance);
+}
+
 } // namespace
 } // namespace quorrel::test

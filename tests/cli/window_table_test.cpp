@@ -80,7 +80,7 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
         s.printerDialogs = std::move(dialogs);
         s.beep = [] {};
         FrmMain& w = folder.window();
-        ASSERT_TRUE(w.Form_Load(QString()));
+        ASSERT_TRUE(w.Form_Load({}));
         w.show();
 
         const std::optional<QueueDescription> pdf =

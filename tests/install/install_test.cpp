@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -89,7 +90,8 @@ class InstalledLayout : public ::testing::Test {
 TEST_F(InstalledLayout, ProgramFolderCommandAndDesktopFiles) {
     const Installation& in = Installed();
     for (const char* file :
-         {"lib/quorrel/Quorrel", "lib/quorrel/quorrel-print", "share/man/man1/quorrel-print.1",
+         {"lib/quorrel/Quorrel", "lib/quorrel/quorrel-print", "share/man/man1/quorrel-print.1.gz",
+          "share/doc/quorrel/copyright", "share/doc/quorrel/changelog.Debian.gz",
           "lib/quorrel/Rendlet.so", "lib/quorrel/quorrel-plugin-host",
           "lib/quorrel/plugins/ifpng.spi", "lib/quorrel/plugins/iftiff.spi",
           "lib/quorrel/plugins/ifwebp.spi", "share/applications/org.quorrel.quorrel.desktop",
@@ -128,7 +130,9 @@ TEST_F(InstalledLayout, DesktopEntryNamesTheProgramItsCommandAndItsFormats) {
     EXPECT_TRUE(lines.contains(QStringLiteral("Name=Lunavell")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Exec=quorrel %f")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Icon=org.quorrel.quorrel")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Categories=Graphics;Printing;")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Categories=Graphics;Photography;")));
+    // Docks link the running window to its entry by the window's class.
+    EXPECT_TRUE(lines.contains(QStringLiteral("StartupWMClass=Quorrel")));
     // BMP and DIB, GIF and JPEG natively; PNG, TIFF and WebP through the bundled plug-ins.
     EXPECT_TRUE(lines.contains(QStringLiteral(
         "MimeType=image/bmp;image/gif;image/jpeg;image/png;image/tiff;image/webp;")));
@@ -136,13 +140,27 @@ TEST_F(InstalledLayout, DesktopEntryNamesTheProgramItsCommandAndItsFormats) {
     const auto [desktopCode, desktopOutput] = RunTool(
         QStringLiteral("desktop-file-validate"),
         {Installed().file(QStringLiteral("share/applications/org.quorrel.quorrel.desktop"))});
+    // Valid without even a hint.
     EXPECT_EQ(desktopCode, 0) << desktopOutput.toStdString();
-    EXPECT_FALSE(desktopOutput.contains(QStringLiteral("error"))) << desktopOutput.toStdString();
+    EXPECT_EQ(desktopOutput.trimmed(), QString()) << desktopOutput.toStdString();
     const auto [metaCode, metaOutput] = RunTool(
         QStringLiteral("appstreamcli"),
-        {QStringLiteral("validate"), QStringLiteral("--no-net"),
+        {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
          Installed().file(QStringLiteral("share/metainfo/org.quorrel.quorrel.metainfo.xml"))});
     EXPECT_EQ(metaCode, 0) << metaOutput.toStdString();
+    EXPECT_TRUE(metaOutput.trimmed().startsWith(QStringLiteral("✔ Validation was successful.")))
+        << metaOutput.toStdString();
+
+    // The metadata names this version's release and a screenshot kept in the repository.
+    const QString meta = QString::fromUtf8(ReadAll(
+        Installed().file(QStringLiteral("share/metainfo/org.quorrel.quorrel.metainfo.xml"))));
+    EXPECT_TRUE(meta.contains(QStringLiteral("<release version=\"2.52\"")));
+    const qsizetype at = meta.indexOf(QStringLiteral("/raw/main/"));
+    ASSERT_GE(at, 0) << meta.toStdString();
+    const qsizetype from = at + qsizetype(sizeof("/raw/main/") - 1);
+    const QString shot = meta.mid(from, meta.indexOf(u'<', from) - from);
+    EXPECT_EQ(QImage(QStringLiteral(QUORREL_SOURCE_DIR "/") + shot).isNull(), false)
+        << shot.toStdString();
 }
 
 // The installed print command finds its program folder through its link: the bridge and
@@ -389,8 +407,10 @@ TEST(PortableFolder, KeepsItsSettingsBesideTheExecutableAndFindsItsPlugins) {
     EXPECT_FALSE(QFileInfo::exists(home + QStringLiteral("/.local/state/Quorrel")));
 }
 
-// The Debian package made from this build: its name, version and the library packages it
-// depends on (computed from the binaries), and its content is the installed layout under /usr.
+// The Debian package made from this build: its name, version, maintainer and the packages it
+// depends on (the libraries computed from the binaries, and what a minimal system lacks to show
+// the window in Japanese), no maintainer scripts, lintian finds nothing to report, and its
+// content is the installed layout under /usr.
 TEST(DebianPackage, DependsOnItsLibrariesAndHoldsTheInstalledLayout) {
     QTemporaryDir dir;
     const auto [made, makeOutput] = RunTool(
@@ -399,7 +419,7 @@ TEST(DebianPackage, DependsOnItsLibrariesAndHoldsTheInstalledLayout) {
          QStringLiteral(QUORREL_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), dir.path()});
     ASSERT_EQ(made, 0) << makeOutput.toStdString();
     const QStringList packages =
-        QDir(dir.path()).entryList({QStringLiteral("quorrel_2.52_*.deb")}, QDir::Files);
+        QDir(dir.path()).entryList({QStringLiteral("quorrel_2.52-1_*.deb")}, QDir::Files);
     ASSERT_EQ(packages.size(), 1) << makeOutput.toStdString();
     const QString deb = dir.filePath(packages.front());
 
@@ -409,13 +429,34 @@ TEST(DebianPackage, DependsOnItsLibrariesAndHoldsTheInstalledLayout) {
             .second.trimmed();
     };
     EXPECT_EQ(field("Package"), QStringLiteral("quorrel"));
-    EXPECT_EQ(field("Version"), QStringLiteral("2.52"));
+    EXPECT_EQ(field("Version"), QStringLiteral("2.52-1"));
+    EXPECT_TRUE(
+        field("Maintainer").contains(QRegularExpression(QStringLiteral("^[^<]+ <[^@>]+@[^>]+>$"))))
+        << field("Maintainer").toStdString();
     const QString depends = field("Depends");
     for (const char* library :
          {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6printsupport6", "qt6-qpa-plugins",
-          "libcups2", "libpng16-16", "libtiff", "libwebp"})
+          "libcups2", "libpng16-16", "libtiff", "libwebp", "qt6-translations-l10n",
+          "fonts-noto-cjk | fonts-japanese-gothic"})
         EXPECT_TRUE(depends.contains(QString::fromLatin1(library)))
             << library << " missing from: " << depends.toStdString();
+    EXPECT_EQ(field("Recommends"), QString());
+
+    const auto [listed, control] =
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--info"), deb});
+    ASSERT_EQ(listed, 0) << control.toStdString();
+    EXPECT_FALSE(control.contains(QStringLiteral("postinst"))) << control.toStdString();
+    EXPECT_FALSE(control.contains(QStringLiteral("postrm"))) << control.toStdString();
+
+    // Errors and warnings only: lintian's informational notes are a maintainer's choice.
+    const auto [linted, lintOutput] =
+        RunTool(QStringLiteral("lintian"), {QStringLiteral("--no-tag-display-limit"), deb});
+    QStringList findings;
+    for (const QString& line : lintOutput.split(u'\n'))
+        if (line.startsWith(QStringLiteral("E: ")) || line.startsWith(QStringLiteral("W: ")))
+            findings << line;
+    EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    EXPECT_NE(linted, -1) << lintOutput.toStdString();
 
     const QString root = dir.filePath(QStringLiteral("root"));
     const auto [unpacked, unpackOutput] =

@@ -1,6 +1,5 @@
 #include "bridge/plugin_api.h"
-#include "picture/plugin_calls.h"
-#include "picture/rendlet_binding.h"
+#include "bundled_plugin_calls.h"
 #include "png_fixture.h"
 #include "tiff_fixture.h"
 
@@ -15,58 +14,9 @@
 #include <cstring>
 
 using namespace quorrel;
+using namespace quorrel::test;
 
 namespace {
-
-RendletBinding& Rendlet() {
-    return ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR));
-}
-
-QString BundledPlugin(const char* name) {
-    return QStringLiteral(QUORREL_BIN_DIR "/plugins/") + QString::fromUtf8(name);
-}
-
-// A bundled plug-in, loaded from the program's plug-in folder for one test.
-class LoadedPlugin {
-  public:
-    explicit LoadedPlugin(const char* name) : m_module(LoadLibraryFile(BundledPlugin(name))) {}
-    ~LoadedPlugin() { FreeLibraryHandle(m_module); }
-    ModuleHandle module() const { return m_module; }
-
-  private:
-    ModuleHandle m_module;
-};
-
-// What GetPicture handed back; both blocks are freed with the result.
-struct Decoded {
-    std::int32_t result = -1;
-    PluginBlock info;
-    PluginBlock bits;
-};
-
-// The plug-in called in this process, or in the plug-in host as the program calls it.
-enum class Calls { InProcess, Host };
-
-std::string CallsName(Calls calls) {
-    return calls == Calls::InProcess ? "InProcess" : "Host";
-}
-
-void Decode(const char* plugin, const QString& path, Decoded& out, Calls calls = Calls::InProcess) {
-    if (calls == Calls::Host) {
-        HostPluginCalls host(QStringLiteral(QUORREL_BIN_DIR), nullptr);
-        out.result = host.Load(BundledPlugin(plugin), PluginUse::Picture)
-                         ->GetPicture(path, 0, out.info, out.bits);
-        return;
-    }
-    LoadedPlugin loaded(plugin);
-    ASSERT_NE(loaded.module(), nullptr) << LastLibraryError().toStdString();
-    // The bridge sets both handles, whatever the result.
-    void* info = reinterpret_cast<void*>(std::uintptr_t{1});
-    void* bits = reinterpret_cast<void*>(std::uintptr_t{1});
-    out.result = Rendlet().GetPicture(loaded.module(), path, 0, &info, &bits);
-    out.info = PluginBlock::Allocated(info);
-    out.bits = PluginBlock::Allocated(bits);
-}
 
 // --- information items ------------------------------------------------------------------
 

@@ -2,10 +2,14 @@
 #include "layout/picture_image.h"
 #include "support/program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
 
 using namespace quorrel;
 
@@ -13,8 +17,9 @@ namespace {
 
 struct CommandLineCase {
     const char* name;
-    const char* before; // the argument text is before + the picture's path + after
-    const char* after;
+    const char* folder; // the picture's folder below the program's
+    // The arguments; PATH stands for the picture's path, "QUOTED" for it in double quotes.
+    std::vector<const char*> arguments;
     bool debug;
 };
 
@@ -29,11 +34,18 @@ TEST_P(CommandLinePicture, IsOpenedAtTheEndOfTheStartUp) {
     folder.writeSettings("PluginPlace=1\r\nPluginPath=" + QFile::encodeName(folder.path()));
     QImage image(300, 200, QImage::Format_RGB32);
     image.fill(Qt::darkMagenta);
-    const QString path = folder.file(QStringLiteral("photo 1.jpg"));
+    const QString pictureFolder = folder.file(QString::fromUtf8(c.folder));
+    ASSERT_TRUE(QDir().mkpath(pictureFolder));
+    const QString path = pictureFolder + QStringLiteral("/photo 1.jpg");
     ASSERT_TRUE(image.save(path, "JPEG"));
+    QStringList arguments;
+    for (const char* argument : c.arguments)
+        arguments << (argument == std::string_view("PATH")     ? path
+                      : argument == std::string_view("QUOTED") ? u'"' + path + u'"'
+                                                               : QString::fromUtf8(argument));
 
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString::fromUtf8(c.before) + path + QString::fromUtf8(c.after)));
+    ASSERT_TRUE(w.Form_Load(arguments));
     for (const auto& shown : folder.messages().shown)
         ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo 1.jpg"));
@@ -43,12 +55,16 @@ TEST_P(CommandLinePicture, IsOpenedAtTheEndOfTheStartUp) {
     EXPECT_EQ(w.lblDebugMode->isVisibleTo(&w), c.debug);
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, CommandLinePicture,
-                         ::testing::Values(CommandLineCase{"Path", "", "", false},
-                                           CommandLineCase{"QuotedPath", "\"", "\"", false},
-                                           CommandLineCase{"DebugSwitchFirst", "/D ", "", true},
-                                           CommandLineCase{"DebugSwitchAfterAQuotedPath", "\"",
-                                                           "\" /d", true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLinePicture,
+    ::testing::Values(CommandLineCase{"Path", ".", {"PATH"}, false},
+                      CommandLineCase{"QuotedPath", ".", {"QUOTED"}, false},
+                      CommandLineCase{"DebugSwitchFirst", ".", {"/D", "PATH"}, true},
+                      CommandLineCase{"DebugSwitchAfterAQuotedPath", ".", {"QUOTED", "/d"}, true},
+                      // Folders whose names begin with d: "/D" and "/d" are part of the path.
+                      CommandLineCase{"InDownloads", "Downloads/data", {"PATH"}, false},
+                      CommandLineCase{
+                          "InDownloadsWithTheSwitch", "Downloads", {"PATH", "/d"}, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

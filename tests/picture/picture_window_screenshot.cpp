@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     QtPrinterDialogs& printerDialogs = UseRealPrinting(services);
     FrmMain window(services);
     printerDialogs.setOwner(&window);
-    if (!window.Form_Load(how == u"command-line" ? u'"' + picture + u'"' : QString()))
+    if (!window.Form_Load(how == u"command-line" ? QStringList{picture} : QStringList{}))
         return 1;
     window.show();
 

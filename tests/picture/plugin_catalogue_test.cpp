@@ -227,7 +227,7 @@ TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
     folder.addFile(QStringLiteral("b.spi"), "not a library");
     program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
     FrmMain& w = program.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     QStringList report;
     for (const auto& shown : program.messages().shown)
         if (shown.text.contains(QStringLiteral("Form_Load()")))
@@ -255,7 +255,7 @@ TEST_P(TruncatedPluginAtStartUp, IsTheStartUpErrorReportWithRowsKept) {
     folder.addScripted(QStringLiteral("png"), QStringLiteral("c.spi"));
     program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
     FrmMain& w = program.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     ASSERT_EQ(program.messages().shown.size(), 1u);
     const QStringList report = program.messages().shown[0].text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));

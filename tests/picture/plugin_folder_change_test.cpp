@@ -30,7 +30,7 @@ TEST(PluginFolderChange, PicturesLoadFromTheNewFolderWithTheStartUpCatalogue) {
     newPlugins.addScripted(QStringLiteral("described_jpe"), QStringLiteral("b_jpe.spi"));
     folder.writeSettings("PluginPlace=1\r\nPluginPath=" + oldPlugins.path().toUtf8());
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QString()));
+    ASSERT_TRUE(w.Form_Load({}));
     const QString dsc = WriteFile(folder.file(QStringLiteral("red.dsc")), RedDescription);
     const QString jpe = WriteFile(folder.file(QStringLiteral("red.jpe")), RedDescription);
     w.OpenFile(dsc);
@@ -63,7 +63,7 @@ TEST(PluginFolderChange, PicturesLoadFromTheNewFolderWithTheStartUpCatalogue) {
     // The next start builds the catalogue from the new folder.
     w.cmdExit_Click();
     FrmMain next(folder.services());
-    ASSERT_TRUE(next.Form_Load(QString()));
+    ASSERT_TRUE(next.Form_Load({}));
     next.OpenFile(jpe);
     EXPECT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_TRUE(next.imgPicture->hasPicture());

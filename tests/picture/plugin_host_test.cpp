@@ -158,7 +158,7 @@ TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
     program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.path().toUtf8());
 
     FrmMain& w = program.window();
-    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("/d")}));
     QStringList report;
     for (const auto& shown : program.messages().shown)
         if (shown.text.contains(QStringLiteral("Form_Load()")))

@@ -4,10 +4,8 @@
 #include <string.h>
 #include <tiffio.h>
 
-int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height,
-                 uint16_t orientation, uint32_t tileSize) {
-    const int bottomUp = orientation == ORIENTATION_BOTLEFT || orientation == ORIENTATION_BOTRIGHT;
-    const int mirrored = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT;
+int WriteStoredRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height,
+                       uint16_t orientation, uint32_t tileSize) {
     TIFF* tif = TIFFOpen(path, "w");
     uint8_t* buffer;
     uint32_t x, y, tx, ty;
@@ -21,12 +19,7 @@ int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
-    /* Stored pixel (c, r) is picture pixel (c, r), counted from the other end where the
-     * orientation says so. */
-#define PIXEL(c, r)                                                                                \
-    (rgba + ((size_t)(bottomUp ? height - 1u - (r) : (r)) * width +                                \
-             (mirrored ? width - 1u - (c) : (c))) *                                                \
-                4u)
+#define PIXEL(c, r) (rgba + ((size_t)(r)*width + (c)) * 4u)
     if (tileSize == 0) {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
         buffer = (uint8_t*)malloc((size_t)width * 3u);
@@ -54,4 +47,27 @@ int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t
     free(buffer);
     TIFFClose(tif);
     return ok ? 0 : 1;
+}
+
+int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height,
+                 uint16_t orientation, uint32_t tileSize) {
+    const int bottomUp = orientation == ORIENTATION_BOTLEFT || orientation == ORIENTATION_BOTRIGHT;
+    const int mirrored = orientation == ORIENTATION_TOPRIGHT || orientation == ORIENTATION_BOTRIGHT;
+    uint8_t* stored = (uint8_t*)malloc((size_t)width * height * 4u);
+    uint32_t x, y;
+    int result;
+    if (!stored)
+        return 1;
+    /* Stored pixel (c, r) is picture pixel (c, r), counted from the other end where the
+     * orientation says so. */
+    for (y = 0; y < height; ++y)
+        for (x = 0; x < width; ++x)
+            memcpy(stored + ((size_t)y * width + x) * 4u,
+                   rgba + ((size_t)(bottomUp ? height - 1u - y : y) * width +
+                           (mirrored ? width - 1u - x : x)) *
+                              4u,
+                   4);
+    result = WriteStoredRgbTiff(path, stored, width, height, orientation, tileSize);
+    free(stored);
+    return result;
 }

@@ -14,6 +14,11 @@ extern "C" {
 int WriteRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height,
                  uint16_t orientation, uint32_t tileSize);
 
+/* Writes the rows as they are given, stored row 0 first, with the orientation tag that says
+ * how they lie in the picture (1 to 8). Returns 0 on success. */
+int WriteStoredRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, uint32_t height,
+                       uint16_t orientation, uint32_t tileSize);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,8 +7,10 @@
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace quorrel::test {
 namespace {
@@ -151,6 +153,94 @@ TEST(PdfDocumentTest, UndrawableRequestsFail) {
     EXPECT_TRUE(pdf.DrawImage(destination, picture, whole, false));
     EXPECT_TRUE(pdf.Finish());
     EXPECT_EQ(PdfPages(folder.filePath(QStringLiteral("page.pdf"))), 1);
+}
+
+// Requests with a number that no PDF reader takes are refused, and leave nothing of theirs in
+// the file: the document finished after them is whole and holds only the good picture.
+struct NonFiniteCase {
+    const char* name;
+    QRectF destination; // device pixels
+    QRectF source;      // of the 40 x 30 picture
+    bool jpeg;
+};
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+const NonFiniteCase NonFiniteCases[] = {
+    {"NanLeft", QRectF(NaN, 0, 100, 100), QRectF(0, 0, 40, 30), false},
+    {"InfiniteWidth", QRectF(0, 0, Inf, 100), QRectF(0, 0, 40, 30), false},
+    {"NanSource", QRectF(0, 0, 100, 100), QRectF(0, 0, NaN, 30), false},
+    // Finite numbers whose stretch overflows to infinity.
+    {"OverflowingStretch", QRectF(0, 0, 1e308, 100), QRectF(0, 0, 1e-300, 30), false},
+    {"JpegNanTop", QRectF(0, NaN, 100, 100), QRectF(), true},
+    {"JpegInfiniteHeight", QRectF(0, 0, 100, -Inf), QRectF(), true},
+};
+
+class PdfNonFiniteTest : public ::testing::TestWithParam<NonFiniteCase> {};
+
+TEST_P(PdfNonFiniteTest, RefusedAndLeavesAWholeDocument) {
+    const NonFiniteCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("page.pdf"));
+    const QImage picture = QuadrantPicture(40, 30);
+    const std::shared_ptr<Picture> jpeg = LoadPictureData(JpegOf(picture));
+    PdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
+    ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
+    if (c.jpeg)
+        EXPECT_FALSE(pdf.DrawJpeg(c.destination, jpeg->EncodedOriginal(), false));
+    else
+        EXPECT_FALSE(pdf.DrawImage(c.destination, picture, c.source, false));
+    ASSERT_TRUE(pdf.DrawImage(QRectF(Pixels(10), Pixels(12.5), Pixels(30), Pixels(20)), picture,
+                              QRectF(0, 0, 40, 30), false));
+    ASSERT_TRUE(pdf.Finish());
+
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    EXPECT_FALSE(bytes.contains("nan")) << c.name;
+    EXPECT_FALSE(bytes.contains("inf")) << c.name;
+    EXPECT_EQ(PdfImages(file).size(), 1u);
+    const Placement p = Measure(RenderPdf(file));
+    EXPECT_NEAR(p.mm.left(), 10, Tolerance);
+    EXPECT_NEAR(p.mm.width(), 30, Tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Numbers, PdfNonFiniteTest, ::testing::ValuesIn(NonFiniteCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A page whose size or resolution is not a finite number is refused.
+TEST(PdfDocumentTest, NonFinitePageIsRefused) {
+    QTemporaryDir folder;
+    PdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(folder.filePath(QStringLiteral("page.pdf")), QString()));
+    EXPECT_FALSE(pdf.BeginPage(QSizeF(NaN, 100), Dpi));
+    EXPECT_FALSE(pdf.BeginPage(QSizeF(100, Inf), Dpi));
+    EXPECT_FALSE(pdf.BeginPage(PagePoints, Inf));
+    EXPECT_FALSE(pdf.BeginPage(PagePoints, NaN));
+}
+
+// A second Open() while a document is being written is an error: it neither creates the
+// second file nor touches the first, which is finished whole with its picture.
+TEST(PdfDocumentTest, SecondOpenIsRefused) {
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("first.pdf"));
+    const QString second = folder.filePath(QStringLiteral("second.pdf"));
+    PdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(first, QStringLiteral("first")));
+    ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
+    ASSERT_TRUE(pdf.DrawImage(QRectF(Pixels(10), Pixels(12.5), Pixels(30), Pixels(20)),
+                              QuadrantPicture(40, 30), QRectF(0, 0, 40, 30), false));
+    EXPECT_FALSE(pdf.Open(second, QStringLiteral("second")));
+    EXPECT_FALSE(QFile::exists(second));
+    ASSERT_TRUE(pdf.Finish());
+    EXPECT_EQ(PdfTitle(first), QStringLiteral("first"));
+    EXPECT_NEAR(Measure(RenderPdf(first)).mm.left(), 10, Tolerance);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ class PrintCommandTest : public CupsTest {
              {QStringLiteral("Rendlet.so"), QStringLiteral("quorrel-plugin-host")})
             ASSERT_TRUE(
                 QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/") + name, m_folder->file(name)));
-        ASSERT_TRUE(window().Form_Load(QStringLiteral("/d")));
+        ASSERT_TRUE(window().Form_Load({QStringLiteral("/d")}));
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, printerName);
         window().setWindowTitle(QStringLiteral("Lunavell - photo.jpg"));
     }
@@ -255,6 +255,65 @@ TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {
     EXPECT_EQ(images[0][8], QStringLiteral("jpeg"));
 }
 
+// A TIFF stored turned or transposed, with the orientation tag that sets it upright: the
+// preview shows it upright and it prints upright, its corners where they belong.
+struct TurnedTiffCase {
+    const char* tag;   // ImageMagick's name of the orientation tag
+    QTransform stored; // the upright picture to the stored rows
+};
+
+void PrintTo(const TurnedTiffCase& c, std::ostream* os) {
+    *os << c.tag;
+}
+
+class TurnedTiffPrint : public PrintCommandTest,
+                        public ::testing::WithParamInterface<TurnedTiffCase> {};
+
+TEST_P(TurnedTiffPrint, PreviewAndPaperShowItUpright) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString png = m_folder->file(QStringLiteral("stored.png"));
+    const QString tif = m_folder->file(QStringLiteral("photo.tif"));
+    ASSERT_TRUE(QuadrantPicture(400, 300).transformed(GetParam().stored).save(png, "PNG"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {png, QStringLiteral("-orient"), QString::fromUtf8(GetParam().tag),
+                                 QStringLiteral("-compress"), QStringLiteral("none"), tif}),
+              0);
+    window().OpenFile(tif);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("55.00"), QStringLiteral("111.00"), QStringLiteral("100.00"),
+          QStringLiteral("75.00"));
+
+    const QImage preview = window().imgPicture->grab().toImage();
+    ASSERT_GT(preview.width(), 8);
+    ASSERT_GT(preview.height(), 8);
+    EXPECT_TRUE(NearColour(preview.pixel(2, 2), qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearColour(preview.pixel(preview.width() - 3, 2), qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearColour(preview.pixel(2, preview.height() - 3), qRgb(0, 0, 255)));
+    EXPECT_TRUE(
+        NearColour(preview.pixel(preview.width() - 3, preview.height() - 3), qRgb(255, 255, 0)));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    const Placement p = Measure(RenderPdf(pdfFile()));
+    EXPECT_NEAR(p.mm.width(), 100, Tolerance);
+    EXPECT_NEAR(p.mm.height(), 75, Tolerance);
+    EXPECT_TRUE(NearColour(p.topLeft, qRgb(255, 0, 0)));
+    EXPECT_TRUE(NearColour(p.topRight, qRgb(0, 255, 0)));
+    EXPECT_TRUE(NearColour(p.bottomLeft, qRgb(0, 0, 255)));
+    EXPECT_TRUE(NearColour(p.bottomRight, qRgb(255, 255, 0)));
+}
+
+// (x, y) to (y, x), and to the other diagonal's mirror; Qt moves the result back in place.
+const QTransform Transpose(0, 1, 1, 0, 0, 0);
+const QTransform Transverse(0, -1, -1, 0, 0, 0);
+
+INSTANTIATE_TEST_SUITE_P(Tags, TurnedTiffPrint,
+                         ::testing::Values(TurnedTiffCase{"LeftTop", Transpose},
+                                           TurnedTiffCase{"RightTop", QTransform().rotate(-90)},
+                                           TurnedTiffCase{"RightBottom", Transverse},
+                                           TurnedTiffCase{"LeftBottom", QTransform().rotate(90)}),
+                         [](const auto& row) { return std::string(row.param.tag); });
+
 // A CMYK JPEG, which readers and the decoder may show differently, goes in as the pixels the
 // decoder gives, without loss.
 TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
@@ -323,6 +382,40 @@ INSTANTIATE_TEST_SUITE_P(Copies, JobTest,
                          [](const auto& param) {
                              return "Copies" + std::to_string(param.param.copies);
                          });
+
+class PdfCopiesTest : public PrintCommandTest, public ::testing::WithParamInterface<int> {};
+
+// The PDF printer's file carries the copies asked for: a page for each, every one with the
+// picture at the rectangle, all drawing the one picture the file holds.
+TEST_P(PdfCopiesTest, APageForEachCopy) {
+    const int copies = GetParam();
+    Open(QtSpooler::PdfPrinterName());
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("20.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName(), DMORIENT_PORTRAIT, std::int16_t(copies)));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    ASSERT_EQ(PdfPages(pdfFile()), copies);
+    EXPECT_EQ(PdfTitle(pdfFile()), QStringLiteral("Lunavell - photo.jpg (%1枚)").arg(copies));
+    for (const int page : {1, copies}) {
+        const Placement p = Measure(RenderPdf(pdfFile(), 600, page));
+        EXPECT_NEAR(p.mm.left(), 10, Tolerance) << "page " << page;
+        EXPECT_NEAR(p.mm.top(), 20, Tolerance) << "page " << page;
+        EXPECT_NEAR(p.mm.width(), 40, Tolerance) << "page " << page;
+        EXPECT_TRUE(NearColour(p.topLeft, qRgb(255, 0, 0)));
+    }
+    // One image object, drawn on every page (pdfimages lists it once a page).
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), std::size_t(copies));
+    for (const QStringList& image : images) {
+        ASSERT_GE(image.size(), 12);
+        EXPECT_EQ(image[10], images[0][10]); // the object number
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, PdfCopiesTest, ::testing::Values(1, 3),
+                         [](const auto& param) { return "Copies" + std::to_string(param.param); });
 
 // A wait cursor while the job runs, gone afterwards.
 TEST_F(PrintCommandTest, WaitCursorWhileTheJobRuns) {

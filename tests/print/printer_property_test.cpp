@@ -49,7 +49,7 @@ class PrinterPropertyTest : public CupsTest {
     void SetUp() override {
         CupsTest::SetUp();
         MakeProgram("PrinterName=SheetA");
-        ASSERT_TRUE(window().Form_Load(QStringLiteral("/d")));
+        ASSERT_TRUE(window().Form_Load({QStringLiteral("/d")}));
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
     }
     const PrinterRecord& my() { return window().printer.MyPrinter; }

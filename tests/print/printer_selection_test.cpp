@@ -20,7 +20,7 @@ using PrinterSelectionTest = CupsTest;
 
 TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     const PrinterRecord& p = window().printer.MyPrinter;
     EXPECT_EQ(p.DeviceName, SheetB);
     EXPECT_EQ(p.PaperSize, 1);
@@ -42,7 +42,7 @@ TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
 // Driver name and port come from the default printer, whichever printer is selected.
 TEST_F(PrinterSelectionTest, DriverAndPortAreTheDefaultPrinters) {
     MakeProgram("PrinterName=SheetB");
-    window().Form_Load(QString());
+    window().Form_Load({});
     EXPECT_EQ(window().printer.MyPrinter.DriverName, QStringLiteral("Test Sheet Printer A"));
     EXPECT_EQ(window().printer.MyPrinter.Port,
               QStringLiteral("file://") + cupsd().OutputFile(SheetA));
@@ -52,7 +52,7 @@ class FallbackTest : public CupsTest, public ::testing::WithParamInterface<const
 
 TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
     MakeProgram(GetParam());
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
     EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
     EXPECT_TRUE(folder().messages().shown.empty());
@@ -68,14 +68,14 @@ TEST_F(PrinterSelectionTest, ARemovedPrinterFallsBackToTheDefaultPrinter) {
         cupsd().AddQueue(QStringLiteral("SheetGone"), FixturePath(QStringLiteral("queue_b.ppd"))));
     ASSERT_TRUE(cupsd().RemoveQueue(QStringLiteral("SheetGone")));
     MakeProgram("PrinterName=SheetGone");
-    window().Form_Load(QString());
+    window().Form_Load({});
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
 }
 
 TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     const PrinterRecord& p = window().printer.MyPrinter;
     EXPECT_EQ(p.DeviceName, QtSpooler::PdfPrinterName());
     EXPECT_EQ(window().printer.bytDevMode.size(), 124 + 80 + 1024);
@@ -92,7 +92,7 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
 TEST_F(PrinterSelectionTest, WithoutASchedulerTheSavedPrinterIsKept) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
     window().cmdExit_Click();
     EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
@@ -102,7 +102,7 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerTheSavedPrinterIsKept) {
 TEST_F(PrinterSelectionTest, WithoutASchedulerAChosenPrinterIsSaved) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
-    ASSERT_TRUE(window().Form_Load(QString()));
+    ASSERT_TRUE(window().Form_Load({}));
     DialogChoice choice;
     choice.device = QtSpooler::PdfPrinterName();
     choice.pageSize = QPageSize(QPageSize::A5);
@@ -126,7 +126,7 @@ class NoPrinterTest : public ::testing::Test {
 
 TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
     FrmMain& w = folder.window();
-    ASSERT_TRUE(w.Form_Load(QStringLiteral("/d")));
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("/d")}));
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_EQ(folder.messages().shown[0].text, NoPrinterMessage);
     EXPECT_EQ(folder.messages().shown[0].caption, QStringLiteral("Lunavell"));
@@ -141,7 +141,7 @@ TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
 
 TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {
     FrmMain& w = folder.window();
-    w.Form_Load(QString());
+    w.Form_Load({});
     folder.messages().shown.clear();
     w.cmdPrinterProperty->click();
     ASSERT_EQ(folder.messages().shown.size(), 1u);

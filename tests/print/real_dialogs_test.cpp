@@ -39,7 +39,7 @@ class RealDialogTest : public CupsTest {
         m_folder = std::make_unique<ProgramFolder>();
         m_folder->writeSettings("PrinterName=SheetA");
         m_folder->services().beep = [this] { ++m_beeps; };
-        ASSERT_TRUE(window().Form_Load(QString()));
+        ASSERT_TRUE(window().Form_Load({}));
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
     }
 

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     if (realDialogs)
         realDialogs->setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
-    if (!window.Form_Load(QString()))
+    if (!window.Form_Load({}))
         return 1;
     if (landscape)
         window.PrinterProperty(quorrel::PrinterSetupDialogFlags);

@@ -26,12 +26,14 @@ bool White(QRgb pixel) {
 
 } // namespace
 
-QImage RenderPdf(const QString& pdf, int dpi) {
+QImage RenderPdf(const QString& pdf, int dpi, int page) {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
+    const QString number = QString::number(page);
     Run(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), pdf, prefix});
+         QStringLiteral("-singlefile"), QStringLiteral("-f"), number, QStringLiteral("-l"), number,
+         pdf, prefix});
     // A sheet at 600 dpi is larger than a reader takes by default.
     QImageReader reader(prefix + QStringLiteral(".png"));
     reader.setAllocationLimit(1024);

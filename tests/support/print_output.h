@@ -11,8 +11,9 @@
 // and the job the queue received.
 namespace quorrel::test {
 
-// The first page rendered by pdftoppm at the given resolution; a null image when it fails.
-QImage RenderPdf(const QString& pdf, int dpi = 600);
+// A page (the first unless told) rendered by pdftoppm at the given resolution; a null image
+// when it fails.
+QImage RenderPdf(const QString& pdf, int dpi = 600, int page = 1);
 
 // Where the picture lies on a rendered page: the box of its non-white pixels in millimetres
 // from the sheet's top-left corner, and the colours just inside its four corners.

@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace quorrel {
 
-// The argument text after the debug switch is taken out of it.
+// The program's arguments with the debug switch taken out of them.
 struct CommandLine {
-    bool debug = false; // the text held "/d" in some letter case
-    QString path;       // what is left: the picture to open, possibly empty
+    bool debug = false; // an argument was "/d" in some letter case
+    QString path;       // the other arguments: the picture to open, possibly empty
 };
 
-// "/d" in any letter case switches the debug log on; every occurrence is cut out and the rest
-// loses its blanks at both ends. Without "/d" the text stays exactly as it came.
-CommandLine ParseCommandLine(const QString& argumentText);
+// The program receives its arguments one by one, so "/d" in any letter case switches the debug
+// log on only as an argument of its own; any other argument is part of the picture's path as
+// it was given, slashes, blanks and quotes included (a folder such as "/data" or
+// "/home/david" stays in the path). Several other arguments are one path, joined by single
+// blanks, as a path with blanks typed without quotes is split by the shell.
+CommandLine ParseCommandLine(const QStringList& arguments);
 
 } // namespace quorrel

@@ -30,6 +30,19 @@ constexpr int StripRows = 16;
 constexpr int DeflateLevel = 1;
 constexpr std::uint8_t PngSub = 1;
 
+bool Finite(double value) {
+    return std::isfinite(value);
+}
+
+bool Finite(const QRectF& r) {
+    return Finite(r.x()) && Finite(r.y()) && Finite(r.width()) && Finite(r.height());
+}
+
+bool Finite(const QTransform& t) {
+    return Finite(t.m11()) && Finite(t.m12()) && Finite(t.m21()) && Finite(t.m22()) &&
+           Finite(t.dx()) && Finite(t.dy());
+}
+
 QByteArray Number(double value) {
     if (std::abs(value) < 5e-7)
         return QByteArrayLiteral("0");
@@ -118,6 +131,9 @@ PdfDocument::~PdfDocument() {
 }
 
 bool PdfDocument::Open(const QString& path, const QString& title) {
+    // One document at a time: the one being written is left as it is.
+    if (isOpen())
+        return false;
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return false;
@@ -129,6 +145,8 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     m_failed = false;
     m_offsets.assign(3, 0);
     m_pages.clear();
+    m_pageDictionaries.clear();
+    m_copies = 1;
     m_page = Page();
     m_profiles.clear();
     // The binary comment marks the file as binary to programs that look.
@@ -137,7 +155,8 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
 }
 
 bool PdfDocument::BeginPage(QSizeF sizePoints, double dotsPerInch) {
-    if (!isOpen() || m_failed || sizePoints.isEmpty() || !(dotsPerInch > 0))
+    if (!isOpen() || m_failed || !Finite(sizePoints.width()) || !Finite(sizePoints.height()) ||
+        sizePoints.isEmpty() || !Finite(dotsPerInch) || !(dotsPerInch > 0))
         return false;
     EndPage();
     m_page = Page();
@@ -283,8 +302,8 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area, int comp
 
 bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
                             const ColourProfile& profile) {
-    if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() ||
-        destination.width() == 0 || destination.height() == 0)
+    if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() || !Finite(destination) ||
+        !Finite(source) || destination.width() == 0 || destination.height() == 0)
         return false;
     source = source.normalized();
     if (source.isEmpty() || !QRectF(picture.rect()).contains(source))
@@ -292,6 +311,11 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
     // Whole pixels that cover the source; a part of a pixel is cut off by a clip.
     const QRect area = source.toAlignedRect() & picture.rect();
     const bool partial = QRectF(area) != source;
+    const QTransform toDevice = UnitSquareTo(area) * SourceToDestination(source, destination);
+    // A number that no reader takes (an overflow of a huge stretch) is refused before anything
+    // is written.
+    if (!Finite(toDevice * m_page.toPage))
+        return false;
 
     // A grey profile's picture goes in as grey samples, any other as RGB.
     const int components = profile.model() == ColourModel::Grey ? 1 : 3;
@@ -315,14 +339,20 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
         m_failed = true;
     if (m_failed)
         return false;
-    Place(image, UnitSquareTo(area) * SourceToDestination(source, destination),
-          partial ? destination.normalized() : QRectF());
+    Place(image, toDevice, partial ? destination.normalized() : QRectF());
     return true;
 }
 
 bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth) {
     if (!isOpen() || m_failed || m_page.object == 0 || jpeg.isNull() || jpeg.storedSize.isEmpty() ||
-        destination.width() == 0 || destination.height() == 0)
+        !Finite(destination) || destination.width() == 0 || destination.height() == 0)
+        return false;
+    const QSize upright = jpeg.uprightSize();
+    const QTransform toDevice =
+        UnitSquareTo(QRectF(QPointF(0, 0), QSizeF(jpeg.storedSize))) *
+        StoredToUpright(jpeg.storedSize, jpeg.orientation) *
+        SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination);
+    if (!Finite(toDevice * m_page.toPage))
         return false;
     const QByteArray colourSpace = ColourSpace(jpeg.profile, jpeg.components);
     const int image = NewObject();
@@ -336,12 +366,7 @@ bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool 
     Put("\nendstream\nendobj\n");
     if (m_failed)
         return false;
-    const QSize upright = jpeg.uprightSize();
-    Place(image,
-          UnitSquareTo(QRectF(QPointF(0, 0), QSizeF(jpeg.storedSize))) *
-              StoredToUpright(jpeg.storedSize, jpeg.orientation) *
-              SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination),
-          QRectF());
+    Place(image, toDevice, QRectF());
     return true;
 }
 
@@ -353,11 +378,14 @@ void PdfDocument::EndPage() {
     Put("<< /Length " + Number(qint64(m_page.content.size())) + " >>\nstream\n" + m_page.content +
         "endstream\nendobj\n");
     BeginObject(m_page.object);
-    Put("<< /Type /Page /Parent " + Number(qint64(PagesObject)) + " 0 R /MediaBox [0 0 " +
+    const QByteArray dictionary =
+        "<< /Type /Page /Parent " + Number(qint64(PagesObject)) + " 0 R /MediaBox [0 0 " +
         Number(m_page.sizePoints.width()) + ' ' + Number(m_page.sizePoints.height()) +
         "] /Resources << /XObject << " + m_page.resources + ">> >> /Contents " +
-        Number(qint64(contents)) + " 0 R >>\nendobj\n");
+        Number(qint64(contents)) + " 0 R >>\nendobj\n";
+    Put(dictionary);
     m_pages.push_back(m_page.object);
+    m_pageDictionaries.push_back(dictionary);
     m_page = Page();
 }
 
@@ -365,6 +393,15 @@ bool PdfDocument::Finish() {
     if (!isOpen())
         return false;
     EndPage();
+    // The copies: the whole document again, page by page, as a printer collates them.
+    const std::size_t pages = m_pages.size();
+    for (int copy = 1; copy < m_copies && !m_failed; ++copy)
+        for (std::size_t i = 0; i < pages; ++i) {
+            const int object = NewObject();
+            BeginObject(object);
+            Put(m_pageDictionaries[i]);
+            m_pages.push_back(object);
+        }
     QByteArray kids;
     for (const int page : m_pages)
         kids += Number(qint64(page)) + " 0 R ";

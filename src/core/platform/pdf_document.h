@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -35,7 +36,8 @@ class PdfDocument {
     PdfDocument& operator=(const PdfDocument&) = delete;
 
     // Creates the file (emptying one that is there) and writes the document's head; false when
-    // it cannot be opened for writing. title: the document's title in its information.
+    // it cannot be opened for writing, or while a document is open (which stays as it is).
+    // title: the document's title in its information.
     bool Open(const QString& path, const QString& title);
     // Ends the page being drawn, if any, and starts one of the given size in points whose
     // device has dotsPerInch pixels to the inch.
@@ -44,12 +46,16 @@ class PdfDocument {
     // pixels; a negative width or height mirrors along that axis). profile: the colour space of
     // the picture's pixels (a grey one for a grey picture, whose samples then go in as grey).
     // False when nothing can be drawn (no page, an empty rectangle, a source outside the
-    // picture) or on a write failure.
+    // picture, a number that is not finite or whose placement is not) or on a write failure;
+    // nothing is written then.
     bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
                    const ColourProfile& profile = {});
     // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
     // of the decoded picture.
     bool DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth);
+    // Each page of the document appears this many times (1 or more), one after the other, each
+    // copy a page of its own that shares the page's pictures and drawing with it.
+    void SetCopies(int copies) { m_copies = std::max(copies, 1); }
     // Ends the last page and the document and closes the file. False when any part of the
     // document could not be written; the file is then removed.
     bool Finish();
@@ -91,6 +97,8 @@ class PdfDocument {
     bool m_failed = false;
     std::vector<qint64> m_offsets; // by object number - 1
     std::vector<int> m_pages;
+    std::vector<QByteArray> m_pageDictionaries; // of the pages in m_pages, for their copies
+    int m_copies = 1;
     Page m_page;
     std::map<QByteArray, int> m_profiles; // ICC objects written, by their bytes
 };

@@ -10,6 +10,7 @@
 #include "platform/open_dialog.h"
 #include "print/printer_state.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -68,9 +69,10 @@ class FrmMain : public QWidget, public LayoutControls {
     PictureLayout* layout = nullptr;
 
     // --- start-up and shutdown ------------------------------------------------------------
-    // The start-up sequence. Returns false when the program must end at once (a refused
-    // second instance); the window is then not shown.
-    bool Form_Load(const QString& argumentText);
+    // The start-up sequence on the program's arguments (without the program's own path).
+    // Returns false when the program must end at once (a refused second instance); the window
+    // is then not shown.
+    bool Form_Load(const QStringList& arguments);
     // Shutdown: release the printer, rewrite the settings file, end the program.
     void cmdExit_Click();
     bool ended() const { return m_ended; }

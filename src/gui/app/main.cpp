@@ -26,7 +26,6 @@ int main(int argc, char** argv) {
     printerDialogs.setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
 
-    // The argument text: everything after the program's own path.
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
-    return quorrel::RunProgram(window, arguments.join(u' '));
+    // The arguments one by one, after the program's own path.
+    return quorrel::RunProgram(window, QCoreApplication::arguments().mid(1));
 }

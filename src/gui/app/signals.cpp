@@ -37,9 +37,9 @@ void EndProgramOnTerminationSignals(FrmMain* window) {
         sigaction(sig, &action, nullptr);
 }
 
-int RunProgram(FrmMain& window, const QString& argumentText,
+int RunProgram(FrmMain& window, const QStringList& arguments,
                const std::function<bool()>& openWindow) {
-    if (!window.Form_Load(argumentText) || window.ended())
+    if (!window.Form_Load(arguments) || window.ended())
         return 0;
     if (openWindow && !openWindow())
         return 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace quorrel {
@@ -16,7 +16,7 @@ void EndProgramOnTerminationSignals(FrmMain* window);
 // the program ends; the exit code. A refused start, or a termination signal while the
 // start-up showed a message, ends before the window opens. openWindow, when given, is asked
 // once the start-up is through whether to open the window.
-int RunProgram(FrmMain& window, const QString& argumentText,
+int RunProgram(FrmMain& window, const QStringList& arguments,
                const std::function<bool()>& openWindow = {});
 
 } // namespace quorrel

@@ -27,7 +27,7 @@ QSize ScreenSizePixels() {
 
 } // namespace
 
-bool FrmMain::Form_Load(const QString& argumentText) {
+bool FrmMain::Form_Load(const QStringList& arguments) {
     const QString settingsFile = SettingsFilePath();
     auto key = [this, &settingsFile](const char* name) {
         m_unreadSettings.Read(QString::fromLatin1(name));
@@ -97,7 +97,7 @@ bool FrmMain::Form_Load(const QString& argumentText) {
 
         // The debug switch, before the plug-in scan so that a plug-in failing in the scan
         // is in the log.
-        const CommandLine commandLine = ParseCommandLine(argumentText);
+        const CommandLine commandLine = ParseCommandLine(arguments);
         if (commandLine.debug) {
             debugLog.DebugMode = 1;
             if (IsNormalFile(debugLog.path()))

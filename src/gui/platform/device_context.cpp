@@ -121,6 +121,11 @@ bool DeviceContext::DrawPicture(QRectF destination, const QImage& picture, QRect
 bool DeviceContext::FinishDocument() {
     if (!m_document)
         return false;
+    // The PDF printer makes the copies itself: a page for each, all sharing the one picture, so
+    // that the file prints as many copies wherever it is printed. A queue's driver makes its own
+    // from the job's copies.
+    if (m_queue.pdf)
+        m_document->SetCopies(m_settings.copies);
     const bool written = m_document->Finish();
     m_document.reset();
     m_lastJob = 0;
