@@ -21,10 +21,8 @@ namespace {
 
 // The plug-in folder as the window's start-up settles it: the settings file's folder, or
 // the one the image viewer records, as PluginPlace says.
-QString PluginFolder(const QString& settingsFile) {
-    auto key = [&settingsFile](const char* name) {
-        return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
-    };
+QString PluginFolder(const SettingsFile& settings) {
+    auto key = [&settings](const char* name) { return settings.Text(QString::fromLatin1(name)); };
     if (ReadSettingInt16(key("PluginPlace")) != 0)
         return key("PluginPath");
     return ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
@@ -33,12 +31,12 @@ QString PluginFolder(const QString& settingsFile) {
 
 } // namespace
 
-std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QString& settingsFile,
+std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const SettingsFile& settings,
                                                 const QString& programFolder,
                                                 const DebugLog& debugLog) {
     if (!IsNormalFile(path))
         CannotLoad(path, QStringLiteral("ファイルが見つかりません。"));
-    const QString pluginFolder = PluginFolder(settingsFile);
+    const QString pluginFolder = PluginFolder(settings);
     // As the window: every plug-in call in a host process of its own.
     HostPluginCalls plugins(programFolder, &debugLog);
     PluginCatalogue catalogue;

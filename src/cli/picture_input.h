@@ -7,7 +7,8 @@
 
 namespace quorrel {
 class DebugLog;
-}
+class SettingsFile;
+} // namespace quorrel
 
 namespace quorrel::cli {
 
@@ -16,7 +17,7 @@ namespace quorrel::cli {
 // file settles, as at the window's start-up) lists for its extension. A file that is missing,
 // in a format nothing decodes, damaged, or that its plug-in cannot decode throws Error whose
 // description says so.
-std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const QString& settingsFile,
+std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const SettingsFile& settings,
                                                 const QString& programFolder,
                                                 const DebugLog& debugLog);
 

@@ -1,6 +1,7 @@
 #include "cli/print_program.h"
 
 #include "app/program_files.h"
+#include "app/settings.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
 #include "cli/picture_input.h"
@@ -61,10 +62,10 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     // The window's settings file, where the window keeps it (beside it, or in the user's
     // folders for a protected program folder): read, never written. The debug log likewise.
     const ProgramFiles files = DecideProgramFiles(programFolder + QStringLiteral("Quorrel"));
-    const QString settingsFile = files.settingsFile;
+    const SettingsFile settings = SettingsFile::Read(files.settingsFile);
     PrinterSession session(files.logFolder);
     try {
-        session.SetUp(options, settingsFile);
+        session.SetUp(options, settings);
     } catch (const Error& error) {
         return Report(error, error.number() == ErrorNumber::InvalidArgument
                                  ? ExitStatus::BadArguments
@@ -73,8 +74,8 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
 
     std::shared_ptr<Picture> picture;
     try {
-        picture = LoadCommandLinePicture(options.picture, settingsFile, programFolder,
-                                         session.debugLog());
+        picture =
+            LoadCommandLinePicture(options.picture, settings, programFolder, session.debugLog());
     } catch (const Error& error) {
         return Report(error, ExitStatus::PictureNotLoaded);
     }

@@ -22,7 +22,7 @@ PrinterSession::PrinterSession(const QString& logFolder) : m_debugLog(logFolder)
     m_printer.Attach({&m_spooler, &m_contexts, &m_dialogs, &m_messages, &m_debugLog, {}});
 }
 
-QString PrinterSession::PrinterName(const PrintOptions& options, const QString& settingsFile) {
+QString PrinterSession::PrinterName(const PrintOptions& options, const SettingsFile& settings) {
     if (options.printer) {
         if (!m_spooler.Describe(*options.printer))
             Refuse(QStringLiteral("--printer: プリンタ「%1」が見つかりません。使えるプリンタ: %2")
@@ -31,11 +31,11 @@ QString PrinterSession::PrinterName(const PrintOptions& options, const QString& 
     }
     if (options.output)
         return QtSpooler::PdfPrinterName();
-    return ReadSetting(settingsFile, QStringLiteral("Option"), QStringLiteral("PrinterName"));
+    return settings.Text(QStringLiteral("PrinterName"));
 }
 
-void PrinterSession::SetUp(const PrintOptions& options, const QString& settingsFile) {
-    QString name = PrinterName(options, settingsFile);
+void PrinterSession::SetUp(const PrintOptions& options, const SettingsFile& settings) {
+    QString name = PrinterName(options, settings);
     if (!m_printer.SelectPrinter(name))
         throw Error(ErrorNumber::SubscriptOutOfRange,
                     QStringLiteral("利用できるプリンタがありません。"));

@@ -10,6 +10,10 @@
 
 #include <QRectF>
 
+namespace quorrel {
+class SettingsFile;
+}
+
 namespace quorrel::cli {
 
 // The current printer of quorrel-print, made as the window makes it at start-up and set up
@@ -24,7 +28,7 @@ class PrinterSession {
     // the built-in PDF printer. Then applies paper, orientation, copies and output file.
     // Bad choices throw Error(InvalidArgument) naming the option; a printer that cannot be
     // set up throws another error.
-    void SetUp(const PrintOptions& options, const QString& settingsFile);
+    void SetUp(const PrintOptions& options, const SettingsFile& settings);
 
     PrinterState& printer() { return m_printer; }
     const PrinterRecord& record() const { return m_printer.MyPrinter; }
@@ -35,7 +39,7 @@ class PrinterSession {
     const DebugLog& debugLog() const { return m_debugLog; }
 
   private:
-    QString PrinterName(const PrintOptions& options, const QString& settingsFile);
+    QString PrinterName(const PrintOptions& options, const SettingsFile& settings);
 
     QtSpooler m_spooler;
     PrinterDeviceContexts m_contexts{m_spooler};

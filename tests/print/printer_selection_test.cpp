@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <functional>
+
 namespace quorrel::test {
 namespace {
 
@@ -137,6 +139,31 @@ TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
     EXPECT_EQ(w.sclPicX->maximum(), 10000);
     w.cmdExit_Click();
     EXPECT_TRUE(folder.read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=\r\n"));
+}
+
+// Message boxes during which another program rewrites the settings file.
+class RewritingMessageBoxes : public ScriptedMessageBoxes {
+  public:
+    explicit RewritingMessageBoxes(std::function<void()> rewrite) : m_rewrite(std::move(rewrite)) {}
+    void Show(const QString& text, const QString& caption, MessageIcon icon) override {
+        ScriptedMessageBoxes::Show(text, caption, icon);
+        m_rewrite();
+    }
+
+  private:
+    std::function<void()> m_rewrite;
+};
+
+// The file is read once, at the start of the start-up: keys read after the printer message
+// (the plug-in folder) still come from the file as it was then.
+TEST_F(NoPrinterTest, TheStartUpReadsTheSettingsFileOnce) {
+    folder.writeSettings("PrinterName=SheetA\r\nPluginPlace=1\r\nPluginPath=/first");
+    folder.services().messageBoxes = std::make_unique<RewritingMessageBoxes>(
+        [this] { folder.writeSettings("PluginPlace=0\r\nPluginPath=/second"); });
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load({}));
+    EXPECT_EQ(w.settings.PluginPlace, 1);
+    EXPECT_EQ(w.settings.PluginPath, QStringLiteral("/first"));
 }
 
 TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {

@@ -7,8 +7,29 @@
 
 namespace quorrel {
 
+namespace {
+const QString OptionSection = QStringLiteral("Option");
+// The reader's buffer: 254 bytes and the terminating NUL.
+constexpr int ValueBuffer = 255;
+} // namespace
+
+SettingsFile SettingsFile::Read(const QString& path) {
+    SettingsFile file;
+    file.m_profile = ProfileFile::Load(path);
+    return file;
+}
+
+QString SettingsFile::Text(const QString& key) const {
+    return FromSystemText(
+        CutToBuffer(m_profile.Value(OptionSection, key).value_or(QByteArray()), ValueBuffer));
+}
+
+bool SettingsFile::Holds(const QString& key) const {
+    return m_profile.Value(OptionSection, key).has_value();
+}
+
 QString ReadSetting(const QString& settingsFile, const QString& section, const QString& key) {
-    return GetPrivateProfileString(section, key, QString(), 255, settingsFile);
+    return GetPrivateProfileString(section, key, QString(), ValueBuffer, settingsFile);
 }
 
 SettingTexts SettingsKeyTexts(const SettingsValues& v) {
@@ -53,12 +74,11 @@ void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values)
     SaveSettingsFile(settingsFile, SettingsKeyTexts(values));
 }
 
-void UnreadSettings::Take(const QString& settingsFile) {
+void UnreadSettings::Take(const SettingsFile& stored) {
     m_stored.clear();
     for (const auto& entry : SettingsKeyTexts(SettingsValues{})) {
-        if (ReadProfileValue(QStringLiteral("Option"), entry.first, settingsFile))
-            m_stored[entry.first] =
-                ReadSetting(settingsFile, QStringLiteral("Option"), entry.first);
+        if (stored.Holds(entry.first))
+            m_stored[entry.first] = stored.Text(entry.first);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/profile_reader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -26,7 +28,25 @@ struct SettingsValues {
     QString printerName;
 };
 
-// One value of the settings file: at most 254 bytes, empty when missing.
+// The settings file as one start-up reads it: once, then key by key from memory.
+class SettingsFile {
+  public:
+    SettingsFile() = default;
+    // Reads the whole file; a missing or unreadable file holds no key.
+    static SettingsFile Read(const QString& path);
+
+    // One value of the "[Option]" section: at most 254 bytes of the file, decoded; empty when
+    // missing.
+    QString Text(const QString& key) const;
+    // True when the file holds the key.
+    bool Holds(const QString& key) const;
+
+  private:
+    ProfileFile m_profile;
+};
+
+// One value of one section of the settings file, read from the disk on its own: at most 254
+// bytes, empty when missing.
 QString ReadSetting(const QString& settingsFile, const QString& section, const QString& key);
 
 // The eleven keys with the texts that the file gives them, in the file's order.
@@ -48,8 +68,8 @@ void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values)
 // stopped (a value the user has changed since is written as it now stands).
 class UnreadSettings {
   public:
-    // Every key the settings file holds, with the text ReadSetting gives it.
-    void Take(const QString& settingsFile);
+    // Every key the settings file holds, with the text it gives it.
+    void Take(const SettingsFile& stored);
     // The start-up has read the key (successfully or not).
     void Read(const QString& key) { m_stored.erase(key); }
     // The start-up stopped: the state's texts as they then stood.

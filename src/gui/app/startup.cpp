@@ -29,9 +29,11 @@ QSize ScreenSizePixels() {
 
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const QString settingsFile = SettingsFilePath();
-    auto key = [this, &settingsFile](const char* name) {
+    // Read once, after the migration and a first start's writing, then key by key.
+    SettingsFile stored;
+    auto key = [this, &stored](const char* name) {
         m_unreadSettings.Read(QString::fromLatin1(name));
-        return ReadSetting(settingsFile, QStringLiteral("Option"), QString::fromLatin1(name));
+        return stored.Text(QString::fromLatin1(name));
     };
     // What a save that was killed part-way left beside the settings file.
     RemoveLeftoverSaves(settingsFile);
@@ -50,8 +52,9 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             SaveSettings();
         }
 
+        stored = SettingsFile::Read(settingsFile);
         // What the file holds, for the keys that an error may keep the sequence from reading.
-        m_unreadSettings.Take(settingsFile);
+        m_unreadSettings.Take(stored);
 
         // A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
