@@ -12,8 +12,8 @@
 #include "layout/picture_image.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
-#include "platform/message_boxes.h"
-#include "platform/picture_file.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/pictures/picture_file.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_open_dialog.h"
 

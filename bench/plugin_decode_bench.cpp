@@ -10,6 +10,7 @@
 //                       [memory]
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
 #include "picture/rendlet_binding.h"
 
 #include <QCoreApplication>

@@ -4,15 +4,15 @@
 // and reports where the time and the memory go:
 //   print_bench <picture> <output.pdf> [width-mm height-mm]
 // Output: one line per phase with its wall time, the peak resident memory, the decoded size.
-#include "platform/debug_log.h"
-#include "platform/dev_mode.h"
-#include "platform/device_context.h"
-#include "platform/error.h"
-#include "platform/picture_file.h"
-#include "platform/printer_settings.h"
-#include "platform/qt_spooler.h"
+#include "platform/pictures/picture_file.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/printer_settings.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
 #include "print/print_job.h"
 #include "print/printer_state.h"
+#include "printing/printer_device_context.h"
+#include "printing/qt_spooler.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/printer_dialogs.h"
+#include "platform/dialogs/printer_dialogs.h"
 
 namespace quorrel::cli {
 

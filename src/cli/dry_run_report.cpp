@@ -2,7 +2,7 @@
 
 #include "cli/printer_choice.h"
 #include "layout/layout_text.h"
-#include "platform/dev_mode.h"
+#include "platform/printing/dev_mode.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dev_mode.h"
+#include "platform/printing/dev_mode.h"
 #include "print/printer_state.h"
 
 #include <QPageSize>

@@ -1,4 +1,4 @@
-#include "app/program_files.h"
+#include "app/file_places.h"
 #include "cli/print_program.h"
 
 #include <QCoreApplication>

@@ -3,13 +3,14 @@
 #include "app/registry_reader.h"
 #include "app/settings.h"
 #include "cli/terminal_messages.h"
+#include "common/error_numbers.h"
 #include "picture/picture_decoder.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
-#include "platform/numbers.h"
+#include "picture/plugin_host_process.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/numbers.h"
 
 namespace quorrel::cli {
 namespace {

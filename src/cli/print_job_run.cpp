@@ -2,7 +2,7 @@
 
 #include "cli/printer_session.h"
 #include "layout/layout_text.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 #include "print/print_job.h"
 
 namespace quorrel::cli {

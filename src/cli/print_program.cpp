@@ -1,6 +1,6 @@
 #include "cli/print_program.h"
 
-#include "app/program_files.h"
+#include "app/file_places.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
@@ -11,10 +11,10 @@
 #include "cli/printer_choice.h"
 #include "cli/printer_session.h"
 #include "cli/terminal_messages.h"
+#include "common/error_numbers.h"
 #include "picture/picture_decoder.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
 
 namespace quorrel::cli {
 namespace {

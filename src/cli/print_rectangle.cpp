@@ -1,9 +1,9 @@
 #include "cli/print_rectangle.h"
 
+#include "common/error_numbers.h"
 #include "layout/layout_model.h"
 #include "layout/layout_text.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
+#include "platform/system/error.h"
 
 #include <QLocale>
 

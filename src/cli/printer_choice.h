@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/spooler.h"
+#include "platform/printing/spooler.h"
 
 #include <QPageSize>
 #include <QString>

@@ -2,10 +2,10 @@
 
 #include "app/settings.h"
 #include "cli/printer_choice.h"
-#include "platform/dev_mode.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/printer_settings.h"
+#include "common/error_numbers.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/printer_settings.h"
+#include "platform/system/error.h"
 
 #include <QFileInfo>
 

@@ -3,10 +3,10 @@
 #include "cli/command_line_dialogs.h"
 #include "cli/print_options.h"
 #include "cli/terminal_messages.h"
-#include "platform/debug_log.h"
-#include "platform/device_context.h"
-#include "platform/qt_spooler.h"
+#include "platform/system/debug_log.h"
 #include "print/printer_state.h"
+#include "printing/printer_device_context.h"
+#include "printing/qt_spooler.h"
 
 #include <QRectF>
 

@@ -1,6 +1,6 @@
 #include "cli/terminal_messages.h"
 
-#include "platform/text_codec.h"
+#include "platform/system/text_codec.h"
 
 #include <cstdio>
 

@@ -2,13 +2,13 @@
 // the calls the program asks for and answers them, so that whatever the plug-in does (crash,
 // exit, hang, run out of memory) ends this process and not the program. Texts travel through
 // the answer pipe; the two blocks of a picture through the shared memory file.
-#include "host/plugin_host_protocol.h"
-#include "host/whole_transfer.h"
+#include "common/plugin_host_protocol.h"
+#include "common/whole_transfer.h"
 #include "shared_blocks.h"
 
 #include "bridge/plugin_api.h"
-#include "platform/elf_check.h"
-#include "platform/error_numbers.h"
+#include "common/elf_check.h"
+#include "common/error_numbers.h"
 
 #include <dlfcn.h>
 #include <malloc.h>

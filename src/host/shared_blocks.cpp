@@ -1,6 +1,6 @@
 #include "shared_blocks.h"
 
-#include "host/plugin_host_protocol.h"
+#include "common/plugin_host_protocol.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

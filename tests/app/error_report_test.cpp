@@ -1,6 +1,6 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
-#include "platform/error.h"
+#include "platform/system/error.h"
 #include "support/program_folder.h"
 
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "app/frm_main.h"
 #include "app/translation.h"
 #include "layout/paper_view.h"
-#include "platform/units.h"
+#include "platform/system/units.h"
 #include "print/picture_box.h"
 #include "support/program_folder.h"
 

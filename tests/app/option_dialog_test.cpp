@@ -4,7 +4,7 @@
 #include "app/frm_option.h"
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
-#include "platform/units.h"
+#include "platform/system/units.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
 

@@ -1,8 +1,8 @@
 // The error report's text and the debug log, without a window.
 #include "app/error_report.h"
-#include "platform/debug_log.h"
-#include "platform/error.h"
-#include "platform/file_system.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
-#include "platform/units.h"
+#include "platform/system/units.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
 

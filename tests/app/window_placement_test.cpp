@@ -1,6 +1,6 @@
 // Where the main window opens and how its parts follow its size, without a window.
 #include "app/window_placement.h"
-#include "platform/error_numbers.h"
+#include "common/error_numbers.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "bridge/plugin_api.h"
-#include "platform/dynamic_library.h"
+#include "platform/system/dynamic_library.h"
 #include "probe_plugin.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "cli/command_line_dialogs.h"
 #include "layout/layout_math.h"
 #include "layout/layout_text.h"
-#include "platform/device_context.h"
-#include "platform/qt_spooler.h"
 #include "print_program.h"
+#include "printing/printer_device_context.h"
+#include "printing/qt_spooler.h"
 #include "support/private_cupsd.h"
 #include "support/program_folder.h"
 

@@ -4,7 +4,7 @@
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
 #include "picture/rendlet_binding.h"
-#include "platform/error.h"
+#include "platform/system/error.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // The picture loader's check of a plug-in's bitmap: the input's first two bytes give the size
 // of the first block, which follows them (header and colour table); the rest is the pixel
 // block. A header that does not fit its blocks gives no picture, never a crash.
-#include "platform/dib.h"
+#include "platform/pictures/dib.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // orientation the decoder would apply (its low three bits), the rest is the file. Whatever the
 // bytes, the answer is no encoded form or one that is a JPEG stream of one or three 8-bit
 // components with a size; an upright picture's stream is the file itself.
-#include "platform/encoded_picture.h"
+#include "platform/pictures/encoded_picture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The platform picture loader on any bytes: the input's first byte picks the extension (BMP,
 // DIB, GIF, JPEG), the rest is the file. A file it cannot read is error 481, never a crash.
 #include "fuzz_input_file.h"
-#include "platform/error.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture_file.h"
+#include "platform/system/error.h"
 
 #include <QSize>
 

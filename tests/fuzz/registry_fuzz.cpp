@@ -1,7 +1,7 @@
 // The registry stand-in: any file gives a value or the default, never a crash.
 #include "app/registry_reader.h"
 #include "fuzz_input_file.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 // and numbers or the one overflow error, never a crash.
 #include "app/settings.h"
 #include "fuzz_input_file.h"
-#include "platform/error.h"
-#include "platform/numbers.h"
-#include "platform/profile_reader.h"
-#include "platform/text_codec.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
+#include "platform/system/profile_reader.h"
+#include "platform/system/text_codec.h"
 
 #include <cstddef>
 #include <cstdint>

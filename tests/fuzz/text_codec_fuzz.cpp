@@ -1,6 +1,6 @@
 // Conversion between the system code set and the program's text, in UTF-8 and in Shift_JIS
 // (the first byte picks): any bytes decode, and any text, lone surrogates included, encodes.
-#include "platform/text_codec.h"
+#include "platform/system/text_codec.h"
 
 #include <cstddef>
 #include <cstdint>

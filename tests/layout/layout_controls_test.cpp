@@ -2,8 +2,8 @@
 // thumb drags, and errors raised inside their handlers.
 #include "layout_window.h"
 
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
+#include "common/error_numbers.h"
+#include "platform/system/numbers.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // switches and what happens to errors.
 #include "layout_window.h"
 
-#include "platform/error_numbers.h"
+#include "common/error_numbers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

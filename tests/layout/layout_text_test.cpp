@@ -1,10 +1,10 @@
 // The widget-free number rules of the layout: the "Fixed" text, reading a text back, the
 // commit rule, divisions and single precision.
+#include "common/error_numbers.h"
 #include "layout/layout_math.h"
 #include "layout/layout_text.h"
 #include "layout/size_limits.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
+#include "platform/system/error.h"
 #include "support/error_of.h"
 
 #include <QLocale>

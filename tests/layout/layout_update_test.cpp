@@ -1,7 +1,7 @@
 // The decisions of one layout update, free of widgets: which size follows by the ratio, which
 // texts are rewritten, which parts of the image rectangle move.
+#include "common/error_numbers.h"
 #include "layout/layout_update.h"
-#include "platform/error_numbers.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "layout/picture_image.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
-#include "platform/error.h"
+#include "platform/system/error.h"
 #include "support/error_of.h"
 #include "support/program_folder.h"
 

@@ -1,6 +1,6 @@
 // The paper preview's caption: the paper-name table, the orientation texts, the caption.
 #include "layout/paper_caption.h"
-#include "platform/dev_mode.h"
+#include "platform/printing/dev_mode.h"
 
 #include <gtest/gtest.h>
 

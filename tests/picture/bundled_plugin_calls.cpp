@@ -2,6 +2,7 @@
 
 #include "bridge/plugin_api.h"
 #include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "picture/plugin_block.h"
 #include "picture/rendlet_binding.h"
-#include "platform/dynamic_library.h"
+#include "platform/system/dynamic_library.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
+#include "common/error_numbers.h"
 #include "layout/layout_window.h"
 #include "picture/rendlet_binding.h"
-#include "platform/error_numbers.h"
 #include "platform/qt_open_dialog.h"
 #include "plugin_folder.h"
 #include "support/scripted_open_dialog.h"

@@ -1,9 +1,10 @@
+#include "common/error_numbers.h"
 #include "layout/layout_window.h"
 #include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
 #include "picture/rendlet_binding.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
-#include "platform/text_codec.h"
+#include "platform/system/numbers.h"
+#include "platform/system/text_codec.h"
 #include "plugin_folder.h"
 #include "support/test_pictures.h"
 

@@ -1,8 +1,8 @@
+#include "common/error_numbers.h"
 #include "picture/picture_filter.h"
 #include "picture/plugin_catalogue.h"
 #include "picture/rendlet_binding.h"
-#include "platform/error_numbers.h"
-#include "platform/open_dialog.h"
+#include "platform/dialogs/open_dialog.h"
 #include "plugin_folder.h"
 #include "support/error_of.h"
 

@@ -1,13 +1,14 @@
 // Plug-ins that crash, exit, hang or exhaust memory, each in a real host process: the program
 // goes on, the failure is the plug-in's usual failure, and the debug log names the plug-in.
 #include "bridge/plugin_api.h"
+#include "common/error_numbers.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/debug_log.h"
-#include "platform/dib.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/text_codec.h"
+#include "picture/plugin_host_process.h"
+#include "platform/pictures/dib.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
+#include "platform/system/text_codec.h"
 #include "plugin_folder.h"
 #include "support/program_folder.h"
 

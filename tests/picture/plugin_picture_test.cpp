@@ -1,7 +1,7 @@
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
-#include "platform/picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QFile>
 #include <QImage>

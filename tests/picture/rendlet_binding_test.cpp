@@ -1,6 +1,6 @@
+#include "common/error_numbers.h"
 #include "picture/rendlet_binding.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
+#include "platform/system/error.h"
 #include "plugin_folder.h"
 
 #include <gtest/gtest.h>

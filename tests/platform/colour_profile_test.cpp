@@ -1,11 +1,11 @@
 // The colour profile a picture carries: read from a bitmap's version 5 header with every offset
 // and size checked against its block, from a JPEG file's APP2 segments put together, and
 // ignored (the picture is sRGB) whenever it cannot be trusted.
-#include "platform/colour_profile.h"
-#include "platform/dib.h"
-#include "platform/encoded_picture.h"
-#include "platform/picture.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/colour_profile.h"
+#include "platform/pictures/dib.h"
+#include "platform/pictures/encoded_picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_file.h"
 #include "support/test_pictures.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/elf_check.h"
+#include "common/elf_check.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Which JPEG files a PDF can carry as they stand, and the loader keeping a JPEG file's bytes
 // with its picture.
-#include "platform/encoded_picture.h"
-#include "platform/picture.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/encoded_picture.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_file.h"
 #include "support/test_pictures.h"
 
 #include <QtEndian>

@@ -1,6 +1,6 @@
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
+#include "common/error_numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 #include <gtest/gtest.h>
 

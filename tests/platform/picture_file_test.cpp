@@ -1,6 +1,6 @@
-#include "platform/error_numbers.h"
-#include "platform/picture.h"
-#include "platform/picture_file.h"
+#include "common/error_numbers.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_file.h"
 #include "support/error_of.h"
 #include "support/test_pictures.h"
 

@@ -1,10 +1,10 @@
 #include "app/registry_reader.h"
 #include "app/settings.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
-#include "platform/registry.h"
-#include "platform/text_codec.h"
+#include "common/error_numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/registry.h"
+#include "platform/system/text_codec.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "app/registry_reader.h"
-#include "platform/registry.h"
+#include "platform/system/registry.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>

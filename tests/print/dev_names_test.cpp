@@ -1,6 +1,6 @@
 // The printer-names block and the flags of the program's printer dialogs, without a printer.
-#include "platform/dev_names.h"
-#include "platform/printer_dialogs.h"
+#include "platform/dialogs/printer_dialogs.h"
+#include "platform/printing/dev_names.h"
 #include "support/raw_bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The paper preview on the window: the preview paper's size and scale, the margin maxima and
 // the overflow of a too large paper.
 #include "app/frm_main.h"
+#include "common/error_numbers.h"
 #include "layout/paper_preview.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/units.h"
+#include "platform/system/error.h"
+#include "platform/system/units.h"
 #include "print_fixture.h"
 
 #include <QLabel>

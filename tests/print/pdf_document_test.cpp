@@ -1,9 +1,9 @@
 // The PDF writer on its own, its output read back by the poppler tools: pictures placed at the
 // rectangle given, mirrored and cut as asked, smoothed only when asked; a JPEG file's picture
 // carried as its own stream and turned upright as the decoder turns it.
-#include "platform/pdf_document.h"
-#include "platform/picture.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/picture_file.h"
+#include "platform/printing/pdf_document.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
@@ -57,7 +57,7 @@ TEST_P(PdfDrawTest, PictureLiesAtTheRectangle) {
     const DrawCase& c = GetParam();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     // 10 mm from the left, 12.5 mm from the top, 30 x 20 mm.
@@ -108,7 +108,7 @@ TEST_P(PdfJpegOrientationTest, UprightAsTheDecoderTurnsIt) {
     const QImage& upright = picture->Image();
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     ASSERT_TRUE(
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, PdfJpegOrientationTest, ::testing::Range(1, 9),
 // Nothing is drawn outside a page, from outside the picture or into an empty rectangle.
 TEST(PdfDocumentTest, UndrawableRequestsFail) {
     QTemporaryDir folder;
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     const QImage picture = QuadrantPicture(40, 30);
     const QRectF whole(0, 0, 40, 30), destination(0, 0, 100, 100);
     EXPECT_FALSE(pdf.DrawImage(destination, picture, whole, false)); // not open
@@ -189,7 +189,7 @@ TEST_P(PdfNonFiniteTest, RefusedAndLeavesAWholeDocument) {
     const QString file = folder.filePath(QStringLiteral("page.pdf"));
     const QImage picture = QuadrantPicture(40, 30);
     const std::shared_ptr<Picture> jpeg = LoadPictureData(JpegOf(picture));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     if (c.jpeg)
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PdfNonFiniteTest, ::testing::ValuesIn(NonFinit
 // A page whose size or resolution is not a finite number is refused.
 TEST(PdfDocumentTest, NonFinitePageIsRefused) {
     QTemporaryDir folder;
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(folder.filePath(QStringLiteral("page.pdf")), QString()));
     EXPECT_FALSE(pdf.BeginPage(QSizeF(NaN, 100), Dpi));
     EXPECT_FALSE(pdf.BeginPage(QSizeF(100, Inf), Dpi));
@@ -231,7 +231,7 @@ TEST(PdfDocumentTest, SecondOpenIsRefused) {
     QTemporaryDir folder;
     const QString first = folder.filePath(QStringLiteral("first.pdf"));
     const QString second = folder.filePath(QStringLiteral("second.pdf"));
-    PdfDocument pdf;
+    PdfDocument pdf("Quorrel test");
     ASSERT_TRUE(pdf.Open(first, QStringLiteral("first")));
     ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
     ASSERT_TRUE(pdf.DrawImage(QRectF(Pixels(10), Pixels(12.5), Pixels(30), Pixels(20)),

@@ -3,7 +3,7 @@
 // the fidelity of the picture in the PDF; the job's name and copies; the failures.
 #include "app/frm_main.h"
 #include "layout/picture_image.h"
-#include "platform/text_codec.h"
+#include "platform/system/text_codec.h"
 #include "print/picture_box.h"
 #include "print_fixture.h"
 #include "support/print_output.h"

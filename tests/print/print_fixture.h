@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/device_context.h"
-#include "platform/printer_dialogs.h"
-#include "platform/qt_spooler.h"
+#include "platform/dialogs/printer_dialogs.h"
+#include "printing/printer_device_context.h"
+#include "printing/qt_spooler.h"
 #include "support/private_cupsd.h"
 #include "support/program_folder.h"
 

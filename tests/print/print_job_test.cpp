@@ -1,10 +1,10 @@
 // The print job over the device-context seam: the trace, the methods and their fallback, the
 // destination in 0.01 mm, and the memory devices and bitmaps it builds on. The printer here is
 // a page image of the test's own; memory devices, sections and transfers are the real ones.
-#include "platform/debug_log.h"
-#include "platform/device_context_table.h"
-#include "platform/error_numbers.h"
-#include "platform/text_codec.h"
+#include "common/error_numbers.h"
+#include "platform/printing/device_handles.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/text_codec.h"
 #include "print/print_job.h"
 #include "print/printer_state.h"
 #include "support/error_of.h"

@@ -2,14 +2,14 @@
 // queues: another paper or orientation, another printer, cancel, a user-defined size and the
 // failures of the switch.
 #include "app/frm_main.h"
+#include "common/error_numbers.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
-#include "platform/dev_mode.h"
-#include "platform/dev_names.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/text_codec.h"
-#include "platform/units.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/dev_names.h"
+#include "platform/system/error.h"
+#include "platform/system/text_codec.h"
+#include "platform/system/units.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
 

@@ -2,8 +2,8 @@
 // with no printer at all.
 #include "app/frm_main.h"
 #include "layout/paper_view.h"
-#include "platform/dev_mode.h"
-#include "platform/units.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/system/units.h"
 #include "print_fixture.h"
 
 #include <QLabel>

@@ -2,9 +2,9 @@
 // Japanese) and the program's print-setup dialog.
 #include "app/frm_main.h"
 #include "app/translation.h"
-#include "platform/dev_mode.h"
 #include "platform/print_setup_dialog.h"
-#include "platform/printer_settings.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/printer_settings.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
 

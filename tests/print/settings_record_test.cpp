@@ -1,8 +1,8 @@
 // The settings record, the printer-names block, the spooler's record operations and the
 // device contexts' capabilities, on the queues of the private scheduler.
-#include "platform/dev_mode.h"
-#include "platform/dev_names.h"
-#include "platform/printer_settings.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/dev_names.h"
+#include "platform/printing/printer_settings.h"
 #include "print_fixture.h"
 #include "support/raw_bytes.h"
 

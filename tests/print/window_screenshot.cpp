@@ -4,13 +4,13 @@
 #include "app/frm_main.h"
 #include "app/signals.h"
 #include "app/translation.h"
-#include "platform/error.h"
-#include "platform/printer_dialogs.h"
+#include "platform/dialogs/printer_dialogs.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_open_dialog.h"
 #include "platform/qt_printer_dialogs.h"
-#include "platform/qt_spooler.h"
+#include "platform/system/error.h"
+#include "printing/qt_spooler.h"
 
 #include <QApplication>
 #include <QPushButton>

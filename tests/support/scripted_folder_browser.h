@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/folder_browser.h"
+#include "platform/dialogs/folder_browser.h"
 
 #include <QString>
 #include <QStringList>

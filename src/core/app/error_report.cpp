@@ -1,7 +1,7 @@
 #include "app/error_report.h"
 
 #include "app/version.h"
-#include "platform/error.h"
+#include "platform/system/error.h"
 
 #include <QStringList>
 

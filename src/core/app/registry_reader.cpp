@@ -1,7 +1,7 @@
 #include "app/registry_reader.h"
 
-#include "platform/registry.h"
-#include "platform/text_codec.h"
+#include "platform/system/registry.h"
+#include "platform/system/text_codec.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 #include "app/settings.h"
 
-#include "platform/file_system.h"
-#include "platform/numbers.h"
-#include "platform/profile_reader.h"
-#include "platform/text_codec.h"
+#include "platform/system/file_system.h"
+#include "platform/system/numbers.h"
+#include "platform/system/profile_reader.h"
+#include "platform/system/text_codec.h"
 
 namespace quorrel {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/profile_reader.h"
+#include "platform/system/profile_reader.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "layout/layout_math.h"
 
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
+#include "common/error_numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include "layout/layout_text.h"
 #include "layout/layout_update.h"
 #include "layout/size_limits.h"
-#include "platform/numbers.h"
+#include "platform/system/numbers.h"
 
 #include <algorithm>
 

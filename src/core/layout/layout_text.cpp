@@ -1,9 +1,9 @@
 #include "layout/layout_text.h"
 
+#include "common/error_numbers.h"
 #include "layout/layout_math.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "layout/paper_caption.h"
 
-#include "platform/dev_mode.h"
+#include "platform/printing/dev_mode.h"
 
 namespace quorrel {
 namespace {

@@ -1,6 +1,6 @@
 #include "layout/size_limits.h"
 
-#include "platform/numbers.h"
+#include "platform/system/numbers.h"
 
 namespace quorrel {
 

@@ -1,7 +1,7 @@
 #include "picture/load_picture_with_plugin.h"
 
 #include "picture/plugin_calls.h"
-#include "platform/dib.h"
+#include "platform/pictures/dib.h"
 
 namespace quorrel {
 

@@ -1,13 +1,13 @@
 #include "picture/picture_decoder.h"
 
+#include "common/error_numbers.h"
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/debug_log.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/numbers.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture_file.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "picture/picture_filter.h"
 
+#include "common/error_numbers.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
+#include "platform/system/error.h"
 
 namespace quorrel {
 

@@ -1,7 +1,7 @@
 #include "picture/plugin_calls.h"
 
 #include "picture/rendlet_binding.h"
-#include "platform/dynamic_library.h"
+#include "platform/system/dynamic_library.h"
 
 namespace quorrel {
 namespace {

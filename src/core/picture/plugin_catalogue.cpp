@@ -1,10 +1,10 @@
 #include "picture/plugin_catalogue.h"
 
+#include "common/error_numbers.h"
 #include "picture/plugin_calls.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/file_system.h"
-#include "platform/numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/numbers.h"
 
 #include <cstdint>
 

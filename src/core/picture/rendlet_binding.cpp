@@ -1,9 +1,9 @@
 #include "picture/rendlet_binding.h"
 
 #include "bridge/plugin_api.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/text_codec.h"
+#include "common/error_numbers.h"
+#include "platform/system/error.h"
+#include "platform/system/text_codec.h"
 
 #include <QByteArray>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dynamic_library.h"
-#include "platform/error.h"
+#include "platform/system/dynamic_library.h"
+#include "platform/system/error.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "print/print_job.h"
 
-#include "platform/debug_log.h"
-#include "platform/device_contexts.h"
-#include "platform/numbers.h"
+#include "platform/printing/drawing_calls.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/numbers.h"
 #include "print/printer_state.h"
 
 #include <QStringList>

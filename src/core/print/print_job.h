@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/colour_profile.h"
-#include "platform/encoded_picture.h"
+#include "platform/pictures/colour_profile.h"
+#include "platform/pictures/encoded_picture.h"
 
 #include <QImage>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "print/printer_state.h"
 
-#include "platform/debug_log.h"
-#include "platform/dev_mode.h"
-#include "platform/dev_names.h"
-#include "platform/device_contexts.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/message_boxes.h"
-#include "platform/numbers.h"
-#include "platform/printer_dialogs.h"
-#include "platform/spooler.h"
+#include "common/error_numbers.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/dialogs/printer_dialogs.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/dev_names.h"
+#include "platform/printing/drawing_calls.h"
+#include "platform/printing/spooler.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
+#include "platform/system/numbers.h"
 
 namespace quorrel {
 

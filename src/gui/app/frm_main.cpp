@@ -9,9 +9,9 @@
 #include "layout/picture_image.h"
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
-#include "platform/error.h"
-#include "platform/file_system.h"
-#include "platform/units.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/units.h"
 #include "print/picture_box.h"
 
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "app/program_files.h"
+#include "app/file_places.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "layout/layout_controls.h"
 #include "picture/plugin_catalogue.h"
-#include "platform/debug_log.h"
-#include "platform/instance_lock.h"
-#include "platform/open_dialog.h"
+#include "platform/dialogs/open_dialog.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/instance_lock.h"
 #include "print/printer_state.h"
 
 #include <QStringList>

@@ -3,11 +3,11 @@
 #include "app/registry_reader.h"
 #include "layout/layout_switch.h"
 #include "layout/switch_value.h"
-#include "platform/file_system.h"
-#include "platform/folder_browser.h"
-#include "platform/message_boxes.h"
-#include "platform/registry.h"
-#include "platform/units.h"
+#include "platform/dialogs/folder_browser.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/system/file_system.h"
+#include "platform/system/registry.h"
+#include "platform/system/units.h"
 
 #include <QFont>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "app/services.h"
 
-#include "platform/device_context.h"
 #include "platform/qt_printer_dialogs.h"
-#include "platform/qt_spooler.h"
+#include "printing/printer_device_context.h"
+#include "printing/qt_spooler.h"
 
 #include <QApplication>
 #include <stdexcept>

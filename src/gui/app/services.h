@@ -1,12 +1,13 @@
 #pragma once
 
 #include "picture/plugin_calls.h"
-#include "platform/device_contexts.h"
-#include "platform/folder_browser.h"
-#include "platform/message_boxes.h"
-#include "platform/open_dialog.h"
-#include "platform/printer_dialogs.h"
-#include "platform/spooler.h"
+#include "picture/plugin_host_process.h"
+#include "platform/dialogs/folder_browser.h"
+#include "platform/dialogs/message_boxes.h"
+#include "platform/dialogs/open_dialog.h"
+#include "platform/dialogs/printer_dialogs.h"
+#include "platform/printing/drawing_calls.h"
+#include "platform/printing/spooler.h"
 
 #include <QString>
 #include <functional>

@@ -6,11 +6,12 @@
 #include "layout/picture_layout.h"
 #include "layout/switch_value.h"
 #include "picture/plugin_calls.h"
-#include "platform/error.h"
-#include "platform/file_system.h"
-#include "platform/numbers.h"
-#include "platform/registry.h"
-#include "platform/units.h"
+#include "picture/plugin_host_process.h"
+#include "platform/system/error.h"
+#include "platform/system/file_system.h"
+#include "platform/system/numbers.h"
+#include "platform/system/registry.h"
+#include "platform/system/units.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -2,8 +2,8 @@
 
 #include "layout/paper_view.h"
 #include "layout/picture_layout.h"
-#include "platform/numbers.h"
-#include "platform/units.h"
+#include "platform/system/numbers.h"
+#include "platform/system/units.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -1,8 +1,8 @@
 #include "layout/paper_view.h"
 
 #include "layout/picture_image.h"
-#include "platform/numbers.h"
-#include "platform/units.h"
+#include "platform/system/numbers.h"
+#include "platform/system/units.h"
 
 #include <QPalette>
 

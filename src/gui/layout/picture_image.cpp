@@ -1,6 +1,6 @@
 #include "layout/picture_image.h"
 
-#include "platform/dib.h"
+#include "platform/pictures/dib.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "layout/picture_layout_nesting.h"
 #include "layout/size_limits.h"
 #include "layout/switch_value.h"
-#include "platform/numbers.h"
+#include "platform/system/numbers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

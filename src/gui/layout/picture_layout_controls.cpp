@@ -5,7 +5,7 @@
 #include "layout/picture_image.h"
 #include "layout/picture_layout.h"
 #include "layout/picture_layout_nesting.h"
-#include "platform/error.h"
+#include "platform/system/error.h"
 
 #include <QCheckBox>
 #include <QFocusEvent>

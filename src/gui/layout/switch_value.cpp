@@ -1,7 +1,7 @@
 #include "layout/switch_value.h"
 
-#include "platform/error.h"
-#include "platform/error_numbers.h"
+#include "common/error_numbers.h"
+#include "platform/system/error.h"
 
 #include <QCheckBox>
 

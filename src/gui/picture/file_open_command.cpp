@@ -1,12 +1,12 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "common/error_numbers.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "picture/picture_drops.h"
 #include "picture/picture_filter.h"
-#include "platform/error.h"
-#include "platform/error_numbers.h"
-#include "platform/open_dialog.h"
+#include "platform/dialogs/open_dialog.h"
+#include "platform/system/error.h"
 
 #include <QGroupBox>
 #include <QPushButton>

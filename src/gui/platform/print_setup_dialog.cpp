@@ -1,5 +1,5 @@
 #include "platform/print_setup_dialog.h"
-#include "platform/dev_mode.h"
+#include "platform/printing/dev_mode.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/printer_dialogs.h"
-#include "platform/printer_settings.h"
+#include "platform/dialogs/printer_dialogs.h"
+#include "platform/printing/printer_settings.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/open_dialog.h"
+#include "platform/dialogs/open_dialog.h"
 
 namespace quorrel {
 

@@ -1,10 +1,10 @@
 #include "platform/qt_printer_dialogs.h"
 
-#include "platform/dev_mode.h"
-#include "platform/dev_names.h"
 #include "platform/print_setup_dialog.h"
-#include "platform/printer_settings.h"
-#include "platform/qt_spooler.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/printing/dev_names.h"
+#include "platform/printing/printer_settings.h"
+#include "printing/qt_spooler.h"
 
 #include <QLineEdit>
 #include <QPageLayout>

@@ -1,0 +1,412 @@
+#include "picture/plugin_host_process.h"
+
+#include "bridge/plugin_api.h"
+#include "common/error_numbers.h"
+#include "common/plugin_host_protocol.h"
+#include "common/whole_transfer.h"
+#include "picture/rendlet_binding.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/error.h"
+#include "platform/system/text_codec.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace quorrel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace host;
+
+const char* const HostFileName = "quorrel-plugin-host";
+
+// A descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(Fd&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+    int get() const { return m_fd; }
+    void reset() {
+        if (m_fd >= 0)
+            close(m_fd);
+        m_fd = -1;
+    }
+
+  private:
+    int m_fd;
+};
+
+// Moves a descriptor above the numbers the host expects its descriptors under, so that
+// placing one of them never meets a descriptor already there.
+Fd Raised(Fd fd) {
+    return Fd(fcntl(fd.get(), F_DUPFD_CLOEXEC, PictureFd + 1));
+}
+
+// Writes everything; false when the host has gone. A write to a pipe whose reader died raises
+// SIGPIPE, which must not end the program: it is held back during the write and dropped.
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    sigset_t pendingBefore;
+    sigpending(&pendingBefore);
+    const bool wasPending = sigismember(&pendingBefore, SIGPIPE) == 1;
+
+    const bool written = host::TransferWhole(
+        static_cast<const char*>(data), size,
+        [fd](const char* p, std::size_t left, std::size_t) { return write(fd, p, left); });
+    if (!written && !wasPending) {
+        const timespec noWait{};
+        sigtimedwait(&pipeSignal, nullptr, &noWait);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return written;
+}
+
+enum class ReadEnd { Done, Closed, TimedOut };
+
+// Reads exactly size bytes before the deadline.
+ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return ReadEnd::TimedOut;
+        pollfd watch{fd, POLLIN, 0};
+        const int ready =
+            poll(&watch, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+        if (ready < 0 && errno != EINTR)
+            return ReadEnd::Closed;
+        if (ready <= 0)
+            continue;
+        const ssize_t n = read(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return ReadEnd::Closed;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return ReadEnd::Done;
+}
+
+// Reads size bytes of a file from offset on.
+bool ReadAt(int fd, void* data, std::uint64_t size, std::uint64_t offset) {
+    return host::TransferWhole(static_cast<char*>(data), static_cast<std::size_t>(size),
+                               [fd, offset](char* p, std::size_t left, std::size_t done) {
+                                   return pread(fd, p, left, static_cast<off_t>(offset + done));
+                               });
+}
+
+// The host's environment: the program's, with glibc's allocator asked to back large blocks
+// with huge pages, so that the plug-in's own large allocations fault in quickly as well.
+std::vector<QByteArray> HostEnvironment() {
+    const QByteArray tunables = QByteArrayLiteral("GLIBC_TUNABLES=");
+    const QByteArray hugePages = QByteArrayLiteral("glibc.malloc.hugetlb=1");
+    std::vector<QByteArray> environment;
+    bool tuned = false;
+    for (char** entry = environ; *entry; ++entry) {
+        QByteArray variable(*entry);
+        if (variable.startsWith(tunables)) {
+            variable += (variable.size() > tunables.size() ? ":" : "") + hugePages;
+            tuned = true;
+        }
+        environment.push_back(variable);
+    }
+    if (!tuned)
+        environment.push_back(tunables + hugePages);
+    return environment;
+}
+
+// How a finished host ended, as the debug log says it.
+QString DescribeEnd(int status) {
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        return QStringLiteral("シグナル %1 (%2) で異常終了しました。")
+            .arg(signal)
+            .arg(QString::fromLocal8Bit(strsignal(signal)));
+    }
+    if (WIFEXITED(status))
+        return QStringLiteral("終了コード %1 で終了しました。").arg(WEXITSTATUS(status));
+    return QStringLiteral("終了しました。");
+}
+
+// Ends a host whose work is done. Its exit (unmapping a large picture and freeing the shared
+// file's pages) takes a while, and nothing here waits for it: a thread of its own collects the
+// ended process. Without a thread, the end is waited for here.
+void EndInTheBackground(pid_t pid) {
+    kill(pid, SIGKILL);
+    const auto collect = [pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    };
+    try {
+        std::thread(collect).detach();
+    } catch (const std::system_error&) {
+        collect();
+    }
+}
+
+// One plug-in in one host process.
+class HostSession : public PluginSession {
+  public:
+    HostSession(const QString& hostFile, const RendletLocation& rendlet, const QString& pluginFile,
+                const DebugLog* log, std::chrono::milliseconds limit, std::uint64_t addressSpace)
+        : m_pluginName(QFileInfo(pluginFile).fileName()), m_log(log), m_limit(limit) {
+        Start(hostFile, rendlet, pluginFile, addressSpace);
+        m_deadline = Clock::now() + limit;
+    }
+
+    ~HostSession() override {
+        m_requests.reset();
+        m_answers.reset();
+        if (m_pid > 0)
+            EndInTheBackground(m_pid);
+    }
+
+    HostSession(const HostSession&) = delete;
+    HostSession& operator=(const HostSession&) = delete;
+
+    std::int32_t GetPluginInfo(std::int32_t infono, QString& buf, std::int32_t buflen) override {
+        if (m_failed)
+            return RENDLET_EXPORT_MISSING;
+        InfoBuffer copy = InfoBuffer::For(buf, buflen);
+        AnswerHeader answer{};
+        QByteArray data;
+        const RequestHeader request{RequestKind::PluginInfo, infono, buflen,
+                                    static_cast<std::uint32_t>(copy.bytes.size())};
+        if (!Call("GetPluginInfo", request, copy.bytes, answer, data))
+            return RENDLET_EXPORT_MISSING;
+        if (data.size() != copy.bytes.size())
+            return Fail("GetPluginInfo", QStringLiteral("不正な応答を返しました。"));
+        copy.bytes = data;
+        buf = copy.text();
+        return answer.result;
+    }
+
+    std::int32_t GetPicture(const QString& path, std::int32_t len, PluginBlock& info,
+                            PluginBlock& bits) override {
+        if (m_failed)
+            return RENDLET_EXPORT_MISSING;
+        const QByteArray systemPath = ToSystemText(path);
+        AnswerHeader answer{};
+        QByteArray data;
+        const RequestHeader request{RequestKind::Picture, len, 0,
+                                    static_cast<std::uint32_t>(systemPath.size())};
+        if (!Call("GetPicture", request, systemPath, answer, data))
+            return RENDLET_EXPORT_MISSING;
+        if (!TakeBlocks(answer, info, bits))
+            return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
+        return answer.result;
+    }
+
+  private:
+    void Start(const QString& hostFile, const RendletLocation& rendlet, const QString& pluginFile,
+               std::uint64_t addressSpace) {
+        int requestPipe[2], answerPipe[2];
+        if (pipe2(requestPipe, O_CLOEXEC) != 0)
+            throw Error(ErrorNumber::PathFileAccess);
+        Fd requestRead(requestPipe[0]);
+        m_requests = Fd(requestPipe[1]);
+        if (pipe2(answerPipe, O_CLOEXEC) != 0)
+            throw Error(ErrorNumber::PathFileAccess);
+        m_answers = Fd(answerPipe[0]);
+        Fd answerWrite(answerPipe[1]);
+        m_picture = Fd(memfd_create("quorrel-plugin-picture", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+        // The host only ever lengthens the file. Sealed against shrinking, it cannot cut a
+        // picture block short under this process's mapping of it, whatever the plug-in does.
+        m_sealed = fcntl(m_picture.get(), F_ADD_SEALS, F_SEAL_SHRINK) == 0;
+        Fd childRequests = Raised(std::move(requestRead));
+        Fd childAnswers = Raised(std::move(answerWrite));
+        Fd childPicture(fcntl(m_picture.get(), F_DUPFD_CLOEXEC, PictureFd + 1));
+        if (childRequests.get() < 0 || childAnswers.get() < 0 || childPicture.get() < 0)
+            throw Error(ErrorNumber::PathFileAccess);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, childRequests.get(), RequestFd);
+        posix_spawn_file_actions_adddup2(&actions, childAnswers.get(), AnswerFd);
+        posix_spawn_file_actions_adddup2(&actions, childPicture.get(), PictureFd);
+        // Whatever a plug-in prints stays out of the answers.
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+
+        const QByteArray host = ToSystemText(hostFile);
+        const QByteArray library = ToSystemText(rendlet.file);
+        const QByteArray error = QByteArray::number(rendlet.unloadableError);
+        const QByteArray plugin = ToSystemText(pluginFile);
+        const QByteArray limit = QByteArray::number(static_cast<qulonglong>(addressSpace));
+        char* argv[] = {
+            const_cast<char*>(host.constData()),  const_cast<char*>(library.constData()),
+            const_cast<char*>(error.constData()), const_cast<char*>(plugin.constData()),
+            const_cast<char*>(limit.constData()), nullptr};
+        std::vector<QByteArray> environment = HostEnvironment();
+        std::vector<char*> envp;
+        for (QByteArray& variable : environment)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        const int spawned =
+            posix_spawn(&m_pid, host.constData(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            m_pid = -1;
+            const std::int32_t number =
+                spawned == ENOENT ? ErrorNumber::FileNotFound : ErrorNumber::PathFileAccess;
+            throw Error(number, DescribeError(number) + u' ' + QString::fromLatin1(HostFileName));
+        }
+    }
+
+    // Sends one request and reads its answer; false when the host failed (logged).
+    bool Call(const char* call, const RequestHeader& request, const QByteArray& payload,
+              AnswerHeader& answer, QByteArray& data) {
+        if (!WriteAll(m_requests.get(), &request, sizeof request) ||
+            !WriteAll(m_requests.get(), payload.constData(),
+                      static_cast<std::size_t>(payload.size())))
+            return Failed(call, ReadEnd::Closed);
+        ReadEnd end = ReadAll(m_answers.get(), &answer, sizeof answer, m_deadline);
+        if (end == ReadEnd::Done && answer.size > MaxRequestBytes)
+            return Fail(call, QStringLiteral("不正な応答を返しました。")), false;
+        if (end == ReadEnd::Done) {
+            data.resize(answer.size);
+            end = ReadAll(m_answers.get(), data.data(), answer.size, m_deadline);
+        }
+        if (end != ReadEnd::Done)
+            return Failed(call, end);
+        if (answer.error != 0)
+            throw RendletBindingError(answer.error, FromSystemText(data));
+        return true;
+    }
+
+    bool Failed(const char* call, ReadEnd end) {
+        if (end == ReadEnd::TimedOut) {
+            Fail(call, QStringLiteral("%1 ミリ秒以内に応答しなかったため、停止しました。")
+                           .arg(m_limit.count()));
+            return false;
+        }
+        // The answers ended: the host is ending or has ended. Give it a moment to finish so
+        // that its own way of ending is what the log says.
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 1000 && (done = waitpid(m_pid, &status, WNOHANG)) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (done == m_pid) {
+            m_pid = -1;
+            Fail(call, DescribeEnd(status));
+        } else {
+            Fail(call, QStringLiteral("応答を返さずに接続を閉じたため、停止しました。"));
+        }
+        return false;
+    }
+
+    // Ends the host, marks the session failed and writes the debug log entry; answers 9.
+    std::int32_t Fail(const char* call, const QString& what) {
+        m_failed = true;
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+            m_pid = -1;
+        }
+        if (m_log)
+            m_log->WriteDebugLog(QStringLiteral("プラグイン %1 の %2() は、%3")
+                                     .arg(m_pluginName, QString::fromLatin1(call), what));
+        return RENDLET_EXPORT_MISSING;
+    }
+
+    // Takes the blocks the host left in the shared memory file; false when the file does not
+    // hold them. The header block is copied, so that what this process checks in it cannot
+    // change afterwards. The pixel block is used where it lies, mapped from the file, when the
+    // file cannot shrink under the mapping; else it is copied too. The file is read, not
+    // mapped, for a copy, so that its pages are never faulted into this process as well.
+    bool TakeBlocks(const AnswerHeader& answer, PluginBlock& info, PluginBlock& bits) {
+        struct stat file {};
+        if (fstat(m_picture.get(), &file) != 0)
+            return false;
+        const auto fileSize = static_cast<std::uint64_t>(file.st_size);
+        const auto holds = [fileSize](std::uint64_t offset, std::uint64_t size) {
+            return size == 0 || (offset <= fileSize && size <= fileSize - offset);
+        };
+        if (!holds(answer.infoOffset, answer.infoSize) ||
+            !holds(answer.bitsOffset, answer.bitsSize))
+            return false;
+        PluginBlock infoBlock = Copied(answer.infoOffset, answer.infoSize);
+        PluginBlock bitsBlock =
+            m_sealed ? MapFileBlock(m_picture.get(), answer.bitsOffset, answer.bitsSize, fileSize)
+                     : PluginBlock();
+        if (!bitsBlock)
+            bitsBlock = Copied(answer.bitsOffset, answer.bitsSize);
+        if ((answer.infoSize && !infoBlock) || (answer.bitsSize && !bitsBlock))
+            return false;
+        if (infoBlock)
+            info = std::move(infoBlock);
+        if (bitsBlock)
+            bits = std::move(bitsBlock);
+        return true;
+    }
+
+    // size bytes of the shared file from offset on, in a block of this process's own; an
+    // empty block for none, or when they cannot be read.
+    PluginBlock Copied(std::uint64_t offset, std::uint64_t size) const {
+        if (size == 0)
+            return {};
+        PluginBlock block = PluginBlock::Allocated(std::malloc(size));
+        if (block && !ReadAt(m_picture.get(), block.data(), size, offset))
+            block.reset();
+        return block;
+    }
+
+    QString m_pluginName;
+    const DebugLog* m_log;
+    std::chrono::milliseconds m_limit;
+    Clock::time_point m_deadline;
+    pid_t m_pid = -1;
+    Fd m_requests, m_answers, m_picture;
+    bool m_failed = false;
+    bool m_sealed = false;
+};
+
+} // namespace
+
+HostPluginCalls::HostPluginCalls(QString programFolder, const DebugLog* log,
+                                 PluginHostLimits limits)
+    : m_programFolder(std::move(programFolder)), m_log(log), m_limits(limits) {
+    if (!m_programFolder.isEmpty() && !m_programFolder.endsWith(u'/'))
+        m_programFolder += u'/';
+}
+
+std::unique_ptr<PluginSession> HostPluginCalls::Load(const QString& pluginFile, PluginUse use) {
+    return std::make_unique<HostSession>(
+        m_programFolder + QString::fromLatin1(HostFileName), LocateRendlet(m_programFolder),
+        pluginFile, m_log, use == PluginUse::Catalogue ? m_limits.catalogue : m_limits.picture,
+        m_limits.addressSpace);
+}
+
+} // namespace quorrel

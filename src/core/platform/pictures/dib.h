@@ -1,0 +1,73 @@
+#pragma once
+
+#include "bridge/plugin_api.h"
+#include "platform/pictures/colour_profile.h"
+#include "platform/pictures/picture.h"
+
+#include <QImage>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// Device-independent bitmaps as import plug-ins hand them back, made into picture objects.
+namespace quorrel {
+
+// The BITMAPINFO working record: the 40-byte header and room for 256 colour entries. It is
+// zero-filled and receives a copy of the plug-in's first block, at most its size.
+struct BitmapInfoRecord {
+    static constexpr std::size_t Size = 1064;
+    alignas(4) std::array<std::uint8_t, Size> bytes{};
+    // How many bytes of the record came from the plug-in's block (the rest is zero).
+    std::size_t copied = 0;
+
+    // Zero-fills the record and copies min(blockSize, Size) bytes of the block into it.
+    void CopyFrom(const void* block, std::size_t blockSize);
+    BitmapInfoHeader header() const;
+};
+
+// What a header says about its pixel rows, once it has been found to fit its two blocks.
+struct DibLayout {
+    std::int32_t width = 0;
+    std::int32_t height = 0; // rows, always positive
+    bool topDown = false;    // a negative biHeight: the first row is the top one
+    std::uint16_t bitCount = 0;
+    std::size_t stride = 0; // bytes per row, a multiple of 4
+    // 16 and 32 bits: the red, green and blue masks (5-5-5 and 8-8-8 when not given).
+    std::array<std::uint32_t, 3> masks{};
+    // 1, 4 and 8 bits: where the colour table starts in the record, and how many of its
+    // entries the pixels can use.
+    std::size_t tableAt = 0;
+    std::size_t colours = 0;
+};
+
+// Checks a header against what came with it: infoSize bytes of the record from the plug-in's
+// first block, bitsSize bytes in its second. Accepted are 1, 4, 8, 16, 24 and 32 bits a
+// pixel, uncompressed (BI_RGB) or, for 16 and 32 bits, with bit fields (BI_BITFIELDS), rows
+// bottom-up or top-down. A header whose sizes, depth, colour count or compression do not fit
+// gives nothing.
+std::optional<DibLayout> CheckDibHeader(const BitmapInfoRecord& info, std::size_t bitsSize);
+
+// The colour space that a bitmap's header declares. header: the header's first byte, followed
+// by blockSize - 1 more bytes of its block (its colour table and, for an embedded profile, the
+// profile). A 40-byte header, and a longer one that says sRGB, the system's colour space or
+// calibrated RGB, mean sRGB. A version 5 header with PROFILE_EMBEDDED names the profile at
+// bV5ProfileData bytes from the header's start, bV5ProfileSize bytes long: it is the bitmap's
+// when it lies after the header and wholly inside the block and reads as a profile. Anything
+// else (a profile outside the block, a damaged one, a linked file) is ignored: sRGB, with the
+// reason given. (FitToPixels then says whether the profile fits the pixels.)
+PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize);
+
+// A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: bits points to
+// bitsSize bytes of pixel rows, info is the working record. Null when the header does not fit
+// the blocks or the bitmap cannot be made.
+std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
+                                      const BitmapInfoRecord& info);
+
+// Wraps a bitmap into a picture object, which then owns it. A null bitmap gives no picture.
+// The palette is always 0 on this path; it is part of the call for its callers' sake.
+using PaletteHandle = std::uintptr_t;
+std::shared_ptr<Picture> BitmapToPicture(QImage bitmap, PaletteHandle palette = 0);
+
+} // namespace quorrel

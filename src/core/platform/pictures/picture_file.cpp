@@ -1,0 +1,206 @@
+#include "platform/pictures/picture_file.h"
+
+#include "common/error_numbers.h"
+#include "platform/pictures/picture_file_check.h"
+#include "platform/system/error.h"
+#include "platform/pictures/dib.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+#include <new>
+#include <unistd.h>
+#include <utility>
+
+namespace quorrel {
+namespace {
+
+constexpr std::int64_t Mebibyte = 1024 * 1024;
+
+// Every picture is held with four bytes a pixel (the screen's depth).
+constexpr std::int64_t BytesPerPixel = 4;
+
+[[noreturn]] void InvalidPicture() {
+    throw Error(ErrorNumber::InvalidPicture);
+}
+
+// Raises Qt's own limit (128 MB by default, too little for a 100-megapixel photo) to ours.
+void ApplyAllocationLimit() {
+    static const bool applied = [] {
+        const std::int64_t megabytes = PictureMemoryLimit() / Mebibyte;
+        QImageReader::setAllocationLimit(
+            static_cast<int>(std::min<std::int64_t>(megabytes, std::numeric_limits<int>::max())));
+        return true;
+    }();
+    (void)applied;
+}
+
+bool IsComplete(QByteArrayView data, const QByteArray& format) {
+    if (format == "bmp")
+        return IsCompleteBmp(data);
+    if (format == "gif")
+        return IsCompleteGif(data);
+    if (format == "jpeg")
+        return IsCompleteJpeg(data);
+    return false; // any other format is not the platform loader's
+}
+
+// One decoding of the bytes; size: the size to scale to (in the file's own orientation), or
+// empty for the full picture. A null image when Qt's reader fails.
+QImage Decode(const QByteArray& data, const QByteArray& format, QSize size) {
+    QByteArray bytes = data; // shares the data; QBuffer wants a non-const array
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(true);
+    if (!size.isEmpty())
+        reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull())
+        return image;
+    // The screen's depth: 32 bits a pixel, no transparency (a GIF's transparent pixels are
+    // white, as on paper).
+    if (image.format() != QImage::Format_RGB32) {
+        if (image.hasAlphaChannel()) {
+            QImage opaque(image.size(), QImage::Format_RGB32);
+            if (opaque.isNull())
+                return opaque;
+            opaque.fill(Qt::white);
+            QPainter(&opaque).drawImage(0, 0, image);
+            return opaque;
+        }
+        image.convertTo(QImage::Format_RGB32);
+    }
+    return image;
+}
+
+// The colour space of a BMP file's pixels (its version 5 header's profile) or of a JPEG
+// file's (its APP2 profile; a CMYK profile describes the file's own samples, which only the
+// file's stream keeps: the decoded pixels are RGB).
+PictureColour FileColour(const QByteArray& data, const QByteArray& format) {
+    constexpr qsizetype FileHeaderSize = 14; // BITMAPFILEHEADER, before the bitmap's header
+    if (format == "bmp" && data.size() > FileHeaderSize)
+        return DibColour(reinterpret_cast<const std::uint8_t*>(data.constData()) + FileHeaderSize,
+                         std::size_t(data.size() - FileHeaderSize));
+    if (format == "jpeg") {
+        JpegColourInfo info = ReadJpegColour(data);
+        if (info.colour.profile.model() == ColourModel::Cmyk)
+            info.colour.profile = ColourProfile();
+        return info.colour;
+    }
+    return {};
+}
+
+std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview);
+std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview);
+
+} // namespace
+
+std::int64_t PictureMemoryLimit() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    const std::int64_t physical =
+        pages > 0 && pageSize > 0 ? std::int64_t(pages) * pageSize : 2048 * Mebibyte;
+    return std::clamp<std::int64_t>(physical / 2, 512 * Mebibyte, 4096 * Mebibyte);
+}
+
+std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview) {
+    try {
+        return LoadFile(path, preview);
+    } catch (const std::bad_alloc&) {
+        InvalidPicture(); // past what memory allows
+    }
+}
+
+std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview) {
+    try {
+        return LoadData(std::move(data), preview);
+    } catch (const std::bad_alloc&) {
+        InvalidPicture();
+    }
+}
+
+namespace {
+
+std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(ErrorNumber::PathFileAccess);
+    // A file larger than any picture we could hold is no picture for us; reading it all in
+    // would only exhaust memory.
+    if (file.size() > PictureMemoryLimit())
+        InvalidPicture();
+    QByteArray data = file.readAll();
+    if (data.size() != file.size())
+        throw Error(ErrorNumber::PathFileAccess);
+    return LoadData(std::move(data), preview);
+}
+
+std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
+    ApplyAllocationLimit();
+    QByteArray format;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        format = QImageReader::imageFormat(&buffer);
+    }
+    if (!IsComplete(data, format))
+        InvalidPicture();
+
+    QSize stored; // the size in the file's own orientation
+    QImageIOHandler::Transformations orientation;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, format);
+        reader.setDecideFormatFromContent(false);
+        reader.setAutoTransform(true);
+        stored = reader.size();
+        orientation = reader.transformation();
+    }
+    const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
+    if (stored.isEmpty())
+        InvalidPicture();
+    if (std::int64_t(stored.width()) * stored.height() * BytesPerPixel > PictureMemoryLimit())
+        InvalidPicture();
+    const QSize upright = turned ? stored.transposed() : stored;
+    // A JPEG file's bytes go along, for a printer that can take them as they are.
+    const EncodedPicture original =
+        format == "jpeg" ? PdfReadyJpeg(data, orientation) : EncodedPicture();
+    PictureColour colour = FileColour(data, format);
+
+    if (format != "jpeg" || preview.isEmpty()) {
+        QImage image = Decode(data, format, QSize());
+        if (image.isNull() || image.size() != upright)
+            InvalidPicture();
+        colour = FitToPixels(std::move(colour), image);
+        auto picture = std::make_shared<Picture>(std::move(image));
+        picture->KeepEncodedOriginal(original);
+        picture->SetColour(std::move(colour));
+        return picture;
+    }
+
+    // A JPEG shown first at a reduced size: decode only that now (libjpeg scales while it
+    // decodes, which saves most of the work), keep the file's bytes for the full picture.
+    const QSize reducedUpright = CoveringSize(upright, preview);
+    const QSize reducedStored = turned ? reducedUpright.transposed() : reducedUpright;
+    QImage reduced = Decode(data, format, reducedStored);
+    if (reduced.isNull())
+        InvalidPicture();
+    auto decoder = [data = std::move(data), format, turned](QSize size) {
+        return Decode(data, format, turned ? size.transposed() : size);
+    };
+    auto picture = std::make_shared<Picture>(upright, std::move(decoder), std::move(reduced));
+    picture->KeepEncodedOriginal(original);
+    // A JPEG's grey profile came with one component: its pixels are grey.
+    picture->SetColour(std::move(colour));
+    return picture;
+}
+
+} // namespace
+} // namespace quorrel

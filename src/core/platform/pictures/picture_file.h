@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/pictures/picture.h"
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+// The platform's picture loader: BMP and DIB, GIF (its first frame) and JPEG files, told apart
+// by their content, whatever the extension says. Decoding is Qt's (QImageReader).
+namespace quorrel {
+
+// Loads a picture file. Anything that is not a whole BMP, GIF or JPEG picture (another format,
+// a damaged or truncated file, a picture too large for the memory the program allows itself)
+// throws Error(InvalidPicture); a file that cannot be read throws Error(PathFileAccess).
+// A JPEG's orientation tag is applied, so the picture is upright.
+//
+// preview: the size at which the picture will first be shown (empty: none). A JPEG is then
+// decoded only at about that size, through the decoder's own scaling; its full bitmap follows
+// when it is first asked for. Other formats are decoded in full at once.
+std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview = QSize());
+
+// The same for a file's bytes already in memory.
+std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview = QSize());
+
+// The most bytes one decoded picture may take: half the machine's memory, at least 512 MiB and
+// at most 4 GiB (a billion pixels). Qt's readers are told this limit too.
+std::int64_t PictureMemoryLimit();
+
+} // namespace quorrel

@@ -1,0 +1,447 @@
+#include "platform/printing/pdf_document.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <zlib.h>
+
+namespace quorrel {
+namespace {
+
+// The fixed objects: the catalogue, the page tree and the document information.
+constexpr int CatalogObject = 1, PagesObject = 2, InfoObject = 3;
+
+// Text is gathered until this much is waiting; longer pieces are written at once.
+constexpr qsizetype BufferBytes = 256 * 1024;
+// Rows converted to 8-bit RGB at a time.
+constexpr int StripRows = 16;
+// Rows are compressed as PNG does, each after its "Sub" filter (every byte less the byte of the
+// pixel to its left), and zlib looks for runs only: on photos the filter takes off far more
+// than zlib's search for repeats would, and without that search compression is several times
+// faster; flat areas, which the filter turns into runs of zeros, still shrink to next to
+// nothing.
+constexpr int DeflateLevel = 1;
+constexpr std::uint8_t PngSub = 1;
+
+bool Finite(double value) {
+    return std::isfinite(value);
+}
+
+bool Finite(const QRectF& r) {
+    return Finite(r.x()) && Finite(r.y()) && Finite(r.width()) && Finite(r.height());
+}
+
+bool Finite(const QTransform& t) {
+    return Finite(t.m11()) && Finite(t.m12()) && Finite(t.m21()) && Finite(t.m22()) &&
+           Finite(t.dx()) && Finite(t.dy());
+}
+
+QByteArray Number(double value) {
+    if (std::abs(value) < 5e-7)
+        return QByteArrayLiteral("0");
+    QByteArray text = QByteArray::number(value, 'f', 6);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text;
+}
+
+QByteArray Number(qint64 value) {
+    return QByteArray::number(value);
+}
+
+// A text string: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray TextString(const QString& text) {
+    QByteArray bytes("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return '<' + bytes.toHex() + '>';
+}
+
+QByteArray DateString(const QDateTime& time) {
+    const int offset = time.offsetFromUtc() / 60;
+    const int hours = std::abs(offset) / 60, minutes = std::abs(offset) % 60;
+    return "(D:" + time.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() +
+           (offset < 0 ? '-' : '+') + QByteArray::number(hours).rightJustified(2, '0') + '\'' +
+           QByteArray::number(minutes).rightJustified(2, '0') + "')";
+}
+
+// The picture's unit square (y upwards, as an image lies in PDF) onto the pixels of `area`
+// (y downwards).
+QTransform UnitSquareTo(const QRectF& area) {
+    return QTransform(area.width(), 0, 0, -area.height(), area.left(), area.top() + area.height());
+}
+
+// Source pixels onto the destination; a negative destination extent mirrors.
+QTransform SourceToDestination(const QRectF& source, const QRectF& destination) {
+    const double sx = destination.width() / source.width();
+    const double sy = destination.height() / source.height();
+    return QTransform(sx, 0, 0, sy, destination.left() - source.left() * sx,
+                      destination.top() - source.top() * sy);
+}
+
+// The stored picture's pixels onto the upright picture's, as the decoder turns it: mirror
+// and flip first, then a quarter turn clockwise.
+QTransform StoredToUpright(QSize stored, QImageIOHandler::Transformations orientation) {
+    const double w = stored.width(), h = stored.height();
+    QTransform t;
+    if (orientation.testFlag(QImageIOHandler::TransformationMirror))
+        t *= QTransform(-1, 0, 0, 1, w, 0);
+    if (orientation.testFlag(QImageIOHandler::TransformationFlip))
+        t *= QTransform(1, 0, 0, -1, 0, h);
+    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
+        t *= QTransform(0, 1, -1, 0, h, 0); // (x, y) -> (h - y, x)
+    return t;
+}
+
+// A band of rows of the picture as 8-bit RGB, transparent parts on white paper.
+QImage RgbRows(const QImage& picture, const QRect& band) {
+    QImage part;
+    if (picture.depth() >= 8) {
+        // The rows in place, read through an image of their own.
+        part = QImage(picture.constScanLine(band.top()) + band.left() * (picture.depth() / 8),
+                      band.width(), band.height(), picture.bytesPerLine(), picture.format());
+        part.setColorTable(picture.colorTable());
+    } else {
+        part = picture.copy(band);
+    }
+    if (!part.hasAlphaChannel())
+        return part.convertToFormat(QImage::Format_RGB888);
+    QImage flat(band.size(), QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, part);
+    return flat;
+}
+
+} // namespace
+
+PdfDocument::~PdfDocument() {
+    if (isOpen())
+        Discard();
+}
+
+bool PdfDocument::Open(const QString& path, const QString& title) {
+    // One document at a time: the one being written is left as it is.
+    if (isOpen())
+        return false;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return false;
+    // A device (/dev/full, a pipe) is written to but never removed.
+    m_removable = QFileInfo(path).isFile();
+    m_title = title;
+    m_buffer.clear();
+    m_written = 0;
+    m_failed = false;
+    m_offsets.assign(3, 0);
+    m_pages.clear();
+    m_pageDictionaries.clear();
+    m_copies = 1;
+    m_page = Page();
+    m_profiles.clear();
+    // The binary comment marks the file as binary to programs that look.
+    Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    return !m_failed;
+}
+
+bool PdfDocument::BeginPage(QSizeF sizePoints, double dotsPerInch) {
+    if (!isOpen() || m_failed || !Finite(sizePoints.width()) || !Finite(sizePoints.height()) ||
+        sizePoints.isEmpty() || !Finite(dotsPerInch) || !(dotsPerInch > 0))
+        return false;
+    EndPage();
+    m_page = Page();
+    m_page.object = NewObject();
+    m_page.sizePoints = sizePoints;
+    const double scale = 72.0 / dotsPerInch;
+    m_page.toPage = QTransform(scale, 0, 0, -scale, 0, sizePoints.height());
+    return !m_failed;
+}
+
+void PdfDocument::Put(QByteArrayView bytes) {
+    if (m_failed)
+        return;
+    if (m_buffer.size() + bytes.size() <= BufferBytes) {
+        m_buffer.append(bytes);
+        return;
+    }
+    Flush();
+    if (bytes.size() < BufferBytes) {
+        m_buffer.append(bytes);
+        return;
+    }
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+        m_failed = true;
+    m_written += bytes.size();
+}
+
+void PdfDocument::Flush() {
+    if (m_failed || m_buffer.isEmpty())
+        return;
+    if (m_file.write(m_buffer) != m_buffer.size())
+        m_failed = true;
+    m_written += m_buffer.size();
+    m_buffer.clear();
+}
+
+int PdfDocument::NewObject() {
+    m_offsets.push_back(0);
+    return static_cast<int>(m_offsets.size());
+}
+
+void PdfDocument::BeginObject(int object) {
+    m_offsets[std::size_t(object) - 1] = Offset();
+    Put(Number(qint64(object)) + " 0 obj\n");
+}
+
+void PdfDocument::Place(int image, const QTransform& toDevice, const QRectF& clip) {
+    const QByteArray name = "/Im" + Number(qint64(++m_page.images));
+    m_page.resources += name + ' ' + Number(qint64(image)) + " 0 R ";
+    QByteArray& c = m_page.content;
+    c += "q\n";
+    if (!clip.isEmpty()) {
+        const QRectF r = m_page.toPage.mapRect(clip);
+        c += Number(r.left()) + ' ' + Number(r.top()) + ' ' + Number(r.width()) + ' ' +
+             Number(r.height()) + " re W n\n";
+    }
+    const QTransform m = toDevice * m_page.toPage;
+    c += Number(m.m11()) + ' ' + Number(m.m12()) + ' ' + Number(m.m21()) + ' ' + Number(m.m22()) +
+         ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n" + name + " Do\nQ\n";
+}
+
+QByteArray PdfDocument::ColourSpace(const ColourProfile& profile, int components) {
+    static const char* const Device[] = {"/DeviceGray", "/DeviceGray", "/DeviceRGB", "/DeviceRGB",
+                                         "/DeviceCMYK"};
+    const QByteArray device = Device[std::clamp(components, 1, 4)];
+    if (profile.isNull() || profile.components() != components)
+        return device;
+    int& object = m_profiles[profile.icc()];
+    if (object == 0) {
+        object = NewObject();
+        // The profile compressed, as PDF readers read it through the Flate filter.
+        uLongf size = compressBound(uLong(profile.icc().size()));
+        QByteArray packed(qsizetype(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                      reinterpret_cast<const Bytef*>(profile.icc().constData()),
+                      uLong(profile.icc().size()), Z_BEST_COMPRESSION) != Z_OK) {
+            m_failed = true;
+            return device;
+        }
+        packed.truncate(qsizetype(size));
+        BeginObject(object);
+        Put("<< /N " + Number(qint64(components)) + " /Alternate " + device +
+            " /Filter /FlateDecode /Length " + Number(qint64(packed.size())) + " >>\nstream\n");
+        Put(packed);
+        Put("\nendstream\nendobj\n");
+    }
+    return "[/ICCBased " + Number(qint64(object)) + " 0 R]";
+}
+
+bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area, int components) {
+    z_stream z{};
+    if (deflateInit2(&z, DeflateLevel, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
+        return false;
+    QByteArray out(BufferBytes, Qt::Uninitialized);
+    // One row after its filter: the filter's type, then the differences. Grey samples are
+    // the green ones of the RGB rows (a grey picture's three are equal).
+    const qsizetype rowBytes = qsizetype(area.width()) * components;
+    QByteArray filtered(rowBytes + 1, Qt::Uninitialized);
+    auto pump = [&](int flush) {
+        int status = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(out.data());
+            z.avail_out = static_cast<uInt>(out.size());
+            status = deflate(&z, flush);
+            Put(QByteArrayView(out.constData(), out.size() - qsizetype(z.avail_out)));
+        } while (z.avail_out == 0 && status == Z_OK);
+        return status;
+    };
+    bool ok = true;
+    for (int top = area.top(); top <= area.bottom() && ok && !m_failed; top += StripRows) {
+        const QRect band(area.left(), top, area.width(),
+                         std::min(StripRows, area.bottom() + 1 - top));
+        const QImage rows = RgbRows(picture, band);
+        if (rows.isNull()) {
+            ok = false;
+            break;
+        }
+        for (int y = 0; y < rows.height() && ok; ++y) {
+            const uchar* row = rows.constScanLine(y);
+            auto* f = reinterpret_cast<uchar*>(filtered.data());
+            f[0] = PngSub;
+            if (components == 1) {
+                uchar left = 0;
+                for (qsizetype i = 0; i < rowBytes; ++i) {
+                    f[i + 1] = uchar(row[3 * i + 1] - left);
+                    left = row[3 * i + 1];
+                }
+            } else {
+                for (qsizetype i = 0; i < 3 && i < rowBytes; ++i)
+                    f[i + 1] = row[i];
+                for (qsizetype i = 3; i < rowBytes; ++i)
+                    f[i + 1] = uchar(row[i] - row[i - 3]);
+            }
+            z.next_in = f;
+            z.avail_in = static_cast<uInt>(filtered.size());
+            ok = pump(Z_NO_FLUSH) == Z_OK;
+        }
+    }
+    ok = ok && pump(Z_FINISH) == Z_STREAM_END;
+    deflateEnd(&z);
+    return ok && !m_failed;
+}
+
+bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                            const ColourProfile& profile) {
+    if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() || !Finite(destination) ||
+        !Finite(source) || destination.width() == 0 || destination.height() == 0)
+        return false;
+    source = source.normalized();
+    if (source.isEmpty() || !QRectF(picture.rect()).contains(source))
+        return false;
+    // Whole pixels that cover the source; a part of a pixel is cut off by a clip.
+    const QRect area = source.toAlignedRect() & picture.rect();
+    const bool partial = QRectF(area) != source;
+    const QTransform toDevice = UnitSquareTo(area) * SourceToDestination(source, destination);
+    // A number that no reader takes (an overflow of a huge stretch) is refused before anything
+    // is written.
+    if (!Finite(toDevice * m_page.toPage))
+        return false;
+
+    // A grey profile's picture goes in as grey samples, any other as RGB.
+    const int components = profile.model() == ColourModel::Grey ? 1 : 3;
+    const QByteArray colourSpace = ColourSpace(profile, components);
+    const int image = NewObject(), length = NewObject();
+    BeginObject(image);
+    Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) + " /Height " +
+        Number(qint64(area.height())) + " /ColorSpace " + colourSpace +
+        " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
+        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " +
+        Number(qint64(components)) + " /BitsPerComponent 8 /Columns " +
+        Number(qint64(area.width())) + " >> /Length " + Number(qint64(length)) +
+        " 0 R >>\nstream\n");
+    const qint64 start = Offset();
+    const bool deflated = DeflateRows(picture, area, components);
+    const qint64 bytes = Offset() - start;
+    Put("\nendstream\nendobj\n");
+    BeginObject(length);
+    Put(Number(bytes) + "\nendobj\n");
+    if (!deflated)
+        m_failed = true;
+    if (m_failed)
+        return false;
+    Place(image, toDevice, partial ? destination.normalized() : QRectF());
+    return true;
+}
+
+bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth) {
+    if (!isOpen() || m_failed || m_page.object == 0 || jpeg.isNull() || jpeg.storedSize.isEmpty() ||
+        !Finite(destination) || destination.width() == 0 || destination.height() == 0)
+        return false;
+    const QSize upright = jpeg.uprightSize();
+    const QTransform toDevice =
+        UnitSquareTo(QRectF(QPointF(0, 0), QSizeF(jpeg.storedSize))) *
+        StoredToUpright(jpeg.storedSize, jpeg.orientation) *
+        SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination);
+    if (!Finite(toDevice * m_page.toPage))
+        return false;
+    const QByteArray colourSpace = ColourSpace(jpeg.profile, jpeg.components);
+    const int image = NewObject();
+    BeginObject(image);
+    Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(jpeg.storedSize.width())) +
+        " /Height " + Number(qint64(jpeg.storedSize.height())) + " /ColorSpace " + colourSpace +
+        (jpeg.inverted && jpeg.components == 4 ? " /Decode [1 0 1 0 1 0 1 0]" : "") +
+        " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
+        " /Filter /DCTDecode /Length " + Number(qint64(jpeg.jpeg.size())) + " >>\nstream\n");
+    Put(jpeg.jpeg);
+    Put("\nendstream\nendobj\n");
+    if (m_failed)
+        return false;
+    Place(image, toDevice, QRectF());
+    return true;
+}
+
+void PdfDocument::EndPage() {
+    if (m_page.object == 0)
+        return;
+    const int contents = NewObject();
+    BeginObject(contents);
+    Put("<< /Length " + Number(qint64(m_page.content.size())) + " >>\nstream\n" + m_page.content +
+        "endstream\nendobj\n");
+    BeginObject(m_page.object);
+    const QByteArray dictionary =
+        "<< /Type /Page /Parent " + Number(qint64(PagesObject)) + " 0 R /MediaBox [0 0 " +
+        Number(m_page.sizePoints.width()) + ' ' + Number(m_page.sizePoints.height()) +
+        "] /Resources << /XObject << " + m_page.resources + ">> >> /Contents " +
+        Number(qint64(contents)) + " 0 R >>\nendobj\n";
+    Put(dictionary);
+    m_pages.push_back(m_page.object);
+    m_pageDictionaries.push_back(dictionary);
+    m_page = Page();
+}
+
+bool PdfDocument::Finish() {
+    if (!isOpen())
+        return false;
+    EndPage();
+    // The copies: the whole document again, page by page, as a printer collates them.
+    const std::size_t pages = m_pages.size();
+    for (int copy = 1; copy < m_copies && !m_failed; ++copy)
+        for (std::size_t i = 0; i < pages; ++i) {
+            const int object = NewObject();
+            BeginObject(object);
+            Put(m_pageDictionaries[i]);
+            m_pages.push_back(object);
+        }
+    QByteArray kids;
+    for (const int page : m_pages)
+        kids += Number(qint64(page)) + " 0 R ";
+    BeginObject(PagesObject);
+    Put("<< /Type /Pages /Kids [ " + kids + "] /Count " + Number(qint64(m_pages.size())) +
+        " >>\nendobj\n");
+    BeginObject(CatalogObject);
+    Put("<< /Type /Catalog /Pages " + Number(qint64(PagesObject)) + " 0 R >>\nendobj\n");
+    BeginObject(InfoObject);
+    Put("<< /Title " + TextString(m_title) + " /Producer (" + m_producer + ") /CreationDate " +
+        DateString(QDateTime::currentDateTime()) + " >>\nendobj\n");
+
+    const qint64 xref = Offset();
+    QByteArray table =
+        "xref\n0 " + Number(qint64(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
+    for (const qint64 offset : m_offsets)
+        table += Number(offset).rightJustified(10, '0') + " 00000 n \n";
+    Put(table);
+    Put("trailer\n<< /Size " + Number(qint64(m_offsets.size() + 1)) + " /Root " +
+        Number(qint64(CatalogObject)) + " 0 R /Info " + Number(qint64(InfoObject)) +
+        " 0 R >>\nstartxref\n" + Number(xref) + "\n%%EOF\n");
+    Flush();
+    const bool written = !m_failed && m_file.error() == QFileDevice::NoError;
+    m_file.close();
+    if (!written || m_file.error() != QFileDevice::NoError) {
+        RemoveFile();
+        return false;
+    }
+    return true;
+}
+
+void PdfDocument::Discard() {
+    if (!isOpen())
+        return;
+    m_file.close();
+    RemoveFile();
+}
+
+void PdfDocument::RemoveFile() {
+    if (m_removable)
+        QFile::remove(m_file.fileName());
+    m_removable = false;
+}
+
+} // namespace quorrel

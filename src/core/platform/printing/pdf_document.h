@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/pictures/colour_profile.h"
+#include "platform/pictures/encoded_picture.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QTransform>
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace quorrel {
+
+// A PDF file of pages with pictures on them, written as it is drawn: each picture goes to the
+// file the moment it is drawn, a page's small content when the page ends, the page tree, the
+// document information and the cross-reference table when the document is finished.
+//
+// Positions on a page are device pixels at the page's resolution from the sheet's top-left
+// corner, y downwards. Pictures keep their pixels exactly: 8-bit RGB rows compressed without
+// loss, row by row, straight into the file; a JPEG file's picture goes in as its own DCT
+// stream. A picture is smoothed when it is stretched (/Interpolate) only when asked. A picture
+// with a colour profile carries it (/ICCBased, each profile once in the file); one without is
+// /DeviceRGB or /DeviceGray.
+//
+// Any failure to write makes every later call fail, and Finish() reports it.
+class PdfDocument {
+  public:
+    // producer: the program that writes the document, as its information names it (plain
+    // ASCII without parentheses or backslashes).
+    explicit PdfDocument(QByteArray producer) : m_producer(std::move(producer)) {}
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // Creates the file (emptying one that is there) and writes the document's head; false when
+    // it cannot be opened for writing, or while a document is open (which stays as it is).
+    // title: the document's title in its information.
+    bool Open(const QString& path, const QString& title);
+    // Ends the page being drawn, if any, and starts one of the given size in points whose
+    // device has dotsPerInch pixels to the inch.
+    bool BeginPage(QSizeF sizePoints, double dotsPerInch);
+    // Draws the source rectangle of the picture (its pixels) into the destination (device
+    // pixels; a negative width or height mirrors along that axis). profile: the colour space of
+    // the picture's pixels (a grey one for a grey picture, whose samples then go in as grey).
+    // False when nothing can be drawn (no page, an empty rectangle, a source outside the
+    // picture, a number that is not finite or whose placement is not) or on a write failure;
+    // nothing is written then.
+    bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                   const ColourProfile& profile = {});
+    // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
+    // of the decoded picture.
+    bool DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth);
+    // Each page of the document appears this many times (1 or more), one after the other, each
+    // copy a page of its own that shares the page's pictures and drawing with it.
+    void SetCopies(int copies) { m_copies = std::max(copies, 1); }
+    // Ends the last page and the document and closes the file. False when any part of the
+    // document could not be written; the file is then removed.
+    bool Finish();
+    // Closes the file and removes it, unfinished.
+    void Discard();
+
+    bool isOpen() const { return m_file.isOpen(); }
+
+  private:
+    struct Page {
+        int object = 0;
+        QSizeF sizePoints;
+        QTransform toPage; // device pixels to points, y upwards
+        QByteArray content;
+        QByteArray resources;
+        int images = 0;
+    };
+
+    void Put(QByteArrayView bytes);
+    void Flush();
+    qint64 Offset() const { return m_written + m_buffer.size(); }
+    int NewObject();
+    void BeginObject(int object);
+    void EndPage();
+    // Places image object `image` on the page: the image's unit square mapped by `toDevice`,
+    // clipped to `clip` (device pixels) unless it is empty.
+    void Place(int image, const QTransform& toDevice, const QRectF& clip);
+    bool DeflateRows(const QImage& picture, const QRect& area, int components);
+    // The colour space of an image with these samples: /DeviceRGB, /DeviceGray or
+    // /DeviceCMYK without a profile, else the profile's /ICCBased object (written once).
+    QByteArray ColourSpace(const ColourProfile& profile, int components);
+    void RemoveFile();
+
+    QFile m_file;
+    bool m_removable = false; // a file of its own (not a device), to remove on failure
+    QByteArray m_producer;
+    QString m_title;
+    QByteArray m_buffer;
+    qint64 m_written = 0;
+    bool m_failed = false;
+    std::vector<qint64> m_offsets; // by object number - 1
+    std::vector<int> m_pages;
+    std::vector<QByteArray> m_pageDictionaries; // of the pages in m_pages, for their copies
+    int m_copies = 1;
+    Page m_page;
+    std::map<QByteArray, int> m_profiles; // ICC objects written, by their bytes
+};
+
+} // namespace quorrel

@@ -1,0 +1,176 @@
+#include "printing/printer_device_context.h"
+
+#include "app/version.h"
+#include "platform/printing/dev_mode.h"
+#include "platform/system/numbers.h"
+
+#include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <cups/cups.h>
+
+namespace quorrel {
+
+DeviceContext::DeviceContext(QueueDescription queue, const QByteArray& settings)
+    : m_queue(std::move(queue)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    if (m_queue.pdf)
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    else
+        m_printer->setPrinterName(m_queue.name);
+    Reset(settings);
+}
+
+DeviceContext::~DeviceContext() {
+    AbandonDocument();
+}
+
+void DeviceContext::Reset(const QByteArray& settings) {
+    m_settings = ReadPageSettings(m_queue, settings);
+    QPrinter& p = *m_printer;
+    if (m_queue.pdf)
+        p.setOutputFileName(m_settings.outputFile);
+    // The device's margins belong to the sheet in portrait; read them there.
+    p.setPageOrientation(QPageLayout::Portrait);
+    p.setPageSize(m_settings.pageSize);
+    if (m_queue.pdf) {
+        m_portraitMarginsMm = {};
+    } else {
+        QPageLayout layout = p.pageLayout();
+        layout.setUnits(QPageLayout::Millimeter);
+        m_portraitMarginsMm = layout.minimumMargins();
+    }
+    p.setPageOrientation(m_settings.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait);
+    p.setFullPage(true);
+    p.setCopyCount(m_settings.copies);
+    p.setCollateCopies(m_settings.collate);
+}
+
+QRectF DeviceContext::printableAreaMm() const {
+    const QSizeF sheet = m_settings.pageSize.size(QPageSize::Millimeter);
+    const QMarginsF& m = m_portraitMarginsMm;
+    if (m_settings.orientation != DMORIENT_LANDSCAPE)
+        return QRectF(m.left(), m.top(), sheet.width() - m.left() - m.right(),
+                      sheet.height() - m.top() - m.bottom());
+    // Landscape turns the sheet a quarter counter-clockwise: the portrait top edge becomes
+    // the left edge and the portrait right edge the top.
+    return QRectF(m.top(), m.right(), sheet.height() - m.top() - m.bottom(),
+                  sheet.width() - m.left() - m.right());
+}
+
+std::int32_t DeviceContext::Caps(std::int32_t index) const {
+    const QRectF area = printableAreaMm();
+    return DeviceCaps(index, static_cast<std::int32_t>(RoundHalfEven(area.width())),
+                      static_cast<std::int32_t>(RoundHalfEven(area.height())));
+}
+
+double DeviceContext::DotsPerMm() const {
+    return m_printer->resolution() / 25.4;
+}
+
+QPointF DeviceContext::PrintableOrigin() const {
+    // Full-page mode: device pixels count from the sheet's corner; the printable area's offset
+    // is added here rather than taken from the engine's own margin handling.
+    return printableAreaMm().topLeft() * DotsPerMm();
+}
+
+bool DeviceContext::BeginDocument(const QString& name) {
+    if (m_document)
+        return false;
+    m_documentName = name;
+    m_documentFile = m_settings.outputFile;
+    if (!m_queue.pdf) {
+        // A queue's document goes into a PDF file of its own, sent when it is finished.
+        m_jobFolder = std::make_unique<QTemporaryDir>();
+        if (!m_jobFolder->isValid()) {
+            m_jobFolder.reset();
+            return false;
+        }
+        m_documentFile = m_jobFolder->filePath(QStringLiteral("job.pdf"));
+    }
+    m_document = std::make_unique<PdfDocument>("Quorrel " QUORREL_VERSION);
+    if (!m_document->Open(m_documentFile, name) || !BeginPage()) {
+        m_document.reset();
+        m_jobFolder.reset();
+        return false;
+    }
+    return true;
+}
+
+bool DeviceContext::BeginPage() {
+    // The sheet as it lies, in points from its size in millimetres: the layout's own sizes in
+    // points are rounded to whole points (A4 would be 595 x 842 instead of 595.28 x 841.89).
+    const QSizeF sheetMm = m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
+    return m_document->BeginPage(sheetMm * (72.0 / 25.4), m_printer->resolution());
+}
+
+bool DeviceContext::NextPage() {
+    return m_document && BeginPage();
+}
+
+bool DeviceContext::DrawPicture(QRectF destination, const QImage& picture, QRectF source,
+                                bool smooth, const EncodedPicture* original,
+                                const ColourProfile& profile) {
+    if (!m_document)
+        return false;
+    if (original)
+        return m_document->DrawJpeg(destination, *original, smooth);
+    return m_document->DrawImage(destination, picture, source, smooth, profile);
+}
+
+bool DeviceContext::FinishDocument() {
+    if (!m_document)
+        return false;
+    // The PDF printer makes the copies itself: a page for each, all sharing the one picture, so
+    // that the file prints as many copies wherever it is printed. A queue's driver makes its own
+    // from the job's copies.
+    if (m_queue.pdf)
+        m_document->SetCopies(m_settings.copies);
+    const bool written = m_document->Finish();
+    m_document.reset();
+    m_lastJob = 0;
+    if (m_queue.pdf)
+        return written;
+
+    const QByteArray file = QFile::encodeName(m_documentFile);
+    bool sent = false;
+    if (written) {
+        const QByteArray queue = m_queue.name.toLocal8Bit();
+        const QByteArray title = m_documentName.toUtf8();
+        const QByteArray media = m_settings.pageSize.key().toUtf8();
+        const QByteArray copies = QByteArray::number(std::max<int>(m_settings.copies, 1));
+        int count = 0;
+        cups_option_t* options = nullptr;
+        count = cupsAddOption("media", media.constData(), count, &options);
+        count = cupsAddOption("copies", copies.constData(), count, &options);
+        count = cupsAddOption("Collate", m_settings.collate ? "True" : "False", count, &options);
+        count = cupsAddOption("sides", "one-sided", count, &options);
+        m_lastJob = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.constData(),
+                                   title.constData(), count, options);
+        cupsFreeOptions(count, options);
+        sent = m_lastJob > 0;
+    }
+    m_jobFolder.reset();
+    return sent;
+}
+
+void DeviceContext::AbandonDocument() {
+    if (!m_document)
+        return;
+    // The PDF printer's file would look like a finished print, and a queue's goes unsent:
+    // both are removed.
+    m_document->Discard();
+    m_document.reset();
+    m_jobFolder.reset();
+}
+
+std::unique_ptr<PrinterDevice> PrinterDeviceContexts::MakePrinter(const QString& deviceName,
+                                                                  const QByteArray& settings) {
+    std::optional<QueueDescription> queue = m_spooler.Describe(deviceName);
+    if (!queue)
+        return nullptr;
+    return std::make_unique<DeviceContext>(std::move(*queue), settings);
+}
+
+} // namespace quorrel
