@@ -1,9 +1,9 @@
 #include "platform/pictures/picture_file.h"
 
 #include "common/error_numbers.h"
+#include "platform/pictures/dib.h"
 #include "platform/pictures/picture_file_check.h"
 #include "platform/system/error.h"
-#include "platform/pictures/dib.h"
 
 #include <QBuffer>
 #include <QFile>
