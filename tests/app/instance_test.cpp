@@ -1,3 +1,4 @@
+#include "support/bounded_wait.h"
 #include "support/program_folder.h"
 
 #include <QProcess>
@@ -21,12 +22,7 @@ struct Probe {
             args << QStringLiteral("--real-boxes");
         process.start(QStringLiteral(INSTANCE_PROBE), args);
     }
-    ~Probe() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished();
-        }
-    }
+    ~Probe() { quorrel::test::KillAndWait(process); }
     // Waits for the first output line ("started" or "refused").
     QString firstLine() {
         while (!process.canReadLine() && process.waitForReadyRead(20000)) {

@@ -1,5 +1,6 @@
 #include "print_program.h"
 
+#include "support/bounded_wait.h"
 #include "support/private_cupsd.h"
 
 #include <QDir>
@@ -85,9 +86,7 @@ PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
     process.setWorkingDirectory(folder());
     process.start(file(QStringLiteral("quorrel-print")), arguments);
     Result result;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
+    if (!FinishWithin(process, 120000)) {
         ADD_FAILURE() << "quorrel-print did not end";
         return result;
     }

@@ -2,6 +2,7 @@
 // files checked by the freedesktop validators, and the installed command started as an
 // unprivileged user with a home folder of its own.
 #include "app/settings.h"
+#include "support/bounded_wait.h"
 #include "support/running_program.h"
 #include "support/virtual_display.h"
 
@@ -42,7 +43,9 @@ std::pair<int, QString> RunTool(const QString& program, const QStringList& argum
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+    // Installing or packaging the program takes seconds; ten minutes is a limit on a hang.
+    if (!quorrel::test::FinishWithin(process, 600000) ||
+        process.exitStatus() != QProcess::NormalExit)
         return {-1, process.errorString()};
     return {process.exitCode(), QString::fromUtf8(process.readAll())};
 }

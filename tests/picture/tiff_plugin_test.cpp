@@ -1,6 +1,7 @@
 // The TIFF plug-in on the kinds of file that it meets: every orientation tag, as ImageMagick's
 // convert -auto-orient shows the file.
 #include "bundled_plugin_calls.h"
+#include "support/bounded_wait.h"
 #include "tiff_fixture.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ QImage StoredPixels(int width, int height) {
 QImage AutoOriented(const QString& path, const QString& png) {
     QProcess convert;
     convert.start(QStringLiteral("convert"), {path, QStringLiteral("-auto-orient"), png});
-    if (!convert.waitForFinished(-1) || convert.exitCode() != 0)
+    if (!FinishWithin(convert, 60000) || convert.exitCode() != 0)
         return {};
     return QImage(png).convertToFormat(QImage::Format_RGB32);
 }

@@ -1,16 +1,17 @@
 #include "support/private_cupsd.h"
+#include "support/bounded_wait.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
-#include <arpa/inet.h>
 #include <csignal>
+#include <cstring>
 #include <cups/cups.h>
 #include <grp.h>
-#include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quorrel::test {
@@ -24,31 +25,19 @@ QString FindTool(const QString& name) {
     return path;
 }
 
-// A TCP port on 127.0.0.1 that nothing listens on right now.
-int FreePort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-bool Accepts(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+// Whether something accepts connections on the local socket file.
+bool Accepts(const QString& socketPath) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    if (path.size() >= qsizetype(sizeof address.sun_path)) {
+        close(fd);
+        return false;
+    }
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
     const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     close(fd);
     return ok;
@@ -103,9 +92,15 @@ bool PrivateCupsd::Start() {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                               QFileDevice::ReadOther | QFileDevice::WriteOther |
                               QFileDevice::ExeOther);
-    m_port = FreePort();
+    // The scheduler listens on a socket file of its own, so schedulers of tests that run at the
+    // same time never meet; a socket's path is short (sun_path).
+    m_socket = root + QStringLiteral("/cupsd.sock");
+    if (QFile::encodeName(m_socket).size() >= qsizetype(sizeof(sockaddr_un::sun_path))) {
+        m_error = QStringLiteral("the temporary folder's path is too long for a socket: ") + root;
+        return false;
+    }
     const QByteArray r = root.toUtf8();
-    const QByteArray conf = "Listen 127.0.0.1:" + QByteArray::number(m_port) +
+    const QByteArray conf = "Listen " + QFile::encodeName(m_socket) +
                             "\n"
                             "ServerName 127.0.0.1\n"
                             "LogLevel warn\n"
@@ -161,14 +156,14 @@ bool PrivateCupsd::Start() {
     m_process.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
                             root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
                             root + QStringLiteral("/cups-files.conf")});
-    if (!m_process.waitForStarted()) {
+    if (!m_process.waitForStarted(30000)) {
         m_error = m_process.errorString();
         return false;
     }
     // Wait until the scheduler listens (it comes up well within a second); give up when it
     // has ended.
     for (int i = 0; i < 300; ++i) {
-        if (Accepts(m_port))
+        if (Accepts(m_socket))
             return true;
         if (m_process.waitForFinished(20)) {
             m_error = QString::fromLocal8Bit(m_process.readAll());
@@ -184,14 +179,11 @@ void PrivateCupsd::Stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    FinishWithin(m_process, 5000);
 }
 
 QString PrivateCupsd::server() const {
-    return QStringLiteral("127.0.0.1:%1").arg(m_port);
+    return m_socket;
 }
 
 void PrivateCupsd::UseAsServer() const {
@@ -200,9 +192,13 @@ void PrivateCupsd::UseAsServer() const {
     cupsSetServer(name.constData());
 }
 
+QString PrivateCupsd::NoServer() {
+    return QStringLiteral("/dev/null/no-cupsd.sock");
+}
+
 void PrivateCupsd::UseNoServer() {
-    // A port that was free a moment ago: connections are refused at once.
-    const QByteArray name = "127.0.0.1:" + QByteArray::number(FreePort());
+    // A socket file below a file, which nothing can ever create: connections fail at once.
+    const QByteArray name = NoServer().toUtf8();
     qputenv("CUPS_SERVER", name);
     cupsSetServer(name.constData());
 }

@@ -6,9 +6,9 @@
 
 namespace quorrel::test {
 
-// A CUPS scheduler of the test's own: cupsd on 127.0.0.1 at a free port, with its
-// configuration, spool, cache, state and log folders in a temporary folder, and queues that
-// print into files there. Stopped when destroyed.
+// A CUPS scheduler of the test's own: cupsd listening on a socket file in a temporary folder,
+// with its configuration, spool, cache, state and log folders there too, and queues that print
+// into files there. Stopped when destroyed.
 class PrivateCupsd {
   public:
     PrivateCupsd();
@@ -22,11 +22,13 @@ class PrivateCupsd {
     bool running() const { return m_process.state() == QProcess::Running; }
     QString error() const { return m_error; }
 
-    // "127.0.0.1:port".
+    // The scheduler's socket file, as CUPS_SERVER and lpadmin -h name it.
     QString server() const;
     // Makes libcups (and so QtPrintSupport) in this process talk to this scheduler.
     void UseAsServer() const;
-    // Makes libcups talk to an address where no scheduler answers.
+    // A server where no scheduler answers, ever: connections fail at once.
+    static QString NoServer();
+    // Makes libcups talk to NoServer().
     static void UseNoServer();
 
     // A queue printing into a file of the temporary folder, driven by the given PPD file.
@@ -41,7 +43,7 @@ class PrivateCupsd {
 
     QTemporaryDir m_dir;
     QProcess m_process;
-    int m_port = 0;
+    QString m_socket;
     QString m_error;
 };
 

@@ -1,4 +1,5 @@
 #include "support/running_program.h"
+#include "support/bounded_wait.h"
 
 #include <csignal>
 
@@ -9,14 +10,11 @@ RunningProgram::RunningProgram(const QString& program, const QStringList& argume
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(program, arguments);
-    m_started = m_process.waitForStarted(-1);
+    m_started = m_process.waitForStarted(30000);
 }
 
 RunningProgram::~RunningProgram() {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
+    KillAndWait(m_process);
 }
 
 bool RunningProgram::waitUntil(const std::function<bool()>& ready) {
@@ -36,10 +34,7 @@ int RunningProgram::terminate() {
     if (m_process.state() != QProcess::NotRunning) {
         ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
         // A program that does not end within a minute (a modal box left open) is killed.
-        if (!m_process.waitForFinished(60000)) {
-            m_process.kill();
-            m_process.waitForFinished(-1);
-        }
+        FinishWithin(m_process, 60000);
     }
     m_output += m_process.readAll();
     if (m_process.exitStatus() != QProcess::NormalExit)

@@ -1,4 +1,5 @@
 #include "support/virtual_display.h"
+#include "support/bounded_wait.h"
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -13,7 +14,8 @@ QByteArray RunOnDisplay(const QString& display, const QString& program,
     env.insert(QStringLiteral("DISPLAY"), display);
     process.setProcessEnvironment(env);
     process.start(program, arguments);
-    process.waitForFinished(-1);
+    // A tool on the display ends within moments; one that hangs is killed.
+    FinishWithin(process, 60000);
     return process.readAllStandardOutput();
 }
 
@@ -25,10 +27,13 @@ VirtualDisplay::VirtualDisplay() {
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!m_server.waitForStarted(-1))
+    if (!m_server.waitForStarted(30000))
         return;
+    // A server that has not named its display within half a minute is taken as one that does
+    // not come up (a limit on a hang).
     QByteArray number;
-    while (!number.contains('\n') && m_server.state() == QProcess::Running) {
+    for (int i = 0; i < 30 && !number.contains('\n') && m_server.state() == QProcess::Running;
+         ++i) {
         m_server.waitForReadyRead(1000);
         number += m_server.readAllStandardOutput();
     }
@@ -39,7 +44,7 @@ VirtualDisplay::VirtualDisplay() {
 VirtualDisplay::~VirtualDisplay() {
     if (m_server.state() != QProcess::NotRunning) {
         m_server.terminate();
-        m_server.waitForFinished(-1);
+        FinishWithin(m_server, 10000);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/window_manager_display.h"
+#include "support/bounded_wait.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -26,10 +27,7 @@ template <typename F> bool WaitFor(F condition) {
 WindowManagerDisplay::~WindowManagerDisplay() {
     if (m_manager.state() != QProcess::NotRunning) {
         m_manager.terminate();
-        if (!m_manager.waitForFinished(10000)) {
-            m_manager.kill();
-            m_manager.waitForFinished();
-        }
+        FinishWithin(m_manager, 10000);
     }
 }
 
@@ -90,9 +88,7 @@ QString WindowManagerDisplay::Run(const QString& program, const QStringList& arg
     QProcess tool;
     tool.setProcessEnvironment(Environment());
     tool.start(program, arguments);
-    if (!tool.waitForFinished(StartLimitMs))
-        tool.kill();
-    tool.waitForFinished();
+    FinishWithin(tool, StartLimitMs);
     return QString::fromLocal8Bit(tool.readAllStandardOutput());
 }
 
