@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
     printer.Copies = 1;
     printer.hDC = contexts.CreateDC(QtSpooler::PdfPrinterName(), record);
     PictureHolder holder;
-    holder.SetPicture(contexts, picture, loaded->EncodedOriginal());
+    holder.SetPicture(contexts, loaded);
     const DebugLog log(QString{});
     Phase("setup", clock);
 

@@ -42,7 +42,10 @@ std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const Setti
     HostPluginCalls plugins(programFolder, &debugLog);
     PluginCatalogue catalogue;
     try {
-        catalogue.BuildPluginTable(pluginFolder, plugins);
+        // A picture of the platform's own loader needs no plug-in: the catalogue, which asks
+        // every plug-in in a host process of its own, is built for the other formats only.
+        if (!IsNativeExtension(PictureExtension(path)))
+            catalogue.BuildPluginTable(pluginFolder, plugins);
     } catch (const Error& error) {
         // As at the window's start-up: the rows found before the failure stay.
         WriteError(QStringLiteral("quorrel-print: プラグインフォルダ「%1」の読み取りで失敗しまし"

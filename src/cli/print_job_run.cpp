@@ -5,17 +5,18 @@
 #include "platform/pictures/picture.h"
 #include "print/print_job.h"
 
+#include <utility>
+
 namespace quorrel::cli {
 
-bool PrintAtRectangle(PrinterSession& session, const Picture& picture, const PrintRectangle& rect,
-                      const QString& caption) {
+bool PrintAtRectangle(PrinterSession& session, std::shared_ptr<const Picture> picture,
+                      const PrintRectangle& rect, const QString& caption) {
     const float x = ReadMillimetres(rect.x);
     const float y = ReadMillimetres(rect.y);
     const float w = ReadMillimetres(rect.w);
     const float h = ReadMillimetres(rect.h);
     PictureHolder holder;
-    holder.SetPicture(session.deviceContexts(), picture.Image(), picture.EncodedOriginal(),
-                      picture.Profile());
+    holder.SetPicture(session.deviceContexts(), std::move(picture));
     const std::int32_t result =
         PrintPicture({session.deviceContexts(), session.record(), session.debugLog(), caption},
                      holder, x, y, w, h);

@@ -3,6 +3,7 @@
 #include "cli/print_rectangle.h"
 
 #include <QString>
+#include <memory>
 
 namespace quorrel {
 class Picture;
@@ -13,11 +14,12 @@ namespace quorrel::cli {
 class PrinterSession;
 
 // Prints the picture at the rectangle the texts hold, through the window's print job: the
-// picture at full resolution (with its encoded form, if any) in the holder for the print, the texts
+// picture at full resolution (with its encoded form, if any; its pixels decoded only when the
+// printer reads them) in the holder for the print, the texts
 // read as the print command reads them, one document of one page named after the caption and the
 // copies. False when no transfer succeeded; errors (a text that is not a number, an overflow) pass
 // through.
-bool PrintAtRectangle(PrinterSession& session, const Picture& picture, const PrintRectangle& rect,
-                      const QString& caption);
+bool PrintAtRectangle(PrinterSession& session, std::shared_ptr<const Picture> picture,
+                      const PrintRectangle& rect, const QString& caption);
 
 } // namespace quorrel::cli

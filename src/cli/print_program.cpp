@@ -112,7 +112,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
 
     try {
         const QString caption = QStringLiteral("Lunavell - ") + FileNameOf(options.picture);
-        if (!PrintAtRectangle(session, *picture, rectangle, caption)) {
+        if (!PrintAtRectangle(session, picture, rectangle, caption)) {
             WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
             return ExitStatus::PrintingFailed;
         }

@@ -109,14 +109,14 @@ bool DeviceContext::NextPage() {
     return m_document && BeginPage();
 }
 
-bool DeviceContext::DrawPicture(QRectF destination, const QImage& picture, QRectF source,
-                                bool smooth, const EncodedPicture* original,
-                                const ColourProfile& profile) {
+bool DeviceContext::DrawPicture(QRectF destination, const Picture& picture, QRectF source,
+                                bool smooth, const EncodedPicture* original) {
     if (!m_document)
         return false;
     if (original)
         return m_document->DrawJpeg(destination, *original, smooth);
-    return m_document->DrawImage(destination, picture, source, smooth, profile);
+    // The pixels in the picture's colour space.
+    return m_document->DrawImage(destination, picture.Image(), source, smooth, picture.Profile());
 }
 
 bool DeviceContext::FinishDocument() {

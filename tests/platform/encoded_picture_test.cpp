@@ -118,5 +118,49 @@ TEST(PdfReadyJpeg, LoadedJpegKeepsItsBytes) {
     EXPECT_TRUE(LoadPictureData(bmp)->EncodedOriginal().isNull());
 }
 
+// Loaded for a print, without a preview, a JPEG that goes into a PDF as it stands is only
+// read up to its header: its size and orientation come from there, and its pixels are left
+// undecoded until something asks for them. Any other JPEG, and any other format, is decoded
+// at once, so that a picture that cannot be decoded is found while it loads.
+struct UndecodedCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    QSize size;         // upright
+    bool decodedAtOnce; // the full bitmap is held right after loading
+};
+
+void PrintTo(const UndecodedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LoadedForPrint : public ::testing::TestWithParam<UndecodedCase> {};
+
+TEST_P(LoadedForPrint, JpegThatGoesInAsItIsIsNotDecoded) {
+    const UndecodedCase& c = GetParam();
+    const std::shared_ptr<Picture> picture = LoadPictureData(c.file());
+    EXPECT_EQ(picture->PixelSize(), c.size);
+    EXPECT_EQ(picture->HoldsFullImage(), c.decodedAtOnce);
+    // Asked for, the pixels are there, upright.
+    EXPECT_EQ(picture->Image().size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadedForPrint,
+    ::testing::Values(UndecodedCase{"Baseline", Baseline, QSize(64, 48), false},
+                      UndecodedCase{"Turned", [] { return WithOrientation(Baseline(), 6); },
+                                    QSize(48, 64), false},
+                      UndecodedCase{"AdobeRgb", [] { return WithAdobe(Baseline(), 0); },
+                                    QSize(64, 48), true},
+                      UndecodedCase{"Bmp",
+                                    [] {
+                                        QByteArray bmp;
+                                        QBuffer buffer(&bmp);
+                                        buffer.open(QIODevice::WriteOnly);
+                                        Colour.save(&buffer, "BMP");
+                                        return bmp;
+                                    },
+                                    QSize(64, 48), true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace quorrel::test

@@ -223,6 +223,25 @@ TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {
     EXPECT_EQ(FirstPdfJpeg(pdfFile()), file);
 }
 
+// A JPEG that goes in as it stands is printed without its full decode: the window holds only
+// the preview's reduced copy before the print and after it.
+TEST_F(PrintCommandTest, JpegPrintsWithoutItsFullDecode) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(WriteFile(jpg, JpegOf(QuadrantPicture(1600, 1200))));
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("160.00"),
+          QStringLiteral("120.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    ASSERT_EQ(PdfImages(pdfFile()).size(), 1u);
+    EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+}
+
 // A photo stored on its side with orientation tag 6 prints upright, its corners where they
 // belong, from the file's own stream.
 TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {

@@ -45,12 +45,14 @@ class PagePrinter : public PrinterDevice {
         return m_painter.begin(&page);
     }
     bool NextPage() override { return ++pages > 0; }
-    bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
-                     const EncodedPicture* original, const ColourProfile&) override {
+    bool DrawPicture(QRectF destination, const Picture& picture, QRectF source, bool smooth,
+                     const EncodedPicture* original) override {
         if (!m_painter.isActive())
             return false;
         originals.push_back(original != nullptr);
-        PaintPicture(m_painter, destination, picture, source, smooth);
+        // The encoded form is what a real device would carry; its pixels are not read here.
+        if (!original)
+            PaintPicture(m_painter, destination, picture.Image(), source, smooth);
         return true;
     }
     bool FinishDocument() override {
@@ -578,6 +580,59 @@ const OriginalCase OriginalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Transfers, OriginalTest, ::testing::ValuesIn(OriginalCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+struct DecodeCase {
+    const char* name;
+    std::int32_t rasterCaps;
+    bool withOriginal;
+    int decodes; // full decodes of the picture during the print
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DecodeTest : public PrintJobTest, public ::testing::WithParamInterface<DecodeCase> {};
+
+// A picture that the printer takes in its encoded form is never decoded for the print; one
+// whose pixels a transfer reads is decoded once, and lands on the page all the same.
+TEST_P(DecodeTest, PixelsDecodedOnlyWhenATransferReadsThem) {
+    const DecodeCase& c = GetParam();
+    page->rasterCaps = c.rasterCaps;
+    int decodes = 0;
+    auto picture = std::make_shared<Picture>(
+        QSize(8, 6),
+        [&decodes](QSize size) {
+            decodes += size.isEmpty() ? 1 : 0;
+            return QuadrantPicture(8, 6);
+        },
+        QImage());
+    if (c.withOriginal) {
+        EncodedPicture original;
+        original.jpeg = QByteArrayLiteral("\xFF\xD8 the printer here never reads it");
+        original.storedSize = QSize(8, 6);
+        original.components = 3;
+        picture->KeepEncodedOriginal(original);
+    }
+    holder.SetPicture(contexts, picture);
+    EXPECT_EQ(holder.ScaleWidth(), 8);
+    EXPECT_EQ(holder.ScaleHeight(), 6);
+    ASSERT_NE(PrintPicture({contexts, printer, log, QStringLiteral("Lunavell - photo.jpg")}, holder,
+                           10, 20, 40, 30),
+              0);
+    holder.Clear();
+    EXPECT_EQ(decodes, c.decodes);
+    EXPECT_EQ(page->originals, std::vector<bool>{c.withOriginal && c.decodes == 0});
+}
+
+const DecodeCase DecodeCases[] = {
+    {"EncodedFormOnTheDirectStretch", AllCaps, true, 0},
+    {"EncodedFormOnTheBitmapMethod", RC_STRETCHDIB, true, 1},
+    {"PixelsOnTheDirectStretch", AllCaps, false, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transfers, DecodeTest, ::testing::ValuesIn(DecodeCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // --- memory devices and bitmaps ---------------------------------------------------------------

@@ -17,14 +17,14 @@ namespace {
 // The extensions that the platform's own loader decodes.
 constexpr std::array NativeExtensions = {u"bmp", u"dib", u"gif", u"jpg", u"jpeg"};
 
-bool IsNative(const QString& extension) {
+} // namespace
+
+bool IsNativeExtension(const QString& extension) {
     for (const char16_t* native : NativeExtensions)
         if (extension == QStringView(native))
             return true;
     return false;
 }
-
-} // namespace
 
 QString PictureExtension(const QString& path) {
     return path.mid(path.lastIndexOf(u'.') + 1).toLower();
@@ -33,7 +33,7 @@ QString PictureExtension(const QString& path) {
 PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalogue) {
     PictureDecoder decoder;
     const QString extension = PictureExtension(path);
-    if (IsNative(extension)) {
+    if (IsNativeExtension(extension)) {
         decoder.native = true;
         return decoder;
     }

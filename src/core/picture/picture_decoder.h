@@ -22,6 +22,9 @@ inline constexpr double HiMetricPerPaperMm = 283.63636;
 // The text after the last "." of the path, lower-cased; the whole path when it has none.
 QString PictureExtension(const QString& path);
 
+// True for the extensions that the platform's own loader decodes (bmp, dib, gif, jpg, jpeg).
+bool IsNativeExtension(const QString& extension);
+
 struct PictureDecoder {
     bool native = false; // the platform's loader
     QString pluginFile;  // otherwise the plug-in's file name in the plug-in folder

@@ -1,5 +1,6 @@
 #include "print/print_job.h"
 
+#include "platform/pictures/picture.h"
 #include "platform/printing/drawing_calls.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/numbers.h"
@@ -87,21 +88,33 @@ PictureHolder::~PictureHolder() {
     Clear();
 }
 
-void PictureHolder::SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
-                               const EncodedPicture& original, const ColourProfile& profile) {
+void PictureHolder::SetPicture(DeviceContexts& deviceContexts,
+                               std::shared_ptr<const Picture> picture) {
     Clear();
-    if (picture.isNull())
+    if (!picture || picture->PixelSize().isEmpty())
         return;
     m_deviceContexts = &deviceContexts;
-    m_bitmap = deviceContexts.CreateBitmap(picture, original, profile);
+    const QSize size = picture->PixelSize();
+    m_bitmap = deviceContexts.CreatePictureBitmap(std::move(picture));
     m_hDC = deviceContexts.CreateCompatibleDC(0);
     m_previous = deviceContexts.SelectObject(m_hDC, m_bitmap);
     if (m_bitmap == 0 || m_hDC == 0 || m_previous == 0) {
         Clear();
         return;
     }
-    m_width = picture.width();
-    m_height = picture.height();
+    m_width = size.width();
+    m_height = size.height();
+}
+
+void PictureHolder::SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
+                               const EncodedPicture& original) {
+    if (picture.isNull()) {
+        Clear();
+        return;
+    }
+    auto bitmap = std::make_shared<Picture>(picture);
+    bitmap->KeepEncodedOriginal(original);
+    SetPicture(deviceContexts, std::move(bitmap));
 }
 
 void PictureHolder::Clear() {

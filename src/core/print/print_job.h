@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/pictures/colour_profile.h"
 #include "platform/pictures/encoded_picture.h"
 
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // The print job: one document of one page on the current printer, the picture transferred into
 // the rectangle of the layout with the best method the device offers, and the trace of the
@@ -14,6 +14,7 @@ namespace quorrel {
 
 class DebugLog;
 class DeviceContexts;
+class Picture;
 struct PrinterRecord;
 
 // picPicture: the picture a print transfers, while the print runs: a memory device context on
@@ -25,11 +26,13 @@ class PictureHolder {
     PictureHolder(const PictureHolder&) = delete;
     PictureHolder& operator=(const PictureHolder&) = delete;
 
-    // Puts a picture in (replacing any before); an empty image leaves the holder empty.
-    // original: the picture's encoded form, if it has one, for a printer that can take it;
-    // profile: the colour space of the picture's pixels (none: sRGB).
+    // Puts a picture in (replacing any before), with its encoded form, if it has one, for a
+    // printer that can take it; its pixels are decoded only if the print reads them. None, or
+    // an empty picture, leaves the holder empty.
+    void SetPicture(DeviceContexts& deviceContexts, std::shared_ptr<const Picture> picture);
+    // The same for a bitmap in memory. original: its encoded form, if it has one.
     void SetPicture(DeviceContexts& deviceContexts, const QImage& picture,
-                    const EncodedPicture& original = {}, const ColourProfile& profile = {});
+                    const EncodedPicture& original = {});
     // Takes the picture out again and releases its device context.
     void Clear();
 

@@ -98,10 +98,9 @@ void FrmMain::cmdPrintout_Click() {
             // before any message, also when the job fails.
             const WaitCursor wait;
             // The full-resolution picture, never the preview's copy, and a JPEG file's own
-            // bytes for a printer that takes them as they are, in the picture's colour space.
-            const Picture& picture = *imgPicture->picture();
-            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->fullPicture(),
-                                          picture.EncodedOriginal(), picture.Profile());
+            // bytes for a printer that takes them as they are (the picture is then not
+            // decoded at all).
+            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
             const float x = ReadMillimetres(txtPicX->text());
             const float y = ReadMillimetres(txtPicY->text());
             const float w = ReadMillimetres(txtPicW->text());

@@ -174,7 +174,10 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
         format == "jpeg" ? PdfReadyJpeg(data, orientation) : EncodedPicture();
     PictureColour colour = FileColour(data, format);
 
-    if (format != "jpeg" || preview.isEmpty()) {
+    // A JPEG that a printer can take as its own bytes is not decoded for a print at all: its
+    // size and orientation are the header's, its pixels are decoded only when something asks.
+    const bool decodeNow = format != "jpeg" || (preview.isEmpty() && original.isNull());
+    if (decodeNow) {
         QImage image = Decode(data, format, QSize());
         if (image.isNull() || image.size() != upright)
             InvalidPicture();
@@ -187,11 +190,14 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
 
     // A JPEG shown first at a reduced size: decode only that now (libjpeg scales while it
     // decodes, which saves most of the work), keep the file's bytes for the full picture.
-    const QSize reducedUpright = CoveringSize(upright, preview);
-    const QSize reducedStored = turned ? reducedUpright.transposed() : reducedUpright;
-    QImage reduced = Decode(data, format, reducedStored);
-    if (reduced.isNull())
-        InvalidPicture();
+    QImage reduced;
+    if (!preview.isEmpty()) {
+        const QSize reducedUpright = CoveringSize(upright, preview);
+        const QSize reducedStored = turned ? reducedUpright.transposed() : reducedUpright;
+        reduced = Decode(data, format, reducedStored);
+        if (reduced.isNull())
+            InvalidPicture();
+    }
     auto decoder = [data = std::move(data), format, turned](QSize size) {
         return Decode(data, format, turned ? size.transposed() : size);
     };

@@ -19,7 +19,8 @@ namespace quorrel {
 //
 // preview: the size at which the picture will first be shown (empty: none). A JPEG is then
 // decoded only at about that size, through the decoder's own scaling; its full bitmap follows
-// when it is first asked for. Other formats are decoded in full at once.
+// when it is first asked for. A JPEG that a PDF can carry as it stands is not decoded at all
+// without a preview: only its header is read. Other formats are decoded in full at once.
 std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview = QSize());
 
 // The same for a file's bytes already in memory.

@@ -45,10 +45,26 @@ struct DeviceContextTable::Context {
 };
 
 struct DeviceContextTable::Bitmap {
+    // A picture's bitmap reads its pixels from the picture when they are first needed; every
+    // other bitmap (and a picture's, once painted into) holds them in `image`.
+    std::shared_ptr<const Picture> picture;
     QImage image;
     EncodedPicture original;        // the picture's encoded form, until something is drawn into it
-    ColourProfile profile;          // the colour space of its pixels (none: sRGB)
     std::intptr_t selectedInto = 0; // the memory context holding it (never for the stock one)
+
+    QSize size() const { return picture ? picture->PixelSize() : image.size(); }
+    // The pixels, to be painted into: the picture's, decoded when need be.
+    QImage& Pixels() {
+        if (picture) {
+            image = picture->Image();
+            picture.reset();
+        }
+        return image;
+    }
+    // The bitmap as a picture to draw from.
+    std::shared_ptr<const Picture> Source() const {
+        return picture ? picture : std::make_shared<const Picture>(image);
+    }
 };
 
 DeviceContextTable::DeviceContextTable() {
@@ -79,7 +95,7 @@ QImage DeviceContextTable::SelectedBitmap(std::intptr_t dc) const {
     const Context* context = FindContext(dc);
     if (!context || context->printer)
         return {};
-    return m_bitmaps.at(context->bitmap)->image;
+    return m_bitmaps.at(context->bitmap)->Pixels();
 }
 
 std::int32_t DeviceCaps(std::int32_t index, std::int32_t widthMm, std::int32_t heightMm) {
@@ -136,10 +152,9 @@ std::int32_t DeviceContextTable::GetDeviceCaps(std::intptr_t dc, std::int32_t in
         return 0;
     if (context->printer)
         return context->printer->Caps(index);
-    const QImage& image = m_bitmaps.at(context->bitmap)->image;
-    return DeviceCaps(index,
-                      static_cast<std::int32_t>(std::lround(image.width() / MemoryDotsPerMm)),
-                      static_cast<std::int32_t>(std::lround(image.height() / MemoryDotsPerMm)));
+    const QSize size = m_bitmaps.at(context->bitmap)->size();
+    return DeviceCaps(index, static_cast<std::int32_t>(std::lround(size.width() / MemoryDotsPerMm)),
+                      static_cast<std::int32_t>(std::lround(size.height() / MemoryDotsPerMm)));
 }
 
 // --- state ------------------------------------------------------------------------------------
@@ -233,17 +248,12 @@ std::intptr_t DeviceContextTable::CreateCompatibleDC(std::intptr_t dc) {
     return handle;
 }
 
-std::intptr_t DeviceContextTable::CreateBitmap(const QImage& picture,
-                                               const EncodedPicture& original,
-                                               const ColourProfile& profile) {
-    if (picture.isNull())
+std::intptr_t DeviceContextTable::CreatePictureBitmap(std::shared_ptr<const Picture> picture) {
+    if (!picture || picture->PixelSize().isEmpty())
         return 0;
     auto bitmap = std::make_unique<Bitmap>();
-    bitmap->image = picture;
-    // An encoded form of another size is not this picture's.
-    if (original.uprightSize() == picture.size())
-        bitmap->original = original;
-    bitmap->profile = profile;
+    bitmap->original = picture->EncodedOriginal();
+    bitmap->picture = std::move(picture);
     const std::intptr_t handle = m_nextHandle++;
     m_bitmaps.emplace(handle, std::move(bitmap));
     return handle;
@@ -330,10 +340,10 @@ void PaintPicture(QPainter& painter, QRectF destination, const QImage& picture, 
 }
 
 std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
-                                          const QImage& picture, QRectF sourcePixels,
-                                          std::uint32_t rop, const EncodedPicture* original,
-                                          const ColourProfile& profile) {
-    if (rop != SRCCOPY || picture.isNull() || destination.width() == 0 ||
+                                          const Picture& picture, QRectF sourcePixels,
+                                          std::uint32_t rop, const EncodedPicture* original) {
+    const QRectF pictureRect(QPointF(0, 0), QSizeF(picture.PixelSize()));
+    if (rop != SRCCOPY || pictureRect.isEmpty() || destination.width() == 0 ||
         destination.height() == 0 || sourcePixels.width() == 0 || sourcePixels.height() == 0)
         return 0;
     // A negative extent on one side only mirrors the picture along that axis.
@@ -341,7 +351,7 @@ std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
     const bool mirrorY = (destination.height() < 0) != (sourcePixels.height() < 0);
     destination = destination.normalized();
     sourcePixels = sourcePixels.normalized();
-    if (!QRectF(picture.rect()).contains(sourcePixels))
+    if (!pictureRect.contains(sourcePixels))
         return 0;
     const bool smooth = target.stretchMode == HALFTONE;
     if (mirrorX)
@@ -355,23 +365,22 @@ std::int32_t DeviceContextTable::Transfer(Context& target, QRectF destination,
         if (target.document != Document::InPage)
             return 0;
         // The encoded form stands for the whole picture as it is, unmirrored.
-        const bool whole = original && !original->isNull() && !mirrorX && !mirrorY &&
-                           sourcePixels == QRectF(picture.rect());
+        const bool whole =
+            original && !original->isNull() && !mirrorX && !mirrorY && sourcePixels == pictureRect;
         return target.printer->DrawPicture(destination, picture, sourcePixels, smooth,
-                                           whole ? original : nullptr, profile)
+                                           whole ? original : nullptr)
                    ? 1
                    : 0;
     }
+    const QImage& pixels = picture.Image();
     Bitmap& surface = *m_bitmaps.at(target.bitmap);
     QPainter painter;
-    if (!painter.begin(&surface.image))
+    if (!painter.begin(&surface.Pixels()))
         return 0;
     // Painted into, the bitmap is no longer the picture its encoded form shows.
     surface.original = EncodedPicture();
-    // Its pixels are now the picture's, in the picture's colour space.
-    surface.profile = profile;
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    PaintPicture(painter, destination, picture, sourcePixels, smooth);
+    PaintPicture(painter, destination, pixels, sourcePixels, smooth);
     return 1;
 }
 
@@ -392,10 +401,12 @@ std::int32_t DeviceContextTable::StretchBlt(std::intptr_t dc, std::int32_t x, st
         return 0;
     // A copy of its own when the source is the target's own bitmap, so that painting on the
     // target never moves the target's pixels (a section's bits stay where they are).
-    const Bitmap& bitmap = *m_bitmaps.at(from->bitmap);
-    const QImage picture = from->bitmap == target->bitmap ? bitmap.image.copy() : bitmap.image;
-    return Transfer(*target, ToDevice(*target, x, y, w, h), picture,
-                    ToDevice(*from, sx, sy, sw, sh), rop, &bitmap.original, bitmap.profile);
+    Bitmap& bitmap = *m_bitmaps.at(from->bitmap);
+    const std::shared_ptr<const Picture> picture =
+        from->bitmap == target->bitmap ? std::make_shared<const Picture>(bitmap.Pixels().copy())
+                                       : bitmap.Source();
+    return Transfer(*target, ToDevice(*target, x, y, w, h), *picture,
+                    ToDevice(*from, sx, sy, sw, sh), rop, &bitmap.original);
 }
 
 std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x, std::int32_t y,
@@ -417,9 +428,8 @@ std::int32_t DeviceContextTable::StretchDIBits(std::intptr_t dc, std::int32_t x,
         picture = picture.mirrored(false, true);
         sourcePixels = QRectF(sx, rows - sy - sh, sw, sh);
     }
-    // A 40-byte header's pixels are sRGB.
-    if (Transfer(*target, ToDevice(*target, x, y, w, h), picture, sourcePixels, rop, nullptr, {}) ==
-        0)
+    if (Transfer(*target, ToDevice(*target, x, y, w, h), Picture(picture), sourcePixels, rop,
+                 nullptr) == 0)
         return 0;
     return std::abs(sh);
 }

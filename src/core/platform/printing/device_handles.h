@@ -34,10 +34,10 @@ class PrinterDevice {
     // page: device pixels from the sheet's top-left corner, y downwards, a negative width or
     // height mirroring along that axis; smooth: scaled smoothly. original: when not nullptr,
     // the encoded form of exactly the whole picture, drawn unmirrored, for a device that can
-    // carry it as it stands. profile: the colour space of the picture's pixels (none: sRGB).
-    // False when nothing was drawn (outside a page, a failure).
-    virtual bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
-                             const EncodedPicture* original, const ColourProfile& profile) = 0;
+    // carry it as it stands. False when nothing was drawn (outside a page, a failure).
+    // The picture's pixels are asked of it only when they are drawn.
+    virtual bool DrawPicture(QRectF destination, const Picture& picture, QRectF source, bool smooth,
+                             const EncodedPicture* original) = 0;
     // Ends the document and hands it to the spooler; false when that fails.
     virtual bool FinishDocument() = 0;
     // Ends the document without handing anything to the spooler.
@@ -81,8 +81,7 @@ class DeviceContextTable : public DeviceContexts {
     std::int32_t AbortDoc(std::intptr_t dc) override;
 
     std::intptr_t CreateCompatibleDC(std::intptr_t dc) override;
-    std::intptr_t CreateBitmap(const QImage& picture, const EncodedPicture& original = {},
-                               const ColourProfile& profile = {}) override;
+    std::intptr_t CreatePictureBitmap(std::shared_ptr<const Picture> picture) override;
     std::intptr_t CreateDIBSection(std::intptr_t dc, const BitmapInfoHeader& header,
                                    std::uint32_t usage, std::uint8_t** bits) override;
     std::intptr_t SelectObject(std::intptr_t dc, std::intptr_t object) override;
@@ -119,11 +118,9 @@ class DeviceContextTable : public DeviceContexts {
     Context* FindContext(std::intptr_t dc) const;
     // A transfer of part of a picture onto a context: both rectangles in the logical units of
     // their contexts, a negative extent mirroring, as a device does.
-    // original: the encoded form of the whole picture, or nullptr; profile: the picture's colour
-    // space.
-    std::int32_t Transfer(Context& target, QRectF destination, const QImage& picture,
-                          QRectF sourcePixels, std::uint32_t rop, const EncodedPicture* original,
-                          const ColourProfile& profile);
+    // original: the encoded form of the whole picture, or nullptr.
+    std::int32_t Transfer(Context& target, QRectF destination, const Picture& picture,
+                          QRectF sourcePixels, std::uint32_t rop, const EncodedPicture* original);
     QRectF ToDevice(const Context& context, double x, double y, double w, double h) const;
 
     std::map<std::intptr_t, std::unique_ptr<Context>> m_contexts;

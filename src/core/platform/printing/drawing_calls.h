@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/pictures/encoded_picture.h"
+#include "platform/pictures/picture.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 // Device contexts on printers and in memory, addressed by integer handles as the program keeps
 // them, with the drawing calls the print job makes on them. Every call on the handle 0, or on
@@ -95,13 +97,14 @@ class DeviceContexts {
     // A memory device context compatible with dc (0 for the screen), holding a 1 x 1 stock
     // bitmap until another is selected into it.
     virtual std::intptr_t CreateCompatibleDC(std::intptr_t dc) = 0;
-    // A bitmap holding the picture (shared, not copied); 0 for an empty picture. original: the
-    // picture's encoded form (a JPEG file's), if it has one; the bitmap keeps it until
-    // anything is drawn into it, and a printer may take it for a transfer of the whole
-    // bitmap. profile: the colour space of the picture's pixels (none: sRGB), which goes with
-    // the bitmap to a printer.
-    virtual std::intptr_t CreateBitmap(const QImage& picture, const EncodedPicture& original = {},
-                                       const ColourProfile& profile = {}) = 0;
+    // A bitmap holding the picture (shared, not copied); 0 for none. Its pixels are asked of
+    // the picture only when a transfer reads or paints them: a printer that takes the
+    // picture's encoded form (a JPEG file's) for a transfer of the whole bitmap needs none.
+    // The bitmap keeps the encoded form until anything is drawn into it.
+    virtual std::intptr_t CreatePictureBitmap(std::shared_ptr<const Picture> picture) = 0;
+    // The same for a bitmap in memory and the encoded form that shows it, if any (ignored when
+    // its size is another); 0 for an empty bitmap.
+    std::intptr_t CreateBitmap(const QImage& picture, const EncodedPicture& original = {});
     // A 24-bit top-down section as the header describes it, its pixel bytes zeroed and
     // addressed through *bits while the section lives; 0 (and *bits nullptr) when the header
     // describes no such bitmap.
@@ -128,5 +131,14 @@ class DeviceContexts {
                                        const void* bits, const BitmapInfoHeader& header,
                                        std::uint32_t usage, std::uint32_t rop) = 0;
 };
+
+inline std::intptr_t DeviceContexts::CreateBitmap(const QImage& picture,
+                                                  const EncodedPicture& original) {
+    if (picture.isNull())
+        return 0;
+    auto bitmap = std::make_shared<Picture>(picture);
+    bitmap->KeepEncodedOriginal(original);
+    return CreatePictureBitmap(std::move(bitmap));
+}
 
 } // namespace quorrel

@@ -35,8 +35,8 @@ class DeviceContext : public PrinterDevice {
     QPointF PrintableOrigin() const override;
     bool BeginDocument(const QString& name) override;
     bool NextPage() override;
-    bool DrawPicture(QRectF destination, const QImage& picture, QRectF source, bool smooth,
-                     const EncodedPicture* original, const ColourProfile& profile) override;
+    bool DrawPicture(QRectF destination, const Picture& picture, QRectF source, bool smooth,
+                     const EncodedPicture* original) override;
     bool FinishDocument() override;
     void AbandonDocument() override;
 
