@@ -3,7 +3,8 @@
 // and of the host process. "call" is the plug-in's call alone, its blocks freed after the
 // session has ended; "load" is the program's whole load of a picture file: the session, the
 // call, the picture object made from the blocks and the blocks freed, then the session's end.
-// The peaks are printed with "memory", after the ended host has been collected; without it the
+// The peaks, and the processor time of this process and of the host, are printed with
+// "memory", after the ended host has been collected; without it the
 // process ends as soon as the time is taken, as the program goes on without waiting for the
 // host's end. Run by bench/plugin_host.sh.
 //   plugin_decode_bench (in-process|host) (call|load) <program folder> <plug-in file> <picture>
@@ -44,6 +45,14 @@ long PeakKiB(int who) {
     rusage usage{};
     getrusage(who, &usage);
     return usage.ru_maxrss;
+}
+
+// User and system time together, in seconds.
+double ProcessorSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 } // namespace
@@ -95,8 +104,10 @@ int main(int argc, char** argv) {
         // collector or here, whichever comes first).
         while (waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
         }
-        std::printf("  peak of this process beyond its start %.1f MiB  peak of the host %.1f MiB",
-                    (PeakKiB(RUSAGE_SELF) - before) / 1024.0, PeakKiB(RUSAGE_CHILDREN) / 1024.0);
+        std::printf("  peak of this process beyond its start %.1f MiB  peak of the host %.1f MiB"
+                    "  processor time of this process %.3f s  of the host %.3f s",
+                    (PeakKiB(RUSAGE_SELF) - before) / 1024.0, PeakKiB(RUSAGE_CHILDREN) / 1024.0,
+                    ProcessorSeconds(RUSAGE_SELF), ProcessorSeconds(RUSAGE_CHILDREN));
     }
     std::printf("\n");
     return result == 0 ? 0 : 1;

@@ -12,10 +12,10 @@
 
 #include <dlfcn.h>
 #include <malloc.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -113,20 +113,19 @@ std::uint64_t BlockSize(void* block) {
     return block ? malloc_usable_size(block) : 0;
 }
 
-// The offset of a block in the shared memory file: where it lies when the plug-in's
-// allocation put it there, else where a copy of it is appended. False when the file cannot
-// take the copy.
+// Copies the first size bytes of a block into the shared memory file at *offset (nothing for
+// none). False when the file cannot take the copy.
 bool Share(void* block, std::uint64_t size, std::uint64_t* offset) {
     *offset = 0;
-    if (size == 0 || SharedBlockOffset(block, offset))
+    if (size == 0)
         return true;
-    const std::int64_t appended = AppendToSharedFile(block, size);
+    const std::int64_t appended = AppendBlock(block, size);
     *offset = static_cast<std::uint64_t>(appended);
     return appended >= 0;
 }
 
-// The blocks of the last picture: they stay until the program has read them, that is until
-// its next request.
+// The blocks of the last picture: they stay until the program has taken what it wants of
+// them, that is until its next request.
 void* handedInfo = nullptr;
 void* handedBits = nullptr;
 
@@ -140,6 +139,16 @@ bool Serve(Bridge& bridge, void* module) {
     RequestHeader request;
     if (!ReadAll(RequestFd, &request, sizeof request) || request.size > MaxRequestBytes)
         return false;
+    if (request.kind == RequestKind::PictureBits) {
+        // The plug-in's blocks are freed after the answer: a plug-in that has damaged its
+        // heap then fails its next call, not this one.
+        AnswerHeader answer{};
+        answer.bitsSize = std::min(request.count, BlockSize(handedBits));
+        const bool answered =
+            Share(handedBits, answer.bitsSize, &answer.bitsOffset) && Answer(answer);
+        FreeHandedBlocks();
+        return answered;
+    }
     FreeHandedBlocks();
     std::vector<char> data(request.size + 1u, '\0');
     if (!ReadAll(RequestFd, data.data(), request.size))
@@ -166,9 +175,11 @@ bool Serve(Bridge& bridge, void* module) {
         answer.bitsSize = BlockSize(bits);
         handedInfo = info;
         handedBits = bits;
-        return Share(info, answer.infoSize, &answer.infoOffset) &&
-               Share(bits, answer.bitsSize, &answer.bitsOffset) && Answer(answer);
+        return Share(info, std::min(request.count, answer.infoSize), &answer.infoOffset) &&
+               Answer(answer);
     }
+    case RequestKind::PictureBits:
+        break;
     }
     return false;
 }
@@ -190,7 +201,6 @@ int main(int argc, char** argv) {
 #endif
     // The handle is passed on without a test: a file that is no library gives the null handle,
     // which the bridge answers with 9.
-    EnableSharedBlocks();
     std::string ignored;
     void* module = LoadLibrary(argv[3], ignored);
     while (Serve(bridge, module)) {

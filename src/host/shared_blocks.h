@@ -1,8 +1,6 @@
-// Large blocks in the shared memory file. In the host, every allocation of 8 MiB or more
-// (a plug-in's picture, above all) is placed in the shared memory file itself, so that the
-// program reads the picture from where the plug-in wrote it and the host copies nothing.
-// Smaller blocks, and every block under the sanitizers (which have their own allocator), stay
-// with the C library's allocator.
+// The blocks of a plug-in's answer in the shared memory file. After the call, each block the
+// plug-in handed back is copied once to the end of the file, where the program reads it; the
+// file only ever grows, so the program's mappings of it stay backed.
 #pragma once
 
 #include <cstddef>
@@ -10,13 +8,10 @@
 
 namespace quorrel::host {
 
-// From now on large blocks go to the shared memory file (its descriptor is open).
-void EnableSharedBlocks();
-
-// The offset in the shared memory file at which block begins, when it is a large block there.
-bool SharedBlockOffset(const void* block, std::uint64_t* offset);
-
-// Appends size bytes to the shared memory file; returns their offset, or -1 on failure.
-std::int64_t AppendToSharedFile(const void* data, std::uint64_t size);
+// Appends a copy of the size bytes at block to the shared memory file, at a page boundary, and
+// gives the pages of the block that the copy has passed back to the system: the block is the
+// host's to free afterwards and its contents are lost. Returns the copy's offset in the file,
+// or -1 when the file cannot take it (or the block cannot be read).
+std::int64_t AppendBlock(void* block, std::uint64_t size);
 
 } // namespace quorrel::host

@@ -236,25 +236,69 @@ TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAns
     bits.reset();
 }
 
-// A plug-in that overwrites its block's size word makes the host report a block far larger than
-// the shared file: an answer the program refuses, with a log entry naming the plug-in. (Under
-// AddressSanitizer the write itself ends the host, which fails the call just the same.)
-TEST(SharedPictureFile, ABlockLargerThanTheFileIsRefused) {
+// The resident size of this process, in bytes, from /proc/self/status.
+std::int64_t ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtoll(line.c_str() + 6, nullptr, 10) * 1024;
+    return 0;
+}
+
+struct ForgedCase {
+    const char* name;
+    const char* plugin;  // a forging_* variant
+    std::int32_t result; // what GetPicture answers
+    bool picture;        // whether a picture is made of the blocks
+    const char* logged;  // what the debug log says about the call
+};
+
+// A forged answer is refused, or taken for no more than the picture it describes, before this
+// process maps or reads anything of the block it claims.
+const ForgedCase ForgedCases[] = {
+    {"HeaderPastTheFile", "forging_header_past_the_file", RENDLET_EXPORT_MISSING, false,
+     "不正な応答を返しました"},
+    {"PictureBeyondTheLimit", "forging_huge_picture", 0, false, "大きすぎるビットマップ"},
+    {"HugeBlockOfASmallPicture", "forging_huge_block", 0, true, nullptr},
+};
+
+class ForgedPictureAnswer : public ::testing::TestWithParam<ForgedCase> {};
+
+TEST_P(ForgedPictureAnswer, CostsThisProcessNextToNothing) {
     PluginFolder folder;
-    folder.addScripted(QStringLiteral("tampering_lies_about_size"), QStringLiteral("liar.spi"));
+    folder.addScripted(QString::fromUtf8(GetParam().plugin), QStringLiteral("f.spi"));
     folder.addFile(QStringLiteral("any.tmp"), "");
     TestLog log;
     HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(60s));
+    const auto session = calls.Load(folder.file(QStringLiteral("f.spi")), PluginUse::Picture);
     PluginBlock info;
     PluginBlock bits;
-    EXPECT_EQ(calls.Load(folder.file(QStringLiteral("liar.spi")), PluginUse::Picture)
-                  ->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, info, bits),
-              RENDLET_EXPORT_MISSING);
-    EXPECT_FALSE(info);
-    EXPECT_FALSE(bits);
+    const std::int64_t before = ResidentBytes();
+    EXPECT_EQ(session->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, info, bits),
+              GetParam().result);
+    EXPECT_LT(ResidentBytes() - before, std::int64_t{50} << 20);
+
+    BitmapInfoRecord record;
+    if (info)
+        record.CopyFrom(info.data(), info.size());
+    const auto picture = bits ? DibToPicture(bits.data(), bits.size(), record) : nullptr;
+    ASSERT_EQ(picture != nullptr, GetParam().picture);
+    if (picture) {
+        EXPECT_EQ(picture->Image().size(), QSize(16, 16));
+        EXPECT_EQ(picture->Image().pixel(15, 15), qRgb(3, 2, 1));
+    }
+    EXPECT_LT(ResidentBytes() - before, std::int64_t{50} << 20);
     const QString entry = log.text();
-    EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン liar.spi の GetPicture() は、")))
-        << entry.toStdString();
+    if (GetParam().logged) {
+        EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン f.spi の GetPicture() は、")))
+            << entry.toStdString();
+        EXPECT_TRUE(entry.contains(QString::fromUtf8(GetParam().logged))) << entry.toStdString();
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ForgedPictureAnswer, ::testing::ValuesIn(ForgedCases),
+                         [](const ::testing::TestParamInfo<ForgedCase>& each) {
+                             return std::string(each.param.name);
+                         });
 
 } // namespace

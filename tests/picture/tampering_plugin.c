@@ -1,10 +1,7 @@
-/* A test plug-in whose picture is a 2048 x 1536 24-bit bitmap, large enough for the plug-in
- * host to place its pixel block in the shared memory file, and which then misbehaves as
- * TAMPERING_MODE says:
- *   TAMPERING_NAMES_ITSELF     writes its process number into the picture file it is given, so
- *                              that a test can reach the host's shared file after the answer;
- *   TAMPERING_LIES_ABOUT_SIZE  overwrites the size word before its pixel block with 1 TiB, so
- *                              that the host reports that size for the block. */
+/* A test plug-in whose picture is a 2048 x 1536 24-bit bitmap, large enough for the program to
+ * use its pixel block where it lies in the plug-in host's shared memory file, and which writes
+ * its process number into the picture file it is given, so that a test can reach the host's
+ * shared file after the answer. */
 #define _POSIX_C_SOURCE 200809L
 
 #include "bridge/plugin_api.h"
@@ -12,11 +9,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <unistd.h>
-
-#define TAMPERING_NAMES_ITSELF 1
-#define TAMPERING_LIES_ABOUT_SIZE 2
 
 enum { Width = 2048, Height = 1536, Stride = Width * 3 };
 
@@ -55,13 +48,10 @@ QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(const char* buf, in
     header->biBitCount = 24;
     for (i = 0; i < (size_t)Stride * Height; ++i)
         bits[i] = (unsigned char)(i % 251);
-    if (TAMPERING_MODE == TAMPERING_NAMES_ITSELF) {
+    {
         FILE* f = fopen(buf, "w");
         if (!f || fprintf(f, "%ld\n", (long)getpid()) < 0 || fclose(f) != 0)
             return 1;
-    } else if (TAMPERING_MODE == TAMPERING_LIES_ABOUT_SIZE) {
-        const size_t lie = ((size_t)1 << 40) | 2;
-        memcpy((void*)((uintptr_t)bits - sizeof lie), &lie, sizeof lie);
     }
     *pHBInfo = header;
     *pHBm = bits;

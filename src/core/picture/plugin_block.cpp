@@ -21,9 +21,13 @@ PluginBlock& PluginBlock::operator=(PluginBlock&& other) noexcept {
 }
 
 PluginBlock PluginBlock::Allocated(void* block) {
+    return Allocated(block, block ? malloc_usable_size(block) : 0);
+}
+
+PluginBlock PluginBlock::Allocated(void* block, std::size_t size) {
     PluginBlock b;
     b.m_data = block;
-    b.m_size = block ? malloc_usable_size(block) : 0;
+    b.m_size = block ? size : 0;
     return b;
 }
 

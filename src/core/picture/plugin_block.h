@@ -20,6 +20,8 @@ class PluginBlock {
 
     // A block of the C library's allocator (or null): its usable size, freed with free().
     static PluginBlock Allocated(void* block);
+    // A block of the C library's allocator of which the first size bytes count.
+    static PluginBlock Allocated(void* block, std::size_t size);
     // size bytes at offset into a mapping of length bytes, which goes with the block.
     static PluginBlock Mapped(void* mapping, std::size_t length, std::size_t offset,
                               std::size_t size);
@@ -27,6 +29,8 @@ class PluginBlock {
     void* data() const { return m_data; }
     std::size_t size() const { return m_size; }
     explicit operator bool() const { return m_data != nullptr; }
+    // Whether the block is a mapping of a file (read-only) rather than a C library block.
+    bool mapped() const { return m_mapping != nullptr; }
     // Gives the block back to the system; the block is empty afterwards.
     void reset();
 

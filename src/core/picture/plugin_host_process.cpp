@@ -5,6 +5,7 @@
 #include "common/plugin_host_protocol.h"
 #include "common/whole_transfer.h"
 #include "picture/rendlet_binding.h"
+#include "platform/pictures/dib.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/error.h"
 #include "platform/system/text_codec.h"
@@ -202,7 +203,7 @@ class HostSession : public PluginSession {
         AnswerHeader answer{};
         QByteArray data;
         const RequestHeader request{RequestKind::PluginInfo, infono, buflen,
-                                    static_cast<std::uint32_t>(copy.bytes.size())};
+                                    static_cast<std::uint32_t>(copy.bytes.size()), 0};
         if (!Call("GetPluginInfo", request, copy.bytes, answer, data))
             return RENDLET_EXPORT_MISSING;
         if (data.size() != copy.bytes.size())
@@ -220,11 +221,43 @@ class HostSession : public PluginSession {
         AnswerHeader answer{};
         QByteArray data;
         const RequestHeader request{RequestKind::Picture, len, 0,
-                                    static_cast<std::uint32_t>(systemPath.size())};
+                                    static_cast<std::uint32_t>(systemPath.size()),
+                                    BitmapInfoRecord::Size};
         if (!Call("GetPicture", request, systemPath, answer, data))
             return RENDLET_EXPORT_MISSING;
-        if (!TakeBlocks(answer, info, bits))
+        // The header block, as much of it as the picture loader reads.
+        PluginBlock infoBlock;
+        const std::uint64_t infoBytes =
+            std::min<std::uint64_t>(answer.infoSize, BitmapInfoRecord::Size);
+        if (infoBytes != 0 && !Take(answer.infoOffset, infoBytes, false, infoBlock))
             return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
+        if (answer.result != 0 || !infoBlock || answer.bitsSize == 0) {
+            if (infoBlock)
+                info = std::move(infoBlock);
+            return answer.result;
+        }
+        // Of the pixel block, only the rows of a picture that the program can hold, asked for
+        // once the header says what they are: a header that does not fit, or one that asks
+        // for more memory than a picture may have, costs nothing more.
+        BitmapInfoRecord record;
+        record.CopyFrom(infoBlock.data(), infoBlock.size());
+        info = std::move(infoBlock);
+        const std::optional<DibLayout> layout = CheckDibPicture(
+            record, static_cast<std::size_t>(std::min<std::uint64_t>(answer.bitsSize, SIZE_MAX)));
+        if (!layout) {
+            Log("GetPicture", QStringLiteral("ヘッダーが不正か大きすぎるビットマップを返したため、"
+                                             "読み込みませんでした。"));
+            return answer.result;
+        }
+        const RequestHeader rows{RequestKind::PictureBits, 0, 0, 0, layout->rowBytes()};
+        AnswerHeader rowsAnswer{};
+        if (!Call("GetPicture", rows, QByteArray(), rowsAnswer, data))
+            return RENDLET_EXPORT_MISSING;
+        if (rowsAnswer.bitsSize != layout->rowBytes() ||
+            !Take(rowsAnswer.bitsOffset, rowsAnswer.bitsSize, m_sealed, bits)) {
+            info.reset();
+            return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
+        }
         return answer.result;
     }
 
@@ -326,6 +359,13 @@ class HostSession : public PluginSession {
         return false;
     }
 
+    // Writes a debug log entry about the plug-in's call.
+    void Log(const char* call, const QString& what) const {
+        if (m_log)
+            m_log->WriteDebugLog(QStringLiteral("プラグイン %1 の %2() は、%3")
+                                     .arg(m_pluginName, QString::fromLatin1(call), what));
+    }
+
     // Ends the host, marks the session failed and writes the debug log entry; answers 9.
     std::int32_t Fail(const char* call, const QString& what) {
         m_failed = true;
@@ -335,52 +375,33 @@ class HostSession : public PluginSession {
             waitpid(m_pid, &status, 0);
             m_pid = -1;
         }
-        if (m_log)
-            m_log->WriteDebugLog(QStringLiteral("プラグイン %1 の %2() は、%3")
-                                     .arg(m_pluginName, QString::fromLatin1(call), what));
+        Log(call, what);
         return RENDLET_EXPORT_MISSING;
     }
 
-    // Takes the blocks the host left in the shared memory file; false when the file does not
-    // hold them. The header block is copied, so that what this process checks in it cannot
-    // change afterwards. The pixel block is used where it lies, mapped from the file, when the
-    // file cannot shrink under the mapping; else it is copied too. The file is read, not
-    // mapped, for a copy, so that its pages are never faulted into this process as well.
-    bool TakeBlocks(const AnswerHeader& answer, PluginBlock& info, PluginBlock& bits) {
+    // Takes size bytes that the host left in the shared memory file at offset into block;
+    // false when the file does not hold them or they cannot be had. Mapped, they are used
+    // where they lie (the file must then be sealed, so that it cannot shrink under the
+    // mapping); otherwise, and when mapping fails, they are copied, so that what this process
+    // checks in them cannot change afterwards. The file is read, not mapped, for a copy, so
+    // that its pages are never faulted into this process as well.
+    bool Take(std::uint64_t offset, std::uint64_t size, bool mapped, PluginBlock& block) const {
         struct stat file {};
         if (fstat(m_picture.get(), &file) != 0)
             return false;
         const auto fileSize = static_cast<std::uint64_t>(file.st_size);
-        const auto holds = [fileSize](std::uint64_t offset, std::uint64_t size) {
-            return size == 0 || (offset <= fileSize && size <= fileSize - offset);
-        };
-        if (!holds(answer.infoOffset, answer.infoSize) ||
-            !holds(answer.bitsOffset, answer.bitsSize))
+        if (size == 0 || offset > fileSize || size > fileSize - offset)
             return false;
-        PluginBlock infoBlock = Copied(answer.infoOffset, answer.infoSize);
-        PluginBlock bitsBlock =
-            m_sealed ? MapFileBlock(m_picture.get(), answer.bitsOffset, answer.bitsSize, fileSize)
-                     : PluginBlock();
-        if (!bitsBlock)
-            bitsBlock = Copied(answer.bitsOffset, answer.bitsSize);
-        if ((answer.infoSize && !infoBlock) || (answer.bitsSize && !bitsBlock))
+        PluginBlock taken =
+            mapped ? MapFileBlock(m_picture.get(), offset, size, fileSize) : PluginBlock();
+        if (!taken)
+            taken = PluginBlock::Allocated(std::malloc(size), size);
+        if (taken && !taken.mapped() && !ReadAt(m_picture.get(), taken.data(), size, offset))
+            taken.reset();
+        if (!taken)
             return false;
-        if (infoBlock)
-            info = std::move(infoBlock);
-        if (bitsBlock)
-            bits = std::move(bitsBlock);
+        block = std::move(taken);
         return true;
-    }
-
-    // size bytes of the shared file from offset on, in a block of this process's own; an
-    // empty block for none, or when they cannot be read.
-    PluginBlock Copied(std::uint64_t offset, std::uint64_t size) const {
-        if (size == 0)
-            return {};
-        PluginBlock block = PluginBlock::Allocated(std::malloc(size));
-        if (block && !ReadAt(m_picture.get(), block.data(), size, offset))
-            block.reset();
-        return block;
     }
 
     QString m_pluginName;

@@ -13,21 +13,29 @@ inline constexpr int RequestFd = 3;
 inline constexpr int AnswerFd = 4;
 inline constexpr int PictureFd = 5;
 
-enum class RequestKind : std::uint32_t { PluginInfo = 1, Picture = 2 };
+// A picture comes in two requests: Picture makes the call and hands back the header block;
+// once the program has checked the header, PictureBits hands back as much of the pixel block
+// as the header says the rows take. Nothing of a pixel block that the program refuses is ever
+// copied.
+enum class RequestKind : std::uint32_t { PluginInfo = 1, Picture = 2, PictureBits = 3 };
 
 // A request: this header, then `size` bytes: the information buffer (PluginInfo) or the
-// picture file's path without its NUL (Picture).
+// picture file's path without its NUL (Picture); nothing for PictureBits.
 struct RequestHeader {
     RequestKind kind;
     std::int32_t number; // PluginInfo: infono; Picture: the offset len
     std::int32_t buflen; // PluginInfo only
     std::uint32_t size;
+    // Picture: the most bytes of the header block to copy; PictureBits: the bytes of the
+    // pixel block to copy, from its start.
+    std::uint64_t count;
 };
 
 // An answer: this header, then `size` bytes: the information buffer as the plug-in left it,
-// or, when `error` is set, the loader's text about it. A Picture answer leaves the plug-in's
-// two blocks in the shared memory file at the offsets given; a size of 0 stands for a null
-// handle.
+// or, when `error` is set, the loader's text about it. A Picture answer gives the sizes of the
+// plug-in's two blocks (0 for a null handle) and leaves a copy of the header block's first
+// bytes (at most `count`) in the shared memory file at infoOffset. A PictureBits answer leaves
+// bitsSize bytes of the pixel block there at bitsOffset.
 struct AnswerHeader {
     std::int32_t error;  // 0, or the error number of a failure to bind the bridge library
     std::int32_t result; // the call's result

@@ -124,6 +124,13 @@ std::optional<DibLayout> CheckDibHeader(const BitmapInfoRecord& info, std::size_
     return layout;
 }
 
+std::optional<DibLayout> CheckDibPicture(const BitmapInfoRecord& info, std::size_t bitsSize) {
+    std::optional<DibLayout> layout = CheckDibHeader(info, bitsSize);
+    if (layout && std::int64_t(layout->width) * layout->height * 4 > PictureMemoryLimit())
+        return std::nullopt;
+    return layout;
+}
+
 PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize) {
     PictureColour colour;
     if (!header || blockSize < CsTypeAt + 4)
@@ -166,12 +173,10 @@ std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
                                       const BitmapInfoRecord& info) {
     if (!bits)
         return nullptr;
-    const std::optional<DibLayout> layout = CheckDibHeader(info, bitsSize);
+    const std::optional<DibLayout> layout = CheckDibPicture(info, bitsSize);
     if (!layout)
         return nullptr;
     const DibLayout& l = *layout;
-    if (std::int64_t(l.width) * l.height * 4 > PictureMemoryLimit())
-        return nullptr;
     QImage bitmap(l.width, l.height, QImage::Format_RGB32);
     if (bitmap.isNull())
         return nullptr;

@@ -40,6 +40,9 @@ struct DibLayout {
     // entries the pixels can use.
     std::size_t tableAt = 0;
     std::size_t colours = 0;
+
+    // The bytes the pixel rows take.
+    std::size_t rowBytes() const { return stride * static_cast<std::size_t>(height); }
 };
 
 // Checks a header against what came with it: infoSize bytes of the record from the plug-in's
@@ -48,6 +51,10 @@ struct DibLayout {
 // bottom-up or top-down. A header whose sizes, depth, colour count or compression do not fit
 // gives nothing.
 std::optional<DibLayout> CheckDibHeader(const BitmapInfoRecord& info, std::size_t bitsSize);
+
+// CheckDibHeader, and a picture that fits the memory the program allows one picture
+// (PictureMemoryLimit): the bitmaps DibToPicture makes a picture of.
+std::optional<DibLayout> CheckDibPicture(const BitmapInfoRecord& info, std::size_t bitsSize);
 
 // The colour space that a bitmap's header declares. header: the header's first byte, followed
 // by blockSize - 1 more bytes of its block (its colour table and, for an embedded profile, the
