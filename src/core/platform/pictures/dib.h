@@ -27,6 +27,11 @@ struct BitmapInfoRecord {
     BitmapInfoHeader header() const;
 };
 
+// The most of a plug-in's first block that the program reads: the working record, and beyond
+// it the ICC profile that a version 5 header may point to, of up to 16 MiB. A profile that
+// reaches further is ignored like any other that lies outside its block.
+inline constexpr std::size_t MaxDibInfoBlockBytes = BitmapInfoRecord::Size + (16u << 20);
+
 // What a header says about its pixel rows, once it has been found to fit its two blocks.
 struct DibLayout {
     std::int32_t width = 0;
