@@ -358,6 +358,29 @@ TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
               window().imgPicture->fullPicture());
 }
 
+// A JPEG that a print had to decode (a CMYK one takes the pixel path) is held again only as
+// the preview's copy once the print is done; the next print decodes it anew, as exactly.
+TEST_F(PrintCommandTest, DecodedPictureIsGivenBackAfterThePrint) {
+    Open(QtSpooler::PdfPrinterName());
+    const QString png = m_folder->file(QStringLiteral("quadrants.png"));
+    const QString jpg = m_folder->file(QStringLiteral("cmyk.jpg"));
+    ASSERT_TRUE(QuadrantPicture(60, 40).save(png, "PNG"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
+                                {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
+              0);
+    window().OpenFile(jpg);
+    ASSERT_TRUE(window().imgPicture->hasPicture());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+          QStringLiteral("40.00"));
+    for (int print = 0; print < 2; ++print) {
+        Print(Choice(QtSpooler::PdfPrinterName()));
+        EXPECT_TRUE(folder().messages().shown.empty());
+        EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+        EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
+                  window().imgPicture->fullPicture());
+    }
+}
+
 // --- the job ----------------------------------------------------------------------------------
 
 // The document's title in the PDF is the document name, Japanese and all.

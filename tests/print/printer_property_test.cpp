@@ -5,6 +5,7 @@
 #include "common/error_numbers.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
+#include "layout/window_layout.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/printing/dev_names.h"
 #include "platform/system/error.h"
@@ -138,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
     FrmMain& w = window();
     w.imgPicture->setPicture(QImage(400, 300, QImage::Format_RGB32));
-    w.imgPicture->setMmGeometry(0, 0, 100, 75);
+    w.layout->model().PictureLoaded(100, 75);
     w.sclPicW->setValue(1000);
     w.sclPicH->setValue(750);
     w.chkCenter->setChecked(true);

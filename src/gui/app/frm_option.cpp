@@ -1,8 +1,7 @@
 #include "app/frm_option.h"
 
 #include "app/registry_reader.h"
-#include "layout/layout_switch.h"
-#include "layout/switch_value.h"
+#include "app/settings_check_box.h"
 #include "platform/dialogs/folder_browser.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/system/file_system.h"
@@ -68,7 +67,7 @@ void FrmOption::CreateControls() {
     fraBasic = new QGroupBox(QStringLiteral("基本設定"), fraOption);
     fraBasic->setGeometry(TwipsToPixels(120, 360, 5175, 1215));
     chkNotDupRun =
-        new LayoutSwitch(QStringLiteral("重複起動を許可しない(再起動後に有効)"), fraBasic);
+        new SettingsCheckBox(QStringLiteral("重複起動を許可しない(再起動後に有効)"), fraBasic);
     chkNotDupRun->setGeometry(TwipsToPixels(120, 360, 3615, 255));
     WidenToCaption(chkNotDupRun);
 
@@ -119,13 +118,13 @@ void FrmOption::CreateControls() {
 
 void FrmOption::Form_Load(const QIcon& icon) {
     setWindowIcon(icon);
-    SetSwitchValue(chkNotDupRun, NotDupRunBoxState(m_settings.NotDupRun));
+    chkNotDupRun->setValue(NotDupRunBoxState(m_settings.NotDupRun));
     optSusiePath[PluginPlaceOption(m_settings.PluginPlace)]->setChecked(true);
     txtFilePath->setText(m_settings.PluginPath);
 }
 
 void FrmOption::chkNotDupRun_Click() {
-    m_settings.NotDupRun = SwitchValue(chkNotDupRun);
+    m_settings.NotDupRun = chkNotDupRun->value();
 }
 
 void FrmOption::optSusiePath_Click(int index) {

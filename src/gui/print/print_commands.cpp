@@ -2,8 +2,8 @@
 #include "app/frm_main.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
-#include "layout/paper_preview.h"
 #include "layout/picture_image.h"
+#include "layout/window_layout.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/dialogs/printer_dialogs.h"
 #include "platform/system/error.h"
@@ -112,19 +112,26 @@ void FrmMain::cmdPrintout_Click() {
         if (result == 0)
             services.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
                                         QStringLiteral("Lunavell"), MessageIcon::Exclamation);
-        picPicture->holder.Clear();
+        ReleasePrintedPicture();
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.
-        picPicture->holder.Clear();
+        ReleasePrintedPicture();
         if (error.number() != ErrorNumber::Cancelled)
             ShowErrorReport(error, LocationLine(QStringLiteral("cmdPrintout_Click")));
     }
 }
 
+// After a print the window holds the picture as before it: the holder's copy goes, and so
+// does a full-resolution bitmap that the print had decoded (the preview keeps its own copy).
+void FrmMain::ReleasePrintedPicture() {
+    picPicture->holder.Clear();
+    if (imgPicture->hasPicture())
+        imgPicture->picture()->ReleaseFullImage();
+}
+
 void FrmMain::ShowPaper() {
     const PrinterRecord& p = printer.MyPrinter;
-    quorrel::ShowPaper({picPaper, sclPicX, sclPicY, lblPaperSize}, *layout,
-                       {p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
+    layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
 }
 
 } // namespace quorrel

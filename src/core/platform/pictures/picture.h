@@ -40,6 +40,9 @@ class Picture {
     const QImage& Image() const;
     // True when the full bitmap is held (it was given, or has been decoded).
     bool HoldsFullImage() const { return !m_image.isNull(); }
+    // Lets go of a decoded full bitmap, which the decoder makes again when it is next asked
+    // for; a picture given as a bitmap keeps it. References to Image() become invalid.
+    void ReleaseFullImage();
 
     // The picture's encoded form, which a PDF can carry as it stands (a JPEG file's, when its
     // coding allows); null when it has none.
