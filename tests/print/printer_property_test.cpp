@@ -13,6 +13,7 @@
 #include "platform/system/units.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
+#include "support/test_pictures.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -153,12 +154,15 @@ TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
     EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 17.5f);
 }
 
-// The PDF printer's file is proposed from the picture's name, in the documents folder.
+// The PDF printer's file is proposed from the name of the picture last opened, in the
+// documents folder; the program's caption names it before any picture.
 TEST_F(PrinterPropertyTest, TheProposedPdfFileIsNamedAfterThePicture) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     m_dialogs->Cancel();
     window().PrinterProperty(PrinterSetupDialogFlags);
-    window().setWindowTitle(QStringLiteral("Lunavell - holiday.photo.jpg"));
+    window().OpenFile(
+        WritePicture(folder().file(QStringLiteral("holiday.photo.bmp")), QSize(40, 30)));
+    ASSERT_TRUE(window().imgPicture->hasPicture());
     window().PrinterProperty(PrinterSetupDialogFlags);
     ASSERT_EQ(m_dialogs->shown.size(), 2u);
     EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, documents + QStringLiteral("/Lunavell.pdf"));

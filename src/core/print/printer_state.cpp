@@ -1,5 +1,6 @@
 #include "print/printer_state.h"
 
+#include "app/program_names.h"
 #include "common/error_numbers.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/dialogs/printer_dialogs.h"
@@ -134,7 +135,7 @@ void PrinterState::CopyPublicPart() {
 }
 
 void PrinterState::Cancel(const QString& message) {
-    m_services.messageBoxes->Show(message, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    m_services.messageBoxes->Show(message, ProgramCaption(), MessageIcon::Critical);
     throw Error(ErrorNumber::Cancelled);
 }
 

@@ -3,6 +3,7 @@
 #include "app/error_report.h"
 #include "app/frm_option.h"
 #include "app/program_icon.h"
+#include "app/program_names.h"
 #include "app/window_placement.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
@@ -91,7 +92,7 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
       files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder) {
-    setWindowTitle(QStringLiteral("Lunavell"));
+    setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     CreateControls();
@@ -196,7 +197,7 @@ QString FrmMain::SettingsFilePath() const {
 
 void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
     const QString text = ErrorReportText(error, locationLine);
-    services.messageBoxes->Show(text, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    services.messageBoxes->Show(text, ProgramCaption(), MessageIcon::Critical);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }

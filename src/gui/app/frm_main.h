@@ -67,6 +67,9 @@ class FrmMain : public QWidget, public LayoutControls {
     PrinterState printer; // MyPrinter, bytDevMode
     PluginCatalogue catalogue;
     WindowLayout* layout = nullptr;
+    // The file name of the picture last opened (the caption names it too), from which the PDF
+    // printer suggests its output file; empty before the first.
+    QString pictureFileName;
 
     // --- start-up and shutdown ------------------------------------------------------------
     // The start-up sequence on the program's arguments (without the program's own path).

@@ -1,6 +1,7 @@
 #include "app/frm_option.h"
 
-#include "app/registry_reader.h"
+#include "app/plugin_place.h"
+#include "app/program_names.h"
 #include "app/settings_check_box.h"
 #include "platform/dialogs/folder_browser.h"
 #include "platform/dialogs/message_boxes.h"
@@ -148,9 +149,7 @@ void FrmOption::cmdOpenReference_Click() {
 void FrmOption::cmdOK_Click() {
     if (optSusiePath[0]->isChecked()) {
         // PluginPath takes the registry's answer first, whatever it is.
-        m_settings.PluginPath =
-            ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
-                               QStringLiteral("Path"), REG_SZ, QString());
+        m_settings.PluginPath = RecordedPluginFolder();
         if (!m_settings.PluginPath.isEmpty()) {
             m_settings.PluginPlace = 0;
             accept();
@@ -158,7 +157,7 @@ void FrmOption::cmdOK_Click() {
         }
         m_messageBoxes.Show(QStringLiteral("プラグインフォルダの指定が取得できませんでした。\r\n"
                                            "お手数ですが手動で設定してください。"),
-                            QStringLiteral("Lunavell"), MessageIcon::Critical);
+                            ProgramCaption(), MessageIcon::Critical);
         return;
     }
     const QString text = txtFilePath->text();
@@ -170,7 +169,7 @@ void FrmOption::cmdOK_Click() {
     }
     m_messageBoxes.Show(
         QStringLiteral("プラグインフォルダの指定が無効です。もう一度ご確認下さい。"),
-        QStringLiteral("Lunavell"), MessageIcon::Critical);
+        ProgramCaption(), MessageIcon::Critical);
 }
 
 void FrmOption::cmdCancel_Click() {

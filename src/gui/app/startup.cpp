@@ -1,7 +1,8 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/frm_main.h"
-#include "app/registry_reader.h"
+#include "app/plugin_place.h"
+#include "app/program_names.h"
 #include "app/window_placement.h"
 #include "layout/window_layout.h"
 #include "picture/plugin_calls.h"
@@ -62,7 +63,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
         if (settings.NotDupRun == 1 && another) {
             m_refused = true;
             services.messageBoxes->Show(QStringLiteral("すでに起動していますよ！"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+                                        ProgramCaption(), MessageIcon::Critical);
             m_ended = true;
             return false;
         }
@@ -89,11 +90,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
 
         // The plug-in folder.
         settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
-        settings.PluginPath = key("PluginPath");
-        if (settings.PluginPlace == 0)
-            settings.PluginPath =
-                ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
-                                   QStringLiteral("Path"), REG_SZ, QString());
+        settings.PluginPath = PluginFolderOf(settings.PluginPlace, key("PluginPath"));
 
         // The debug switch, before the plug-in scan so that a plug-in failing in the scan
         // is in the log.

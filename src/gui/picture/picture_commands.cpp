@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "app/program_names.h"
 #include "common/error_numbers.h"
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
@@ -29,7 +30,8 @@ void FrmMain::OpenFile(const QString& pathArgument) {
         if (!IsNormalFile(path))
             return;
         // The caption names the file even when its format turns out unsupported.
-        setWindowTitle(QStringLiteral("Lunavell - ") + FileNameOf(path));
+        pictureFileName = FileNameOf(path);
+        setWindowTitle(PictureCaption(pictureFileName));
         imgPicture->hide();
         // The decoder by the extension.
         const PictureDecoder decoder = ChooseDecoder(path, catalogue);

@@ -1,5 +1,6 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "app/program_names.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
 #include "layout/picture_image.h"
@@ -22,16 +23,13 @@ namespace quorrel {
 namespace {
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder. The picture's file name is the part of the caption after "Lunavell - ".
-QString DefaultPdfOutputFile(const QString& caption) {
-    const QString prefix = QStringLiteral("Lunavell - ");
-    const QString base = caption.startsWith(prefix)
-                             ? QFileInfo(caption.mid(prefix.size())).completeBaseName()
-                             : QStringLiteral("Lunavell");
+// folder; the program's caption stands in for a picture without a base name, or none.
+QString DefaultPdfOutputFile(const QString& pictureFileName) {
+    const QString base = QFileInfo(pictureFileName).completeBaseName();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    return folder + QStringLiteral("/") + (base.isEmpty() ? QStringLiteral("Lunavell") : base) +
+    return folder + QStringLiteral("/") + (base.isEmpty() ? ProgramCaption() : base) +
            QStringLiteral(".pdf");
 }
 
@@ -48,7 +46,7 @@ void FrmMain::SelectSavedPrinter(QString name) {
         services.messageBoxes->Show(
             QStringLiteral("利用できるプリンタがありません。\r\n"
                            "まずはプリンタドライバをインストールして下さい。"),
-            QStringLiteral("Lunavell"), MessageIcon::Critical);
+            ProgramCaption(), MessageIcon::Critical);
     }
 }
 
@@ -61,7 +59,7 @@ void FrmMain::ConnectPrinterCommands() {
     printer.Attach({services.spooler.get(), services.deviceContexts.get(),
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
-    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(windowTitle()); };
+    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
     connect(cmdPrinterProperty, &QPushButton::clicked, this,
             [this] { PrinterProperty(PrinterSetupDialogFlags); });
     connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
@@ -88,7 +86,7 @@ void FrmMain::cmdPrintout_Click() {
         if (!imgPicture->hasPicture()) {
             services.messageBoxes->Show(QStringLiteral("印刷する画像が選択されていません。\r\n"
                                                        "画像を指定してください。"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+                                        ProgramCaption(), MessageIcon::Critical);
             return;
         }
         printer.ShowPrinter(PrintDialogFlags);
@@ -111,7 +109,7 @@ void FrmMain::cmdPrintout_Click() {
         }
         if (result == 0)
             services.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Exclamation);
+                                        ProgramCaption(), MessageIcon::Exclamation);
         ReleasePrintedPicture();
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.
