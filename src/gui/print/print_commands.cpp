@@ -1,6 +1,7 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
 #include "app/program_names.h"
+#include "app/state_file.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
 #include "layout/picture_image.h"
@@ -60,6 +61,15 @@ void FrmMain::ConnectPrinterCommands() {
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
     printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
+    if (!services.stateFile.isEmpty()) {
+        printer.rememberedSettings = [file = services.stateFile](const QString& name) {
+            return StateFile(file).PrinterSettings(name);
+        };
+        printer.rememberSettings = [file = services.stateFile](const QString& name,
+                                                               const QByteArray& record) {
+            StateFile(file).SetPrinterSettings(name, record);
+        };
+    }
     connect(cmdPrinterProperty, &QPushButton::clicked, this,
             [this] { PrinterProperty(PrinterSetupDialogFlags); });
     connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
