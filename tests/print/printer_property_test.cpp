@@ -102,8 +102,10 @@ INSTANTIATE_TEST_SUITE_P(Papers, SamePrinterTest,
                                                      "用紙サイズ:A4 横 (272x197)"},
                                            PaperCase{"Letter", DMORIENT_LANDSCAPE, 1, 254, 203,
                                                      "用紙サイズ:レター 横 (254x203)"},
-                                           PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 94, 142,
-                                                     "用紙サイズ:未定義サイズ 縦 (94x142)"}));
+                                           // SheetA's driver gives its postcard as 283 x
+                                           // 420 points: 99.84 x 148.17 mm.
+                                           PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 93, 142,
+                                                     "用紙サイズ:未定義サイズ 縦 (93x142)"}));
 
 // The built-in PDF printer gives postcards and L the codes that Japanese printer drivers use,
 // so the paper preview names them, and no user-defined size is reported.
