@@ -53,7 +53,7 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
             if (!decoder.native)
                 wait.emplace();
             HostPluginCalls plugins(w.programFolder, w.debugLog, *w.pluginHostLimits);
-            picture = DecodePicture(path, decoder, w.settings->PluginPath, plugins,
+            picture = DecodePicture(path, decoder, w.settings->PluginPath, plugins, *w.debugLog,
                                     w.imgPicture->previewCoverSize());
         }
         // imgPicture holds the new picture, or none when decoding gave none.
