@@ -92,8 +92,8 @@ TEST(CommandLinePictureName, InBytesTheCodeSetCannotDecodeOpens) {
     ASSERT_TRUE(w.Form_Load(ProgramArguments(2, argv)));
     for (const auto& shown : folder.messages().shown)
         ADD_FAILURE() << shown.text.toStdString();
-    ASSERT_TRUE(w.imgPicture->hasPicture());
-    EXPECT_EQ(w.imgPicture->picture()->PixelSize(), QSize(300, 200));
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(300, 200));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad\uFFFD\uFFFD.jpg"));
 }
 
