@@ -12,6 +12,7 @@
 #include "platform/wait_cursor.h"
 #include "print/picture_box.h"
 #include "print/print_job.h"
+#include "printing/printer_calibration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,13 +110,15 @@ void FrmMain::cmdPrintout_Click() {
             // bytes for a printer that takes them as they are (the picture is then not
             // decoded at all).
             picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
-            const float x = ReadMillimetres(txtPicX->text());
-            const float y = ReadMillimetres(txtPicY->text());
-            const float w = ReadMillimetres(txtPicW->text());
-            const float h = ReadMillimetres(txtPicH->text());
+            const RectangleMm asked{
+                ReadMillimetres(txtPicX->text()), ReadMillimetres(txtPicY->text()),
+                ReadMillimetres(txtPicW->text()), ReadMillimetres(txtPicH->text())};
+            // The printer's own error on paper, as its user measured it, is taken out.
+            const RectangleMm r =
+                Calibrated(PrinterCalibration(services.stateFile, printer.MyPrinter), asked);
             result =
                 PrintPicture({*services.deviceContexts, printer.MyPrinter, debugLog, windowTitle()},
-                             picPicture->holder, x, y, w, h);
+                             picPicture->holder, r.X, r.Y, r.W, r.H);
         }
         if (result == 0)
             services.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
