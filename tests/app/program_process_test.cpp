@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -24,6 +25,9 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(bytes);
 }
+
+// The permissions of owner, group and others.
+constexpr auto PermissionBits = QFileDevice::Permissions(0x7077);
 
 // The window's program, copied with what marks the build's folder portable.
 class PortableCopy {
@@ -83,6 +87,29 @@ TEST(ProgramProcess, AShiftJisSettingsFileRoundTripsByteForByte) {
     })) << running->output().toStdString();
     EXPECT_EQ(running->terminate(), 0) << running->output().toStdString();
     EXPECT_EQ(ReadAll(settingsFile), file);
+}
+
+// A settings file its owner made read-only is unchanged after a start and an exit of the
+// program (run as root, as CI runs the tests, the system itself would let it be replaced).
+TEST(ProgramProcess, AReadOnlySettingsFileIsUnchangedAfterTheExit) {
+    const PortableCopy program;
+    const QString settingsFile = program.file(QStringLiteral("Quorrel.ini"));
+    const QByteArray file = "[Option]\r\nXpos=1500\r\nCenter=1\r\nPluginPath=/opt/a\r\n";
+    WriteAll(settingsFile, file);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(settingsFile, readOnly));
+    auto running = program.start({});
+    ASSERT_TRUE(running->started());
+    // The start-up has read the file once it holds the instance lock; the end it is then asked
+    // for runs when the start-up is through.
+    const QDir runtime(program.home() + QStringLiteral("/runtime"));
+    EXPECT_TRUE(running->waitUntil([&runtime] {
+        return !runtime.entryList({QStringLiteral("quorrel-*.lock")}, QDir::Files | QDir::Hidden)
+                    .isEmpty();
+    })) << running->output().toStdString();
+    EXPECT_EQ(running->terminate(), 0) << running->output().toStdString();
+    EXPECT_EQ(ReadAll(settingsFile), file);
+    EXPECT_EQ(QFileInfo(settingsFile).permissions() & PermissionBits, readOnly);
 }
 
 } // namespace

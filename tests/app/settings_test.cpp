@@ -267,6 +267,35 @@ TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
               QStringList({"Quorrel.ini"}));
 }
 
+// A settings file its owner made read-only, in a folder the program may write: the exit
+// leaves it as it is, whoever runs the program (root too), and the save fails as a refused
+// write does.
+TEST(SettingsFile, AReadOnlyFileIsLeftAsItIs) {
+    ProgramFolder folder;
+    const QByteArray stored = Lines({"[Option]", "Xpos=1500", "Center=0", "PluginPath=/opt/a"});
+    folder.write("Quorrel.ini", stored);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.settingsFile(), readOnly));
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load({}));
+    w.chkCenter->setCheckState(Qt::Checked);
+    try {
+        w.SaveSettings();
+        ADD_FAILURE() << "the save went through";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 70);
+        EXPECT_EQ(e.description(), QStringLiteral("書き込みできません。"));
+    }
+    w.cmdExit_Click();
+    EXPECT_EQ(folder.endCount(), 1);
+    EXPECT_EQ(folder.read("Quorrel.ini"), stored);
+    // Owner, group and others: the file's mode.
+    EXPECT_EQ(QFileInfo(folder.settingsFile()).permissions() & QFileDevice::Permissions(0x7077),
+              readOnly);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Quorrel.ini"}));
+}
+
 enum class Obstacle { MissingFolder, ReadOnlyFolder, FullDisk, FolderInThePlace };
 
 struct SaveFailureCase {
