@@ -13,7 +13,7 @@ bool IsCalibratable(const PrinterRecord& printer) {
 Calibration PrinterCalibration(const QString& stateFile, const PrinterRecord& printer) {
     if (stateFile.isEmpty() || !IsCalibratable(printer))
         return {};
-    return StateFile(stateFile).CalibrationOf(printer.DeviceName, CalibrationPaperKey(printer));
+    return CalibrationOf(StateFile(stateFile), printer.DeviceName, CalibrationPaperKey(printer));
 }
 
 } // namespace quorrel

@@ -3,6 +3,7 @@
 // both rectangles in a dry run, prints as asked with --no-calibration, and never corrects the
 // built-in PDF printer.
 #include "app/state_file.h"
+#include "print/calibration.h"
 #include "print_program.h"
 #include "printing/qt_spooler.h"
 #include "support/print_output.h"
@@ -30,8 +31,8 @@ class CalibratedPrint : public ::testing::Test {
         return QStringLiteral("9-%1x%2").arg(size.captured(1), size.captured(2)); // A4
     }
     void Calibrate(const QString& printer, const QString& paperKey) {
-        StateFile(program.file(QStringLiteral("state/Quorrel/state.ini")))
-            .SetCalibration(printer, paperKey, {1.5, -0.8, 0, 0});
+        StateFile state(program.file(QStringLiteral("state/Quorrel/state.ini")));
+        SetCalibration(state, printer, paperKey, {1.5, -0.8, 0, 0});
     }
     QRectF PrintedAt(const QStringList& arguments, const QString& pdf, const QString& server,
                      int job) {

@@ -66,16 +66,16 @@ TEST(CalibrationState, IsKeptPerPrinterAndPaper) {
     PrinterRecord landscape = portrait;
     std::swap(landscape.PaperWidth, landscape.PaperHeight);
 
-    state.SetCalibration(portrait.DeviceName, CalibrationPaperKey(portrait), {1.5, -0.8, 0, 0});
+    SetCalibration(state, portrait.DeviceName, CalibrationPaperKey(portrait), {1.5, -0.8, 0, 0});
     EXPECT_EQ(
-        StateFile(state.path()).CalibrationOf(portrait.DeviceName, CalibrationPaperKey(portrait)),
+        CalibrationOf(StateFile(state.path()), portrait.DeviceName, CalibrationPaperKey(portrait)),
         (Calibration{1.5, -0.8, 0, 0}));
-    EXPECT_TRUE(state.CalibrationOf(portrait.DeviceName, CalibrationPaperKey(landscape)).IsNone());
+    EXPECT_TRUE(CalibrationOf(state, portrait.DeviceName, CalibrationPaperKey(landscape)).IsNone());
     EXPECT_TRUE(
-        state.CalibrationOf(QStringLiteral("Office"), CalibrationPaperKey(portrait)).IsNone());
+        CalibrationOf(state, QStringLiteral("Office"), CalibrationPaperKey(portrait)).IsNone());
 
-    state.SetCalibration(portrait.DeviceName, CalibrationPaperKey(portrait), {});
-    EXPECT_TRUE(state.CalibrationOf(portrait.DeviceName, CalibrationPaperKey(portrait)).IsNone());
+    SetCalibration(state, portrait.DeviceName, CalibrationPaperKey(portrait), {});
+    EXPECT_TRUE(CalibrationOf(state, portrait.DeviceName, CalibrationPaperKey(portrait)).IsNone());
 }
 
 } // namespace

@@ -65,14 +65,13 @@ void StateFile::SetOpenFolder(const QString& folder) {
     SetValue(QStringLiteral("open/folder"), folder);
 }
 
-Calibration StateFile::CalibrationOf(const QString& printer, const QString& paperKey) const {
-    return ReadCalibrationText(Value(CalibrationKey(printer, paperKey)));
+QString StateFile::CalibrationEntry(const QString& printer, const QString& paperKey) const {
+    return Value(CalibrationKey(printer, paperKey));
 }
 
-void StateFile::SetCalibration(const QString& printer, const QString& paperKey,
-                               const Calibration& calibration) {
-    SetValue(CalibrationKey(printer, paperKey),
-             calibration.IsNone() ? QString() : CalibrationText(calibration));
+void StateFile::SetCalibrationEntry(const QString& printer, const QString& paperKey,
+                                    const QString& text) {
+    SetValue(CalibrationKey(printer, paperKey), text);
 }
 
 } // namespace quorrel

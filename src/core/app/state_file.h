@@ -1,7 +1,5 @@
 #pragma once
 
-#include "print/calibration.h"
-
 #include <QByteArray>
 #include <QString>
 
@@ -27,11 +25,10 @@ class StateFile {
     QString OpenFolder() const;
     void SetOpenFolder(const QString& folder);
 
-    // The calibration of the printer on the paper (see CalibrationPaperKey); none when none
-    // was entered. Setting no calibration removes it.
-    Calibration CalibrationOf(const QString& printer, const QString& paperKey) const;
-    void SetCalibration(const QString& printer, const QString& paperKey,
-                        const Calibration& calibration);
+    // The calibration of the printer on the paper as text (print/calibration.h reads and
+    // writes it); empty when there is none. Setting an empty text removes it.
+    QString CalibrationEntry(const QString& printer, const QString& paperKey) const;
+    void SetCalibrationEntry(const QString& printer, const QString& paperKey, const QString& text);
 
     QString path() const { return m_path; }
 

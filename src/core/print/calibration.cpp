@@ -1,5 +1,6 @@
 #include "print/calibration.h"
 
+#include "app/state_file.h"
 #include "print/printer_state.h"
 
 #include <QStringList>
@@ -52,6 +53,16 @@ Calibration ReadCalibrationText(const QString& text) {
     }
     const Calibration read{values[0], values[1], values[2], values[3]};
     return IsAcceptable(read) ? read : Calibration{};
+}
+
+Calibration CalibrationOf(const StateFile& state, const QString& printer, const QString& paperKey) {
+    return ReadCalibrationText(state.CalibrationEntry(printer, paperKey));
+}
+
+void SetCalibration(StateFile& state, const QString& printer, const QString& paperKey,
+                    const Calibration& calibration) {
+    state.SetCalibrationEntry(printer, paperKey,
+                              calibration.IsNone() ? QString() : CalibrationText(calibration));
 }
 
 } // namespace quorrel

@@ -9,6 +9,7 @@
 namespace quorrel {
 
 struct PrinterRecord;
+class StateFile;
 
 struct Calibration {
     // How far every print is moved on the sheet, in millimetres: right and down are positive.
@@ -46,5 +47,11 @@ QString CalibrationPaperKey(const PrinterRecord& printer);
 // reads as no calibration.
 QString CalibrationText(const Calibration& calibration);
 Calibration ReadCalibrationText(const QString& text);
+
+// The calibration kept in the state file for the printer on the paper (none when none was
+// entered), and keeping one there (no calibration removes it).
+Calibration CalibrationOf(const StateFile& state, const QString& printer, const QString& paperKey);
+void SetCalibration(StateFile& state, const QString& printer, const QString& paperKey,
+                    const Calibration& calibration);
 
 } // namespace quorrel
