@@ -108,6 +108,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
         DryRunFacts facts;
         facts.printer = session.record().DeviceName;
         facts.paper = context->settings().pageSize;
+        facts.sheetMm = context->sheetMm();
         facts.orientation = context->settings().orientation;
         facts.printableAreaMm = context->printableAreaMm();
         facts.layoutWidthMm = session.record().PaperWidth;

@@ -25,11 +25,13 @@ namespace quorrel {
 namespace {
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder; the program's caption stands in for a picture without a base name, or none.
+// folder, or in the home folder when there is no documents folder (a new account may have
+// none; nothing is created for it); the program's caption stands in for a picture without a
+// base name, or none.
 QString DefaultPdfOutputFile(const QString& pictureFileName) {
     const QString base = QFileInfo(pictureFileName).completeBaseName();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
     return folder + QStringLiteral("/") + (base.isEmpty() ? ProgramCaption() : base) +
            QStringLiteral(".pdf");
