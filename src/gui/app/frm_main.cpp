@@ -264,7 +264,6 @@ void FrmMain::CreateControls() {
     for (int i = 0; i < 4; ++i)
         m_c.Label6[i] =
             AutoSizeLabel(m_c.fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
-
 }
 
 QString FrmMain::AppPath() const {
