@@ -96,7 +96,7 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
       files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder),
       m_fileOpen(m_pictureWindow, *services.openDialogs), m_printerSettings(m_printWindow),
-      m_print(m_printWindow) {
+      m_print(m_printWindow), m_calibration(m_printWindow) {
     setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
@@ -194,6 +194,11 @@ void FrmMain::CreateControls() {
     Place(m_c.picPicture, 5640, 4800, 1380, 1140);
     m_c.picPicture->setVisible(false);
 
+    // Below the layout's frame, where the window is otherwise empty: the printer calibration.
+    m_c.cmdCalibration = new QPushButton(QStringLiteral("プリンタの較正(&K)"), this);
+    m_c.cmdCalibration->setObjectName(QStringLiteral("cmdCalibration"));
+    Place(m_c.cmdCalibration, 5760, 4815, 1695, 375);
+
     m_c.fraCommand = new QGroupBox(this);
     m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));
     Place(m_c.fraCommand, 5640, 0, 3735, 4695);
@@ -247,6 +252,8 @@ void FrmMain::CreateControls() {
             AutoSizeLabel(m_c.fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
 
     connect(m_c.cmdOption, &QPushButton::clicked, this, [this] { cmdOption_Click(); });
+    connect(m_c.cmdCalibration, &QPushButton::clicked, this,
+            [this] { m_calibration.cmdCalibration_Click(); });
     connect(m_c.cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 }
 
