@@ -267,9 +267,9 @@ void LayoutModel::chkCenter_Click() {
         SetValue(Field::X, MarginSliderValue(m_textX));
         SetValue(Field::Y, MarginSliderValue(m_textY));
         // A slider that keeps its value raises no change, yet the image must stand at the
-        // margins that are printed: a load has put it at the paper's corner.
-        MarginUpdate(Field::X);
-        MarginUpdate(Field::Y);
+        // margins: a load has put it at the paper's corner.
+        SetImage({TenthsToMm(m_x.position), TenthsToMm(m_y.position), m_image.width,
+                  m_image.height});
     }
     UpdateLayout(Dimension::Width);
     UpdateLayout(Dimension::Height);
