@@ -268,8 +268,8 @@ void LayoutModel::chkCenter_Click() {
         SetValue(Field::Y, MarginSliderValue(m_textY));
         // A slider that keeps its value raises no change, yet the image must stand at the
         // margins: a load has put it at the paper's corner.
-        SetImage({TenthsToMm(m_x.position), TenthsToMm(m_y.position), m_image.width,
-                  m_image.height});
+        SetImage(
+            {TenthsToMm(m_x.position), TenthsToMm(m_y.position), m_image.width, m_image.height});
     }
     UpdateLayout(Dimension::Width);
     UpdateLayout(Dimension::Height);
