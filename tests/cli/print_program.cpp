@@ -66,8 +66,8 @@ QString PrintProgram::writePicture(const QString& name, QSize pixels) const {
     return file(name);
 }
 
-PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
-                                       const QString& cupsServer) const {
+void PrintProgram::Start(QProcess& process, const QStringList& arguments,
+                         const QString& cupsServer) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cupsServer.isEmpty() ? NoServer() : cupsServer);
     env.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
@@ -80,11 +80,15 @@ PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-
-    QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder());
     process.start(file(QStringLiteral("quorrel-print")), arguments);
+}
+
+PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
+                                       const QString& cupsServer) const {
+    QProcess process;
+    Start(process, arguments, cupsServer);
     Result result;
     if (!FinishWithin(process, 120000)) {
         ADD_FAILURE() << "quorrel-print did not end";

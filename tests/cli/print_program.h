@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ class PrintProgram {
     };
     // Runs the program to its end. cupsServer "" means a scheduler that does not answer.
     Result Run(const QStringList& arguments, const QString& cupsServer = QString()) const;
+    // Starts the program as Run does and returns at once.
+    void Start(QProcess& process, const QStringList& arguments,
+               const QString& cupsServer = QString()) const;
 
   private:
     QTemporaryDir m_dir;
