@@ -10,8 +10,7 @@
 #include "app/services.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
-#include "layout/picture_layout.h"
-#include "layout/switch_value.h"
+#include "layout/window_layout.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/pictures/picture_file.h"
 #include "platform/qt_folder_browser.h"
@@ -87,11 +86,7 @@ struct Setup {
         window = std::make_unique<FrmMain>(services);
         // A4 portrait at half size, as the paper preview leaves it.
         FrmMain& w = *window;
-        w.picPaper->resize(397, 561);
-        w.picPaper->setScale(210, 297);
-        w.sclPicX->setMaximum(2100);
-        w.sclPicY->setMaximum(2970);
-        w.layout->UpdateSizeLimits();
+        w.layout().model().ShowPaper({210, 297, 9, 1});
         w.show();
     }
 };
@@ -103,8 +98,8 @@ Setup& TheSetup() {
 
 // Paints the paper with the picture on it, as the screen would.
 void PaintPaper(FrmMain& w) {
-    static QImage canvas(w.picPaper->size(), QImage::Format_RGB32);
-    w.picPaper->render(&canvas);
+    static QImage canvas(w.picPaper()->size(), QImage::Format_RGB32);
+    w.picPaper()->render(&canvas);
     benchmark::DoNotOptimize(canvas.bits());
 }
 
@@ -114,8 +109,8 @@ void BM_OpenToPaintedPreview(benchmark::State& state) {
         s.window->OpenFile(s.photo);
         PaintPaper(*s.window);
     }
-    state.counters["preview_w"] = s.window->imgPicture->previewCopy().width();
-    state.counters["preview_h"] = s.window->imgPicture->previewCopy().height();
+    state.counters["preview_w"] = s.window->imgPicture()->previewCopy().width();
+    state.counters["preview_h"] = s.window->imgPicture()->previewCopy().height();
 }
 BENCHMARK(BM_OpenToPaintedPreview)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -195,11 +190,11 @@ void BM_WidthSliderStep(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
     w.OpenFile(s.photo);
-    SetSwitchValue(w.chkKeepRatio, 1);
-    SetSwitchValue(w.chkCenter, 1);
+    w.layout().model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    w.layout().model().SetSwitch(LayoutModel::Switch::Center, 1);
     int step = 0;
     for (auto _ : state) {
-        w.sclPicW->setValue(1000 + (step++ % 2) * 10);
+        w.sclPicW()->setValue(1000 + (step++ % 2) * 10);
         PaintPaper(w);
     }
 }
@@ -210,9 +205,9 @@ void BM_PaintCachedPreview(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
     w.OpenFile(s.photo);
-    SetSwitchValue(w.chkKeepRatio, 1);
-    SetSwitchValue(w.chkCenter, 1);
-    w.sclPicW->setValue(1000);
+    w.layout().model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    w.layout().model().SetSwitch(LayoutModel::Switch::Center, 1);
+    w.sclPicW()->setValue(1000);
     for (auto _ : state)
         PaintPaper(w);
 }
@@ -223,14 +218,14 @@ BENCHMARK(BM_PaintCachedPreview)->Unit(benchmark::kMicrosecond);
 void BM_HeldMemory(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
-    w.imgPicture->setPicture(std::shared_ptr<Picture>());
+    w.imgPicture()->setPicture(std::shared_ptr<Picture>());
     malloc_trim(0);
     const double before = double(mallinfo2().uordblks + mallinfo2().hblkhd);
     double afterOpen = 0, afterFull = 0;
     for (auto _ : state) {
         w.OpenFile(s.photo);
         afterOpen = double(mallinfo2().uordblks + mallinfo2().hblkhd);
-        benchmark::DoNotOptimize(w.imgPicture->fullPicture().bits());
+        benchmark::DoNotOptimize(w.imgPicture()->fullPicture().bits());
         afterFull = double(mallinfo2().uordblks + mallinfo2().hblkhd);
     }
     state.counters["held_after_open_MB"] = (afterOpen - before) / 1e6;

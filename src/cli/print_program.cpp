@@ -1,7 +1,9 @@
 #include "cli/print_program.h"
 
 #include "app/file_places.h"
+#include "app/program_names.h"
 #include "app/settings.h"
+#include "app/state_file.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
 #include "cli/picture_input.h"
@@ -12,9 +14,11 @@
 #include "cli/printer_session.h"
 #include "cli/terminal_messages.h"
 #include "common/error_numbers.h"
+#include "layout/layout_text.h"
 #include "picture/picture_decoder.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
+#include "printing/printer_calibration.h"
 
 namespace quorrel::cli {
 namespace {
@@ -61,7 +65,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     const PrintOptions& options = commandLine.options;
     // The window's settings file, where the window keeps it (beside it, or in the user's
     // folders for a protected program folder): read, never written. The debug log likewise.
-    const ProgramFiles files = DecideProgramFiles(programFolder + QStringLiteral("Quorrel"));
+    const ProgramFiles files = DecideProgramFiles(programFolder + WindowProgramName());
     const SettingsFile settings = SettingsFile::Read(files.settingsFile);
     PrinterSession session(files.logFolder);
     try {
@@ -93,11 +97,18 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
                                  : ExitStatus::PrintingFailed);
     }
 
+    // The printer's own error on paper, as measured in the window's calibration, unless the
+    // command line asks for the rectangle as it is.
+    const Calibration calibration =
+        options.noCalibration ? Calibration{}
+                              : PrinterCalibration(StateFile::DefaultPath(), session.record());
+
     if (options.dryRun) {
         const DeviceContext* context = session.deviceContext();
         DryRunFacts facts;
         facts.printer = session.record().DeviceName;
         facts.paper = context->settings().pageSize;
+        facts.sheetMm = context->sheetMm();
         facts.orientation = context->settings().orientation;
         facts.printableAreaMm = context->printableAreaMm();
         facts.layoutWidthMm = session.record().PaperWidth;
@@ -106,13 +117,17 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
         facts.y = rectangle.y;
         facts.w = rectangle.w;
         facts.h = rectangle.h;
+        if (!calibration.IsNone())
+            facts.calibrated = Calibrated(
+                calibration, {ReadMillimetres(rectangle.x), ReadMillimetres(rectangle.y),
+                              ReadMillimetres(rectangle.w), ReadMillimetres(rectangle.h)});
         WriteOut(DryRunReport(facts));
         return ExitStatus::Printed;
     }
 
     try {
-        const QString caption = QStringLiteral("Lunavell - ") + FileNameOf(options.picture);
-        if (!PrintAtRectangle(session, picture, rectangle, caption)) {
+        const QString caption = PictureCaption(FileNameOf(options.picture));
+        if (!PrintAtRectangle(session, picture, rectangle, caption, calibration)) {
             WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
             return ExitStatus::PrintingFailed;
         }

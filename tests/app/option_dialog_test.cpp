@@ -2,6 +2,7 @@
 // memory, its handlers, and what reaches the settings file at shutdown.
 #include "app/frm_main.h"
 #include "app/frm_option.h"
+#include "app/settings_check_box.h"
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/system/units.h"
@@ -443,7 +444,7 @@ TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
         d.txtFilePath->setText(folder.path());
         d.cmdCancel->click();
     });
-    window().cmdOption->click();
+    window().cmdOption()->click();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(settings().NotDupRun, 1);
     EXPECT_EQ(settings().PluginPath, QStringLiteral("/opt/old"));
@@ -455,7 +456,7 @@ TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
         d.txtFilePath->setText(folder.path());
         d.cmdOK->click();
     });
-    window().cmdOption->click();
+    window().cmdOption()->click();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(settings().PluginPath, folder.path());

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <array>
 #include <memory>
 
 // How a picture file is decoded, as the one way a picture enters the program decides it: the
@@ -12,6 +13,7 @@
 // program both decode through here.
 namespace quorrel {
 
+class DebugLog;
 class PluginCalls;
 class PluginCatalogue;
 
@@ -21,7 +23,11 @@ inline constexpr double HiMetricPerPaperMm = 283.63636;
 // The text after the last "." of the path, lower-cased; the whole path when it has none.
 QString PictureExtension(const QString& path);
 
-// True for the extensions that the platform's own loader decodes (bmp, dib, gif, jpg, jpeg).
+// The extensions that the platform's own loader decodes, in the order the open dialog's filter
+// lists them.
+inline constexpr std::array NativeExtensions = {u"bmp", u"dib", u"gif", u"jpg", u"jpeg"};
+
+// True for the extensions of NativeExtensions.
 bool IsNativeExtension(const QString& extension);
 
 struct PictureDecoder {
@@ -38,10 +44,11 @@ PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalog
 // Decodes a file with a supported decoder: the platform's loader (Error(InvalidPicture) for
 // a file it cannot read; preview as LoadPictureFile takes it), or the plug-in that plugins
 // load from pluginFolder + "/" + its file name for this one call and unload after it,
-// whatever the call gave (no picture when it yields none).
+// whatever the call gave (no picture when it yields none). A colour profile that came with the
+// file but is ignored (the picture is then taken as sRGB) is noted in the debug log.
 std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
                                        const QString& pluginFolder, PluginCalls& plugins,
-                                       QSize preview = QSize());
+                                       const DebugLog& log, QSize preview = QSize());
 
 // A picture's natural size in millimetres of the paper: its HiMetric extent / 283.63636, in
 // double precision, stored in 32-bit floats.

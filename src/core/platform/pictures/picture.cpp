@@ -49,9 +49,13 @@ const QImage& Picture::Image() const {
         if (full.isNull() || full.size() != m_pixelSize)
             throw Error(ErrorNumber::InvalidPicture);
         m_image = std::move(full);
-        m_decoder = nullptr; // the full bitmap is held from now on
     }
     return m_image;
+}
+
+void Picture::ReleaseFullImage() {
+    if (m_decoder)
+        m_image = QImage();
 }
 
 void Picture::KeepEncodedOriginal(EncodedPicture original) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/colour_profile.h"
 #include "platform/pictures/encoded_picture.h"
 
 #include <QImage>
@@ -39,12 +40,21 @@ class Picture {
     const QImage& Image() const;
     // True when the full bitmap is held (it was given, or has been decoded).
     bool HoldsFullImage() const { return !m_image.isNull(); }
+    // Lets go of a decoded full bitmap, which the decoder makes again when it is next asked
+    // for; a picture given as a bitmap keeps it. References to Image() become invalid.
+    void ReleaseFullImage();
 
     // The picture's encoded form, which a PDF can carry as it stands (a JPEG file's, when its
     // coding allows); null when it has none.
     const EncodedPicture& EncodedOriginal() const { return m_original; }
     // Keeps the encoded form of exactly this picture (ignored when its size is another).
     void KeepEncodedOriginal(EncodedPicture original);
+
+    // The colour space of the pixels: a profile, or none for sRGB. ColourNote() says what became
+    // of a profile that came with the file but was ignored (empty when none was).
+    const ColourProfile& Profile() const { return m_colour.profile; }
+    const QString& ColourNote() const { return m_colour.ignored; }
+    void SetColour(PictureColour colour) { m_colour = std::move(colour); }
 
     // A copy that covers the given size (the picture scaled by one factor so that both sides
     // reach it, never enlarged), smoothly scaled. It is made from the reduced copy of the load
@@ -57,6 +67,7 @@ class Picture {
     mutable Decoder m_decoder;
     QImage m_reduced;
     EncodedPicture m_original;
+    PictureColour m_colour;
 };
 
 // HiMetric units of a pixel count on a 96-dpi screen: pixels x 2540 / 96, rounded half to even.
