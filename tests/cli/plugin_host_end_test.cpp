@@ -35,7 +35,7 @@ TEST_P(ProgramEndedDuringADecode, LeavesNoHostAndNoProcessOfIt) {
     QFile(picture).open(QIODevice::WriteOnly);
 
     QProcess print;
-    program.Start(print,
+    program.Begin(print,
                   {QStringLiteral("--output"), program.file(QStringLiteral("out.pdf")), picture});
     ASSERT_TRUE(print.waitForStarted());
     const auto named = [&] {
