@@ -333,6 +333,7 @@ class HostSession : public PluginSession {
                         nullptr};
         std::vector<QByteArray> environment = HostEnvironment();
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (QByteArray& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
