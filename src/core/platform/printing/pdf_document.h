@@ -79,7 +79,6 @@ class PdfDocument {
     // Places image object `image` on the page: the image's unit square mapped by `toDevice`,
     // clipped to `clip` (device pixels) unless it is empty.
     void Place(int image, const QTransform& toDevice, const QRectF& clip);
-    bool DeflateRows(const QImage& picture, const QRect& area);
     void RemoveFile();
 
     QFile m_file;
