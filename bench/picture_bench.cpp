@@ -10,8 +10,7 @@
 #include "app/services.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
-#include "layout/picture_layout.h"
-#include "layout/switch_value.h"
+#include "layout/window_layout.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/pictures/picture_file.h"
 #include "platform/qt_folder_browser.h"
@@ -87,11 +86,7 @@ struct Setup {
         window = std::make_unique<FrmMain>(services);
         // A4 portrait at half size, as the paper preview leaves it.
         FrmMain& w = *window;
-        w.picPaper->resize(397, 561);
-        w.picPaper->setScale(210, 297);
-        w.sclPicX->setMaximum(2100);
-        w.sclPicY->setMaximum(2970);
-        w.layout->UpdateSizeLimits();
+        w.layout->model().ShowPaper({210, 297, 9, 1});
         w.show();
     }
 };
@@ -195,8 +190,8 @@ void BM_WidthSliderStep(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
     w.OpenFile(s.photo);
-    SetSwitchValue(w.chkKeepRatio, 1);
-    SetSwitchValue(w.chkCenter, 1);
+    w.layout->model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    w.layout->model().SetSwitch(LayoutModel::Switch::Center, 1);
     int step = 0;
     for (auto _ : state) {
         w.sclPicW->setValue(1000 + (step++ % 2) * 10);
@@ -210,8 +205,8 @@ void BM_PaintCachedPreview(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
     w.OpenFile(s.photo);
-    SetSwitchValue(w.chkKeepRatio, 1);
-    SetSwitchValue(w.chkCenter, 1);
+    w.layout->model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    w.layout->model().SetSwitch(LayoutModel::Switch::Center, 1);
     w.sclPicW->setValue(1000);
     for (auto _ : state)
         PaintPaper(w);

@@ -40,7 +40,8 @@ static TIFF* OpenSilently(const char* path) {
 }
 
 /* Rows at a time through libtiff's RGBA interface, which understands every photometric kind
- * and bit depth it supports and delivers premultiplied 8-bit samples. */
+ * and bit depth it supports and delivers premultiplied 8-bit samples. A band starts where a
+ * strip or a row of tiles starts and ends where one ends. */
 #define BAND_ROWS 64u
 
 /* How the stored rows and columns lie in the picture, from the orientation tag. */
@@ -128,6 +129,30 @@ static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* line, uint32_t st
     }
 }
 
+/* The rows a band holds: whole strips (or rows of tiles) of the file, at least BAND_ROWS of
+ * them where the strips are shorter. Decoders start a strip at its beginning, and libtiff's
+ * old-style JPEG decoder goes wrong on a strip read in parts, so a strip is read in parts only
+ * when one strip's pixels would need more than BAND_MAX_BYTES: then in bands of BAND_ROWS
+ * rounded up to whole sampling blocks of the colour samples. */
+#define BAND_MAX_BYTES (256u << 20)
+
+static uint32_t BandRows(TIFF* tif, uint32_t width, uint32_t height) {
+    uint32_t unit = 0, band;
+    uint16_t subH = 1, subV = 1;
+    if (TIFFIsTiled(tif))
+        TIFFGetField(tif, TIFFTAG_TILELENGTH, &unit);
+    else
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &unit);
+    if (unit == 0 || unit > height)
+        unit = height;
+    if ((uint64_t)width * 4u * unit > BAND_MAX_BYTES) {
+        TIFFGetFieldDefaulted(tif, TIFFTAG_YCBCRSUBSAMPLING, &subH, &subV);
+        unit = subV > 1 ? subV : 1;
+    }
+    band = unit >= BAND_ROWS ? unit : (BAND_ROWS + unit - 1u) / unit * unit;
+    return band < height ? band : height;
+}
+
 static int Decode(TIFF* tif, Dib* dib) {
     uint32_t width = 0, height = 0, y, band;
     uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -148,7 +173,7 @@ static int Decode(TIFF* tif, Dib* dib) {
     result = layout.turned ? DibCreate(dib, height, width) : DibCreate(dib, width, height);
     if (result != DecodeOk)
         return result;
-    band = height < BAND_ROWS ? height : BAND_ROWS;
+    band = BandRows(tif, width, height);
     raster = (uint32_t*)MallocArray((size_t)width * 4u, band);
     line = (uint8_t*)MallocArray(width > band ? width : band, 4u);
     if (!raster || !line) {

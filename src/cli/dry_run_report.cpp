@@ -9,7 +9,7 @@
 namespace quorrel::cli {
 
 QString DryRunReport(const DryRunFacts& f) {
-    QSizeF sheet = f.paper.size(QPageSize::Millimeter);
+    QSizeF sheet = f.sheetMm;
     if (f.orientation == DMORIENT_LANDSCAPE)
         sheet.transpose();
     const QRectF& area = f.printableAreaMm;

@@ -14,6 +14,7 @@ namespace quorrel::cli {
 struct DryRunFacts {
     QString printer;
     QPageSize paper;
+    QSizeF sheetMm; // the paper's sheet in portrait, as the driver gives it
     std::int16_t orientation = DMORIENT_PORTRAIT;
     QRectF printableAreaMm;          // on the sheet as it lies, from its top-left corner
     std::int16_t layoutWidthMm = 0;  // the paper of the layout: the printable area in whole

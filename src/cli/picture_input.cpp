@@ -1,6 +1,6 @@
 #include "cli/picture_input.h"
 
-#include "app/registry_reader.h"
+#include "app/plugin_place.h"
 #include "app/settings.h"
 #include "cli/terminal_messages.h"
 #include "common/error_numbers.h"
@@ -24,10 +24,7 @@ namespace {
 // the one the image viewer records, as PluginPlace says.
 QString PluginFolder(const SettingsFile& settings) {
     auto key = [&settings](const char* name) { return settings.Text(QString::fromLatin1(name)); };
-    if (ReadSettingInt16(key("PluginPlace")) != 0)
-        return key("PluginPath");
-    return ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
-                              QStringLiteral("Path"), REG_SZ, QString());
+    return PluginFolderOf(ReadSettingInt16(key("PluginPlace")), key("PluginPath"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cli/print_program.h"
 
 #include "app/file_places.h"
+#include "app/program_names.h"
 #include "app/settings.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
@@ -61,7 +62,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     const PrintOptions& options = commandLine.options;
     // The window's settings file, where the window keeps it (beside it, or in the user's
     // folders for a protected program folder): read, never written. The debug log likewise.
-    const ProgramFiles files = DecideProgramFiles(programFolder + QStringLiteral("Quorrel"));
+    const ProgramFiles files = DecideProgramFiles(programFolder + WindowProgramName());
     const SettingsFile settings = SettingsFile::Read(files.settingsFile);
     PrinterSession session(files.logFolder);
     try {
@@ -98,6 +99,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
         DryRunFacts facts;
         facts.printer = session.record().DeviceName;
         facts.paper = context->settings().pageSize;
+        facts.sheetMm = context->sheetMm();
         facts.orientation = context->settings().orientation;
         facts.printableAreaMm = context->printableAreaMm();
         facts.layoutWidthMm = session.record().PaperWidth;
@@ -111,7 +113,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     }
 
     try {
-        const QString caption = QStringLiteral("Lunavell - ") + FileNameOf(options.picture);
+        const QString caption = PictureCaption(FileNameOf(options.picture));
         if (!PrintAtRectangle(session, picture, rectangle, caption)) {
             WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
             return ExitStatus::PrintingFailed;

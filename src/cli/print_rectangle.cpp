@@ -47,12 +47,16 @@ void EnterSize(LayoutModel& model, Field field, double mm, const char* option) {
 
 PrintRectangle LayOut(const PrintOptions& o, std::int16_t paperWidthMm, std::int16_t paperHeightMm,
                       float naturalWidthMm, float naturalHeightMm) {
+    using Switch = LayoutModel::Switch;
     LayoutModel model;
-    model.ShowPaper(paperWidthMm, paperHeightMm);
+    PaperFacts paper;
+    paper.width = paperWidthMm;
+    paper.height = paperHeightMm;
+    model.ShowPaper(paper);
     model.PictureLoaded(naturalWidthMm, naturalHeightMm);
-    model.SetKeepRatio(o.keepRatio);
-    model.SetMaxPrint(o.fill);
-    model.SetCenter(o.center);
+    model.SetSwitch(Switch::KeepRatio, o.keepRatio ? 1 : 0);
+    model.SetSwitch(Switch::MaxPrint, o.fill ? 1 : 0);
+    model.SetSwitch(Switch::Center, o.center ? 1 : 0);
     EnterMargin(model, Field::X, o.left, "left");
     EnterMargin(model, Field::Y, o.top, "top");
     if (o.width)
@@ -62,12 +66,12 @@ PrintRectangle LayOut(const PrintOptions& o, std::int16_t paperWidthMm, std::int
     if (o.fill && !o.width && !o.height) {
         // The size whose maximum is the paper's own, at that maximum: the other one follows
         // and covers the paper.
-        const bool byWidth = model.sclPicW.maximum == paperWidthMm * 10;
+        const bool byWidth = model.slider(Field::W).maximum == paperWidthMm * 10;
         const Field field = byWidth ? Field::W : Field::H;
         EnterSize(model, field, TenthsToMm(model.slider(field).maximum),
                   byWidth ? "width" : "height");
     }
-    return {model.txtPicX, model.txtPicY, model.txtPicW, model.txtPicH};
+    return {model.text(Field::X), model.text(Field::Y), model.text(Field::W), model.text(Field::H)};
 }
 
 } // namespace quorrel::cli

@@ -3,6 +3,7 @@
 #include "app/version.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/system/numbers.h"
+#include "printing/scheduler_connection.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -35,6 +36,10 @@ void DeviceContext::Reset(const QByteArray& settings) {
     p.setPageSize(m_settings.pageSize);
     if (m_queue.pdf) {
         m_portraitMarginsMm = {};
+    } else if (const auto own = m_queue.driverPapers.find(m_settings.pageSize.key());
+               own != m_queue.driverPapers.end()) {
+        // The driver's own printable area for this paper.
+        m_portraitMarginsMm = own->second.marginsMm;
     } else {
         QPageLayout layout = p.pageLayout();
         layout.setUnits(QPageLayout::Millimeter);
@@ -47,16 +52,35 @@ void DeviceContext::Reset(const QByteArray& settings) {
     p.setCollateCopies(m_settings.collate);
 }
 
+QSizeF DeviceContext::sheetMm() const {
+    return SheetSizeMm(m_queue, m_settings.pageSize);
+}
+
 QRectF DeviceContext::printableAreaMm() const {
-    const QSizeF sheet = m_settings.pageSize.size(QPageSize::Millimeter);
+    const QSizeF sheet = sheetMm();
     const QMarginsF& m = m_portraitMarginsMm;
+    const double width = sheet.width() - m.left() - m.right();
+    const double height = sheet.height() - m.top() - m.bottom();
+    switch (PageTurnOnSheet()) {
+    case PageTurn::None:
+        return QRectF(m.left(), m.top(), width, height);
+    case PageTurn::Plus90:
+        // The landscape page's top edge lies along the sheet's left edge, its left edge along
+        // the sheet's bottom edge.
+        return QRectF(m.bottom(), m.left(), height, width);
+    case PageTurn::Minus90:
+        // Its top edge along the sheet's right edge, its left edge along the sheet's top edge.
+        return QRectF(m.top(), m.right(), height, width);
+    }
+    return {};
+}
+
+PageTurn DeviceContext::PageTurnOnSheet() const {
     if (m_settings.orientation != DMORIENT_LANDSCAPE)
-        return QRectF(m.left(), m.top(), sheet.width() - m.left() - m.right(),
-                      sheet.height() - m.top() - m.bottom());
-    // Landscape turns the sheet a quarter counter-clockwise: the portrait top edge becomes
-    // the left edge and the portrait right edge the top.
-    return QRectF(m.top(), m.right(), sheet.height() - m.top() - m.bottom(),
-                  sheet.width() - m.left() - m.right());
+        return PageTurn::None;
+    // The PDF printer's page is the sheet as it lies; a queue's sheet goes into the printer in
+    // portrait, and its driver turns a landscape page its own way.
+    return m_queue.pdf ? PageTurn::Minus90 : m_queue.landscapeTurn;
 }
 
 std::int32_t DeviceContext::Caps(std::int32_t index) const {
@@ -99,10 +123,19 @@ bool DeviceContext::BeginDocument(const QString& name) {
 }
 
 bool DeviceContext::BeginPage() {
-    // The sheet as it lies, in points from its size in millimetres: the layout's own sizes in
-    // points are rounded to whole points (A4 would be 595 x 842 instead of 595.28 x 841.89).
-    const QSizeF sheetMm = m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size();
-    return m_document->BeginPage(sheetMm * (72.0 / 25.4), m_printer->resolution());
+    // The sheet in points from its exact size in millimetres: the layout's own sizes in points
+    // are rounded to whole points (A4 would be 595 x 842 instead of 595.28 x 841.89), and the
+    // printing system may take a driver's exact size for a standard one nearby.
+    const QSizeF sheet = sheetMm();
+    const double dpi = m_printer->resolution();
+    if (m_queue.pdf) {
+        // The PDF printer's page is the sheet as it lies.
+        const bool landscape = m_settings.orientation == DMORIENT_LANDSCAPE;
+        return m_document->BeginPage((landscape ? sheet.transposed() : sheet) * (72.0 / 25.4), dpi);
+    }
+    // A queue gets the sheet in portrait with a landscape page already turned onto it the way
+    // its driver turns one, so that it lands the same whatever a filter on the way would do.
+    return m_document->BeginPage(sheet * (72.0 / 25.4), dpi, PageTurnOnSheet());
 }
 
 bool DeviceContext::NextPage() {
@@ -145,8 +178,13 @@ bool DeviceContext::FinishDocument() {
         count = cupsAddOption("copies", copies.constData(), count, &options);
         count = cupsAddOption("Collate", m_settings.collate ? "True" : "False", count, &options);
         count = cupsAddOption("sides", "one-sided", count, &options);
-        m_lastJob = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.constData(), file.constData(),
-                                   title.constData(), count, options);
+        // The page goes as it lies on the sheet (a landscape page already turned).
+        count = cupsAddOption("orientation-requested", "3", count, &options);
+        SchedulerConnection scheduler;
+        m_lastJob = scheduler.http()
+                        ? cupsPrintFile2(scheduler.http(), queue.constData(), file.constData(),
+                                         title.constData(), count, options)
+                        : 0;
         cupsFreeOptions(count, options);
         sent = m_lastJob > 0;
     }

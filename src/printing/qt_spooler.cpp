@@ -1,7 +1,10 @@
 #include "printing/qt_spooler.h"
 
 #include "platform/printing/dev_mode.h"
+#include "printing/driver_file.h"
+#include "printing/scheduler_connection.h"
 
+#include <QDeadlineTimer>
 #include <QPrinterInfo>
 #include <cups/cups.h>
 
@@ -9,14 +12,24 @@ namespace quorrel {
 namespace {
 
 // The port of a CUPS queue: its device URI, as the scheduler reports it.
-QString DeviceUri(const QString& queue) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.toUtf8().constData(), nullptr);
-    if (!dest)
-        return {};
-    const char* uri = cupsGetOption("device-uri", dest->num_options, dest->options);
-    const QString port = uri ? QString::fromUtf8(uri) : QString();
-    cupsFreeDests(1, dest);
-    return port;
+QString DeviceUri(SchedulerConnection& scheduler, const QString& queue) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    AddPrinterUri(request, queue);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "device-uri");
+    ipp_t* answer = scheduler.Ask(request);
+    const QString uri = IppText(answer, "device-uri");
+    ippDelete(answer);
+    return uri;
+}
+
+// The queue's paper as its driver file gives it, exactly, where Qt may have taken a standard
+// size nearby, and the driver's printable area of each.
+void ApplyDriverFile(QueueDescription& queue, const DriverFile& driver) {
+    queue.landscapeTurn = driver.landscapeTurn;
+    for (const QPageSize& size : queue.pageSizes)
+        if (const DriverPaper* paper = driver.Find(size.key()))
+            queue.driverPapers[size.key()] = {paper->sizeMm, paper->marginsMm};
 }
 
 } // namespace
@@ -49,7 +62,7 @@ QueueDescription QtSpooler::PdfPrinter() {
 }
 
 QStringList QtSpooler::PrinterNames() const {
-    QStringList names = QPrinterInfo::availablePrinterNames();
+    QStringList names = SchedulerAnswers() ? QPrinterInfo::availablePrinterNames() : QStringList();
     names.append(PdfPrinterName());
     return names;
 }
@@ -57,7 +70,7 @@ QStringList QtSpooler::PrinterNames() const {
 std::optional<QueueDescription> QtSpooler::Describe(const QString& name) const {
     if (name == PdfPrinterName())
         return PdfPrinter();
-    if (name.isEmpty())
+    if (name.isEmpty() || !SchedulerAnswers())
         return std::nullopt;
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
@@ -65,7 +78,8 @@ std::optional<QueueDescription> QtSpooler::Describe(const QString& name) const {
     QueueDescription queue;
     queue.name = info.printerName();
     queue.driverName = info.makeAndModel();
-    queue.port = DeviceUri(queue.name);
+    SchedulerConnection scheduler;
+    queue.port = DeviceUri(scheduler, queue.name);
     const QList<QPageSize> sizes = info.supportedPageSizes();
     const QString defaultKey = info.defaultPageSize().key();
     for (const QPageSize& size : sizes) {
@@ -75,19 +89,30 @@ std::optional<QueueDescription> QtSpooler::Describe(const QString& name) const {
     }
     if (queue.pageSizes.empty())
         queue.pageSizes.emplace_back(QPageSize::A4);
+    if (const std::optional<DriverFile> driver = FetchDriverFile(scheduler, queue.name))
+        ApplyDriverFile(queue, *driver);
+    if (scheduler.unreachable()) {
+        m_unreachableSince = QDeadlineTimer::current().deadline();
+        return std::nullopt;
+    }
     return queue;
 }
 
 bool QtSpooler::SchedulerAnswers() const {
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                5000, nullptr);
-    if (!http)
+    const qint64 now = QDeadlineTimer::current().deadline();
+    if (m_unreachableSince >= 0 && now - m_unreachableSince < UnreachableHoldMs)
         return false;
-    httpClose(http);
-    return true;
+    // Any answer at all, even "no default printer", is an answer.
+    SchedulerConnection scheduler;
+    ipp_t* answer = scheduler.Ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+    ippDelete(answer);
+    m_unreachableSince = answer ? -1 : now;
+    return answer != nullptr;
 }
 
 QString QtSpooler::DefaultPrinterName() const {
+    if (!SchedulerAnswers())
+        return PdfPrinterName();
     const QString name = QPrinterInfo::defaultPrinterName();
     return name.isEmpty() ? PdfPrinterName() : name;
 }

@@ -2,6 +2,7 @@
 // memory, its handlers, and what reaches the settings file at shutdown.
 #include "app/frm_main.h"
 #include "app/frm_option.h"
+#include "app/settings_check_box.h"
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/system/units.h"

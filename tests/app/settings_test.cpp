@@ -6,6 +6,7 @@
 #include "platform/system/numbers.h"
 #include "platform/system/text_codec.h"
 #include "platform/system/units.h"
+#include "printing/qt_spooler.h"
 #include "support/program_folder.h"
 #include "support/read_only_folder.h"
 #include "support/scoped_environment.h"
@@ -266,6 +267,35 @@ TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
               QStringList({"Quorrel.ini"}));
 }
 
+// A settings file its owner made read-only, in a folder the program may write: the exit
+// leaves it as it is, whoever runs the program (root too), and the save fails as a refused
+// write does.
+TEST(SettingsFile, AReadOnlyFileIsLeftAsItIs) {
+    ProgramFolder folder;
+    const QByteArray stored = Lines({"[Option]", "Xpos=1500", "Center=0", "PluginPath=/opt/a"});
+    folder.write("Quorrel.ini", stored);
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(folder.settingsFile(), readOnly));
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load({}));
+    w.chkCenter->setCheckState(Qt::Checked);
+    try {
+        w.SaveSettings();
+        ADD_FAILURE() << "the save went through";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), 70);
+        EXPECT_EQ(e.description(), QStringLiteral("書き込みできません。"));
+    }
+    w.cmdExit_Click();
+    EXPECT_EQ(folder.endCount(), 1);
+    EXPECT_EQ(folder.read("Quorrel.ini"), stored);
+    // Owner, group and others: the file's mode.
+    EXPECT_EQ(QFileInfo(folder.settingsFile()).permissions() & QFileDevice::Permissions(0x7077),
+              readOnly);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"Quorrel.ini"}));
+}
+
 enum class Obstacle { MissingFolder, ReadOnlyFolder, FullDisk, FolderInThePlace };
 
 struct SaveFailureCase {
@@ -410,3 +440,96 @@ TEST(SettingsFile, ASaveThroughALinkKeepsTheLink) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), SettingsFileBytes(values));
 }
+
+// --- code sets -------------------------------------------------------------------------------
+
+namespace {
+
+// Shift_JIS (code page 932) bytes of a text.
+QByteArray ShiftJis(const char* utf8) {
+    return EncodeText(QString::fromUtf8(utf8), ShiftJisCodeSet);
+}
+
+// A settings file as a start and an exit write it back unchanged (window values on whole
+// pixels, the built-in PDF printer), with the given comment, plug-in folder and printer.
+QByteArray CodeSetFile(const QByteArray& comment, const QByteArray& pluginPath) {
+    return comment + "\r\n\r\n" +
+           Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
+                  "KeepRatio=1", "MaxPrint=0", "PluginPlace=1"}) +
+           "PluginPath=" + pluginPath +
+           "\r\nNotDupRun=0\r\nPrinterName=" + QtSpooler::PdfPrinterName().toUtf8() + "\r\n";
+}
+
+const QByteArray Utf8Comment = ";" + QStringLiteral("このファイルは編集しないで下さい。").toUtf8();
+const QByteArray ShiftJisComment = ShiftJis(";このファイルは編集しないで下さい。");
+
+struct CodeSetCase {
+    const char* name;
+    QByteArray file;
+    QString pluginPath;      // as the start-up reads it
+    bool logged;             // the debug log says the file was read as Shift_JIS
+    const char* changedPath; // set before the exit (UTF-8); null: left as read
+    QByteArray saved;        // the file after the exit
+};
+
+class SettingsCodeSets : public ::testing::TestWithParam<CodeSetCase> {};
+
+// Under a UTF-8 locale: a file in Shift_JIS reads as Shift_JIS and is saved in it, byte for
+// byte when nothing changed; bytes no code set decodes are kept.
+TEST_P(SettingsCodeSets, NoTextIsLostAndUnchangedValuesKeepTheirBytes) {
+    const CodeSetCase& c = GetParam();
+    OverrideSystemCodeSet("UTF-8");
+    ProgramFolder folder;
+    folder.write("Quorrel.ini", c.file);
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load({QStringLiteral("/d")}));
+    for (const auto& shown : folder.messages().shown)
+        ADD_FAILURE() << shown.text.toStdString();
+    EXPECT_EQ(w.settings.PluginPath, c.pluginPath);
+    const QString log = QString::fromUtf8(folder.read("debug.log"));
+    EXPECT_EQ(log.contains(QStringLiteral("Shift_JIS (CP932) として読みました")), c.logged)
+        << log.toStdString();
+    if (c.changedPath)
+        w.settings.PluginPath = QString::fromUtf8(c.changedPath);
+    w.cmdExit_Click();
+    OverrideSystemCodeSet(QByteArray());
+    EXPECT_EQ(folder.read("Quorrel.ini"), c.saved);
+}
+
+// "/opt/プラグイン" and "≒" in its NEC form, which code page 932 also has elsewhere.
+const QByteArray ShiftJisPath = ShiftJis("/opt/プラグイン") + "\x87\x90";
+const QString ShiftJisPathText = QStringLiteral("/opt/プラグイン≒");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsCodeSets,
+    ::testing::Values(
+        CodeSetCase{"ShiftJisUnchanged", CodeSetFile(ShiftJisComment, ShiftJisPath),
+                    ShiftJisPathText, true, nullptr, CodeSetFile(ShiftJisComment, ShiftJisPath)},
+        CodeSetCase{"ShiftJisChanged", CodeSetFile(ShiftJisComment, ShiftJisPath), ShiftJisPathText,
+                    true, "/opt/新しい", CodeSetFile(ShiftJisComment, ShiftJis("/opt/新しい"))},
+        CodeSetCase{"ShiftJisChangedToATextOutsideIt", CodeSetFile(ShiftJisComment, ShiftJisPath),
+                    ShiftJisPathText, true, "/opt/\xf0\x9f\x93\xb7",
+                    CodeSetFile(Utf8Comment, "/opt/\xf0\x9f\x93\xb7")},
+        CodeSetCase{"Utf8", CodeSetFile(Utf8Comment, "/opt/プラグイン"),
+                    QStringLiteral("/opt/プラグイン"), false, nullptr,
+                    CodeSetFile(Utf8Comment, "/opt/プラグイン")},
+        CodeSetCase{"BytesOfNoCodeSetKept", CodeSetFile(Utf8Comment, "/opt/bad\xff\xfe"),
+                    QStringLiteral("/opt/bad") + DecodeText("\xff\xfe", "UTF-8"), false, nullptr,
+                    CodeSetFile(Utf8Comment, "/opt/bad\xff\xfe")},
+        CodeSetCase{"BytesOfNoCodeSetChanged", CodeSetFile(Utf8Comment, "/opt/bad\xff\xfe"),
+                    QStringLiteral("/opt/bad") + DecodeText("\xff\xfe", "UTF-8"), false,
+                    "/opt/good", CodeSetFile(Utf8Comment, "/opt/good")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(SettingsCodeSets, AShiftJisPrinterNameReadsAsItsText) {
+    OverrideSystemCodeSet("UTF-8");
+    ProgramFolder folder;
+    folder.write("Quorrel.ini", ShiftJisComment + "\r\n\r\n[Option]\r\nPrinterName=" +
+                                    ShiftJis("経理部のプリンタ") + "\r\n");
+    const SettingsFile stored = SettingsFile::Read(folder.settingsFile());
+    OverrideSystemCodeSet(QByteArray());
+    EXPECT_TRUE(stored.readAsShiftJis());
+    EXPECT_EQ(stored.Text(QStringLiteral("PrinterName")), QStringLiteral("経理部のプリンタ"));
+}
+
+} // namespace

@@ -73,9 +73,15 @@ TEST_P(PlacedOnPaper, WithinATenthOfAMillimetreAndUpright) {
         ASSERT_TRUE(WaitForJob(1).completed);
     }
 
-    const QImage page = RenderPdf(pdf);
+    QImage page = RenderPdf(pdf);
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(PdfPages(pdf), 1);
+    // SheetA takes its sheet in portrait, a landscape page turned a quarter counter-clockwise
+    // onto it as its driver turns one.
+    if (queue && p.options.contains(QStringLiteral("--landscape"))) {
+        EXPECT_LT(page.width(), page.height());
+        page = LandscapeView(page, true);
+    }
     // The printable area's corner on the sheet, as the dry run reports it.
     const QString area = ReportValue(dry.out, QStringLiteral("印刷可能範囲"));
     const QRegularExpressionMatch corner =

@@ -163,15 +163,16 @@ TEST_P(SheetReport, PaperAndPrintableAreaAsTheQueueHasThem) {
 
 INSTANTIATE_TEST_SUITE_P(
     PrinterChoice, SheetReport,
+    // SheetA's driver gives its A4 sheet as 595 x 842 points: 209.90 x 297.04 mm.
     ::testing::Values(Sheet{"A4Portrait",
                             {},
-                            "A4 縦 210.00 x 297.00 mm",
-                            "197.30 x 271.60 mm（用紙の左上から 左 6.35 mm、上 12.70 mm）",
+                            "A4 縦 209.90 x 297.04 mm",
+                            "197.20 x 271.64 mm（用紙の左上から 左 6.35 mm、上 12.70 mm）",
                             "197 x 272 mm"},
                       Sheet{"A4Landscape",
                             {QStringLiteral("--landscape")},
-                            "A4 横 297.00 x 210.00 mm",
-                            "271.60 x 197.30 mm（用紙の左上から 左 12.70 mm、上 6.35 mm）",
+                            "A4 横 297.04 x 209.90 mm",
+                            "271.64 x 197.20 mm（用紙の左上から 左 12.70 mm、上 6.35 mm）",
                             "272 x 197 mm"},
                       Sheet{"PaperL",
                             {QStringLiteral("--paper"), QStringLiteral("l")},

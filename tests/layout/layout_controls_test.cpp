@@ -204,24 +204,9 @@ TEST_F(LayoutWindow, FocusLeavingForAnotherWindowNeitherCommitsNorSelects) {
 
 // --- thumb drags ---------------------------------------------------------------------------
 
-QRect ThumbRect(QScrollBar* bar) {
-    QStyleOptionSlider opt;
-    opt.initFrom(bar);
-    opt.orientation = bar->orientation();
-    opt.state |= QStyle::State_Horizontal;
-    opt.minimum = bar->minimum();
-    opt.maximum = bar->maximum();
-    opt.sliderPosition = bar->sliderPosition();
-    opt.sliderValue = bar->value();
-    opt.singleStep = bar->singleStep();
-    opt.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider,
-                                        bar);
-}
-
 TEST_F(ShownWindow, DraggingTheWidthWithKeepRatioKeepsTheHeightInStepAndReleaseAddsNothing) {
     ASSERT_TRUE(active);
-    SetSwitch(w.chkKeepRatio, 1);
+    SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     QScrollBar* bar = w.sclPicW;
     const QPoint start = ThumbRect(bar).center();
     const int runs = layoutRuns;
@@ -238,13 +223,13 @@ TEST_F(ShownWindow, DraggingTheWidthWithKeepRatioKeepsTheHeightInStepAndReleaseA
         EXPECT_EQ(text(w.txtPicW), QString::number(width / 10.0, 'f', 2));
         EXPECT_EQ(w.imgPicture->mmHeight(), static_cast<float>(height / 10.0));
         EXPECT_EQ(layoutRuns - runs, moves);
-        EXPECT_EQ(layout.SkipSizeChange, 1);
+        EXPECT_EQ(model.skipSizeChange(), 1);
     }
     const int dragged = bar->sliderPosition();
     QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(35, 0));
     EXPECT_EQ(bar->value(), dragged);
     EXPECT_EQ(layoutRuns - runs, moves); // the release's change notification was consumed
-    EXPECT_EQ(layout.SkipSizeChange, 0);
+    EXPECT_EQ(model.skipSizeChange(), 0);
 }
 
 TEST_F(ShownWindow, DragThatEndsWhereItBeganLeavesTheNextChangeWorking) {
@@ -258,7 +243,7 @@ TEST_F(ShownWindow, DragThatEndsWhereItBeganLeavesTheNextChangeWorking) {
     QTest::mouseMove(bar, start);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, start);
     ASSERT_EQ(bar->value(), 0);
-    EXPECT_EQ(layout.SkipSizeChange, 0);
+    EXPECT_EQ(model.skipSizeChange(), 0);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // an arrow click
     EXPECT_EQ(bar->value(), 10);
     EXPECT_EQ(text(w.txtPicW), "1.00");
@@ -283,13 +268,20 @@ TEST_F(ShownWindow, DraggingTheLeftMarginMovesTheImageAtEveryStep) {
 
 // --- errors in slider handlers -------------------------------------------------------------
 
-// Keep ratio with a picture ratio of zero: every width update divides by zero.
+// Keep ratio with a picture ratio of zero (a picture without width): every width update
+// divides by zero.
 class ZeroRatio : public LayoutWindow {
   protected:
     ZeroRatio() {
-        GivePicture();
-        SetSwitch(w.chkKeepRatio, 1);
-        layout.PictureRatio = 0.0f;
+        GivePicture(0, 30);
+        w.sclPicW->setValue(100);
+        EXPECT_EQ(ErrorOf([&] { SetSwitch(LayoutModel::Switch::KeepRatio, 1); }),
+                  ErrorNumber::DivisionByZero);
+        // The failed update is left as far as it had come, with SkipSizeChange standing for
+        // the change it expected; a height change takes it.
+        EXPECT_EQ(model.skipSizeChange(), 1);
+        w.sclPicH->setValue(200);
+        EXPECT_EQ(model.skipSizeChange(), 0);
     }
 };
 
@@ -306,7 +298,7 @@ TEST_F(ZeroRatio, ErrorOfTheUsersSliderActionIsReported) {
         handlers << handler;
     });
     w.sclPicW->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(w.sclPicW->value(), 10);
+    EXPECT_EQ(w.sclPicW->value(), 110);
     EXPECT_EQ(handlers, QStringList{QStringLiteral("sclPicW_Change")});
 }
 

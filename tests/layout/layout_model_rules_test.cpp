@@ -43,30 +43,33 @@ class LayoutModelRules : public ::testing::TestWithParam<ModelCase> {
 TEST_P(LayoutModelRules, TextsAndSlidersAsTheRulesGiveThem) {
     const ModelCase& c = GetParam();
     LayoutModel m;
-    m.ShowPaper(c.paperW, c.paperH);
+    PaperFacts paper;
+    paper.width = c.paperW;
+    paper.height = c.paperH;
+    m.ShowPaper(paper);
     m.PictureLoaded(c.naturalW, c.naturalH);
     for (const Step& s : c.steps) {
         switch (s.kind) {
         case Step::KeepRatio:
-            m.SetKeepRatio(true);
+            m.SetSwitch(LayoutModel::Switch::KeepRatio, 1);
             break;
         case Step::Fill:
-            m.SetMaxPrint(true);
+            m.SetSwitch(LayoutModel::Switch::MaxPrint, 1);
             break;
         case Step::Centre:
-            m.SetCenter(true);
+            m.SetSwitch(LayoutModel::Switch::Center, 1);
             break;
         case Step::Commit:
             m.Commit(s.field, s.mm);
             break;
         }
     }
-    EXPECT_EQ(m.txtPicX, QString::fromLatin1(c.x));
-    EXPECT_EQ(m.txtPicY, QString::fromLatin1(c.y));
-    EXPECT_EQ(m.txtPicW, QString::fromLatin1(c.w));
-    EXPECT_EQ(m.txtPicH, QString::fromLatin1(c.h));
-    EXPECT_EQ(m.sclPicW.value, c.sliderW);
-    EXPECT_EQ(m.sclPicH.value, c.sliderH);
+    EXPECT_EQ(m.text(Field::X), QString::fromLatin1(c.x));
+    EXPECT_EQ(m.text(Field::Y), QString::fromLatin1(c.y));
+    EXPECT_EQ(m.text(Field::W), QString::fromLatin1(c.w));
+    EXPECT_EQ(m.text(Field::H), QString::fromLatin1(c.h));
+    EXPECT_EQ(m.slider(Field::W).value, c.sliderW);
+    EXPECT_EQ(m.slider(Field::H).value, c.sliderH);
 }
 
 const Step KeepRatio{Step::KeepRatio};

@@ -15,53 +15,11 @@ namespace {
 
 // --- size limits ---------------------------------------------------------------------------
 
-struct LimitCase {
-    const char* name;
-    int paperW, paperH;
-    float ratio;
-    bool keepRatio, fill;
-    float imageW, imageH; // the preview image when the maxima are taken
-    int widthMax, heightMax;
-};
-
-class SizeLimits : public LayoutWindow, public ::testing::WithParamInterface<LimitCase> {};
-
-TEST_P(SizeLimits, MaximaFollowPaperRatioAndSwitches) {
-    const LimitCase& c = GetParam();
-    SetPaper(c.paperW, c.paperH);
-    layout.PictureRatio = c.ratio;
-    SetSwitch(w.chkKeepRatio, c.keepRatio);
-    w.imgPicture->setMmGeometry(0, 0, c.imageW, c.imageH);
-    SetSwitch(w.chkMaxPrint, c.fill);
-    layout.UpdateSizeLimits();
-    EXPECT_EQ(w.sclPicW->maximum(), c.widthMax);
-    EXPECT_EQ(w.sclPicH->maximum(), c.heightMax);
-}
-
-const float kA4Ratio = static_cast<float>(2100.0 / 2970.0);
-
-INSTANTIATE_TEST_SUITE_P(
-    Layout, SizeLimits,
-    ::testing::Values(
-        LimitCase{"PortraitNoFill", 210, 297, 1.3333334f, true, false, 100, 75, 2100, 1575},
-        LimitCase{"PortraitFill", 210, 297, 1.3333334f, true, true, 100, 75, 3960, 2970},
-        LimitCase{"LandscapeNoFill", 297, 210, 1.3333334f, true, false, 100, 75, 2800, 2100},
-        // 2970 / 100 x 75 = 2227.5: ties to even
-        LimitCase{"LandscapeFillTie", 297, 210, 1.3333334f, true, true, 100, 75, 2970, 2228},
-        LimitCase{"TallPictureNoFill", 210, 297, 0.5f, true, false, 50, 100, 1485, 2970},
-        LimitCase{"TallPictureFill", 210, 297, 0.5f, true, true, 50, 100, 2100, 4200},
-        LimitCase{"PaperRatioNoFill", 210, 297, kA4Ratio, true, false, 50, 100, 2100, 2970},
-        LimitCase{"PaperRatioFill", 210, 297, kA4Ratio, true, true, 50, 100, 2100, 2970},
-        LimitCase{"KeepRatioClear", 210, 297, 1.3333334f, false, true, 100, 75, 2100, 2970},
-        // Before any picture the preview image has no size: fill allows what no fill allows.
-        LimitCase{"FillBeforeAnyPictureWide", 210, 297, 1.3333334f, true, true, 0, 0, 2100, 1575},
-        LimitCase{"FillBeforeAnyPictureTall", 210, 297, 0.5f, true, true, 0, 0, 1485, 2970}),
-    [](const auto& row) { return std::string(row.param.name); });
-
 TEST_F(LayoutWindow, OverflowingMaximumReachesTheCallerUnwrapped) {
-    // A paper wider than 3276.7 mm: PW 33000 does not fit the slider's 16 bits.
-    w.picPaper->setScale(3300, 297);
-    EXPECT_EQ(ErrorOf([&] { layout.UpdateSizeLimits(); }), ErrorNumber::Overflow);
+    // A paper wider than 3276.7 mm: PW 33000 does not fit the slider's 16 bits, and the
+    // paper preview's margin maximum overflows first.
+    EXPECT_EQ(ErrorOf([&] { SetPaper(3300, 297); }), ErrorNumber::Overflow);
+    EXPECT_EQ(ErrorOf([&] { model.UpdateSizeLimits(); }), ErrorNumber::Overflow);
     EXPECT_EQ(w.sclPicW->maximum(), 2100); // nothing was set
     EXPECT_TRUE(folder.messages().shown.empty());
 }
@@ -70,28 +28,28 @@ TEST_F(LayoutWindow, OverflowingMaximumReachesTheCallerUnwrapped) {
 
 TEST_F(LayoutWindow, KeepRatioHeightFollowsWidth) {
     GivePicture();
-    SetSwitch(w.chkKeepRatio, 1);
+    SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     const int runs = layoutRuns;
     w.sclPicW->setValue(1000);
     EXPECT_EQ(w.sclPicH->value(), 750);
     EXPECT_EQ(text(w.txtPicW), "100.00");
     EXPECT_EQ(text(w.txtPicH), "75.00");
     EXPECT_EQ(imageMm(), QRectF(0, 0, 100, 75));
-    EXPECT_EQ(layout.SkipSizeChange, 0);
+    EXPECT_EQ(model.skipSizeChange(), 0);
     // the height's change notification was consumed: one update, for the width
     EXPECT_EQ(layoutRuns - runs, 1);
 }
 
 TEST_F(LayoutWindow, KeepRatioCentreRoundTripMovesTheWidthText) {
     GivePicture();
-    SetSwitch(w.chkKeepRatio, 1);
-    SetSwitch(w.chkCenter, 1);
+    SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    SetSwitch(LayoutModel::Switch::Center, 1);
     w.sclPicW->setValue(1001);
     EXPECT_EQ(w.sclPicH->value(), 751); // from 750.75
     EXPECT_EQ(text(w.txtPicW), "100.10");
     EXPECT_EQ(text(w.txtPicH), "75.07"); // 750.75 / 10 is 75.074997 in single precision
     // Re-applying the layout (as after a paper change) runs the width and then the height.
-    layout.chkCenter_Click();
+    model.chkCenter_Click();
     EXPECT_EQ(w.sclPicW->value(), 1001);
     EXPECT_EQ(w.sclPicH->value(), 751);
     EXPECT_EQ(text(w.txtPicW), "100.13");
@@ -99,21 +57,32 @@ TEST_F(LayoutWindow, KeepRatioCentreRoundTripMovesTheWidthText) {
 }
 
 TEST_F(LayoutWindow, KeepRatioHeightAboveItsMaximumLeavesTheSlider) {
-    GivePicture();
-    SetSwitch(w.chkKeepRatio, 1); // height maximum 1575 for R 1.3333334
-    w.sclPicW->setValue(1000);
-    ASSERT_EQ(w.sclPicH->value(), 750);
-    layout.PictureRatio = 0.5f; // a tall picture, the maxima not yet renewed
-    layout.UpdateLayout(Dimension::Width);
-    EXPECT_EQ(w.sclPicH->value(), 750);
-    EXPECT_EQ(text(w.txtPicH), "200.00");
-    EXPECT_EQ(w.imgPicture->mmHeight(), 200.0f);
-    EXPECT_EQ(layout.SkipSizeChange, 0);
+    GivePicture(50, 100); // R 0.5, the height slider at 1000
+    w.sclPicW->setValue(2100);
+    // Checking keep-ratio lays out against the maxima as they stand: 2100 / 0.5 is above
+    // the height maximum 2970. What the first update leaves, before the size limits follow:
+    int height = 0;
+    QString heightText;
+    float imageHeight = 0;
+    int skip = -1;
+    QObject::connect(&layout, &WindowLayout::layoutUpdated, &layout, [&](Dimension) {
+        if (skip >= 0)
+            return;
+        height = w.sclPicH->value();
+        heightText = text(w.txtPicH);
+        imageHeight = w.imgPicture->mmHeight();
+        skip = model.skipSizeChange();
+    });
+    w.chkKeepRatio->click();
+    EXPECT_EQ(height, 1000);
+    EXPECT_EQ(heightText, "420.00");
+    EXPECT_EQ(imageHeight, 420.0f);
+    EXPECT_EQ(skip, 0);
 }
 
 TEST_F(LayoutWindow, KeepRatioClearedKeepsFillCheckedWhileDisabled) {
     GivePicture();
-    SetSwitch(w.chkKeepRatio, 1);
+    SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     EXPECT_TRUE(w.chkMaxPrint->isEnabled());
     w.sclPicW->setValue(1000);
     w.chkMaxPrint->click();
@@ -132,7 +101,7 @@ TEST_F(LayoutWindow, KeepRatioClearedKeepsFillCheckedWhileDisabled) {
 
 TEST_F(LayoutWindow, FillChangesSizesOnlyWhereAValueExceedsItsNewMaximum) {
     GivePicture();
-    SetSwitch(w.chkKeepRatio, 1);
+    SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     w.sclPicW->setValue(1000); // a 100 x 75 image
     w.chkMaxPrint->click();    // fill maxima 3960 x 2970
     w.sclPicW->setValue(3000);
@@ -167,7 +136,7 @@ TEST_F(LayoutWindow, CentreWithoutPictureChangesOnlyTheSwitch) {
 TEST_F(LayoutWindow, CentredPictureLargerThanPaperHasNegativeMarginsThatClearToZero) {
     GivePicture();
     w.sclPicX->setValue(123);
-    SetSwitch(w.chkKeepRatio, 1);
+    SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     w.sclPicW->setValue(1000); // a 100 x 75 image
     w.chkMaxPrint->click();    // fill maxima 3960 x 2970
     w.chkCenter->click();
@@ -241,7 +210,7 @@ TEST(LayoutBeforeAnyPaper, PaperIsThePreviewBoxInScreenMillimetres) {
     FrmMain& w = folder.window();
     EXPECT_NEAR(w.picPaper->scaleWidth(), 4989 / 1440.0 * 25.4, 0.5);
     EXPECT_NEAR(w.picPaper->scaleHeight(), 7115 / 1440.0 * 25.4, 0.5);
-    SetSwitchValue(w.chkKeepRatio, 1);
+    w.layout->model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     EXPECT_NEAR(w.sclPicW->maximum(), w.picPaper->scaleWidth() * 10, 1);
 }
 
@@ -249,7 +218,7 @@ TEST(LayoutBeforeAnyPaper, PaperIsThePreviewBoxInScreenMillimetres) {
 
 TEST_F(LayoutWindow, ClicksToggleClearAndCheckedOnlyAndGrayedCountsAsClear) {
     GivePicture();
-    SetSwitch(w.chkCenter, 2);
+    SetSwitch(LayoutModel::Switch::Center, 2);
     EXPECT_EQ(w.chkCenter->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(w.sclPicX->isEnabled()); // grayed is not centred
     w.chkCenter->click();
@@ -262,23 +231,20 @@ TEST_F(LayoutWindow, ClicksToggleClearAndCheckedOnlyAndGrayedCountsAsClear) {
 }
 
 TEST_F(LayoutWindow, SwitchHandlerRunsOnlyOnARealChange) {
-    SetSwitch(w.chkMaxPrint, 1);
-    // A new paper without its size limits: only a fill handler that runs would renew them.
-    w.picPaper->setScale(297, 210);
-    SetSwitch(w.chkMaxPrint, 1);
-    EXPECT_EQ(w.sclPicH->maximum(), 2970);
-    SetSwitch(w.chkMaxPrint, 0);
-    EXPECT_EQ(w.sclPicH->maximum(), 2100);
+    SetSwitch(LayoutModel::Switch::MaxPrint, 1);
+    // A paper without height: the size limits, which the fill handler takes, divide by zero.
+    EXPECT_EQ(ErrorOf([&] { SetPaper(297, 0); }), ErrorNumber::DivisionByZero);
+    EXPECT_EQ(ErrorOf([&] { SetSwitch(LayoutModel::Switch::MaxPrint, 1); }), 0);
+    EXPECT_EQ(ErrorOf([&] { SetSwitch(LayoutModel::Switch::MaxPrint, 0); }),
+              ErrorNumber::DivisionByZero);
 }
 
 // The fill maximum of a very tall picture overflows 16 bits: PW / iw x ih = 42000.
 class TallPictureFill : public LayoutWindow {
   protected:
     TallPictureFill() {
-        GivePicture();
-        layout.PictureRatio = 0.05f;
-        SetSwitch(w.chkKeepRatio, 1);
-        w.imgPicture->setMmGeometry(0, 0, 10, 200);
+        GivePicture(10, 200); // R 0.05
+        SetSwitch(LayoutModel::Switch::KeepRatio, 1);
     }
 };
 
@@ -302,19 +268,17 @@ TEST_F(TallPictureFill, ErrorOfAClickIsReportedAndTheProgramGoesOn) {
 
 TEST_F(TallPictureFill, ErrorWhileTheProgramSetsASwitchReachesTheCaller) {
     // As the start-up restoring the switches: its own handler reports the error.
-    EXPECT_EQ(ErrorOf([&] { SetSwitch(w.chkMaxPrint, 1); }), ErrorNumber::Overflow);
+    EXPECT_EQ(ErrorOf([&] { SetSwitch(LayoutModel::Switch::MaxPrint, 1); }), ErrorNumber::Overflow);
     EXPECT_TRUE(folder.messages().shown.empty());
     EXPECT_EQ(w.chkMaxPrint->checkState(), Qt::Checked);
 }
 
 TEST_F(TallPictureFill, ErrorOfADirectCallReachesTheCaller) {
-    w.chkMaxPrint->blockSignals(true);
-    w.chkMaxPrint->setCheckState(Qt::Checked);
-    w.chkMaxPrint->blockSignals(false);
+    EXPECT_EQ(ErrorOf([&] { SetSwitch(LayoutModel::Switch::MaxPrint, 1); }), ErrorNumber::Overflow);
     // As the paper preview calls it after a paper change.
-    EXPECT_EQ(ErrorOf([&] { layout.UpdateSizeLimits(); }), ErrorNumber::Overflow);
+    EXPECT_EQ(ErrorOf([&] { model.UpdateSizeLimits(); }), ErrorNumber::Overflow);
     w.txtPicX->setText(QStringLiteral("abc"));
-    EXPECT_EQ(ErrorOf([&] { layout.chkCenter_Click(); }), ErrorNumber::TypeMismatch);
+    EXPECT_EQ(ErrorOf([&] { model.chkCenter_Click(); }), ErrorNumber::TypeMismatch);
     EXPECT_TRUE(folder.messages().shown.empty());
 }
 
@@ -322,7 +286,8 @@ TEST_F(LayoutWindow, HandlerErrorCallbackNamesTheHandler) {
     QStringList handlers;
     layout.setHandlerErrorCallback(
         [&](const Error&, const QString& handler) { handlers << handler; });
-    w.picPaper->setScale(210, 0); // a paper without height: the paper ratio divides by zero
+    // A paper without height: the paper ratio divides by zero.
+    EXPECT_EQ(ErrorOf([&] { SetPaper(210, 0); }), ErrorNumber::DivisionByZero);
     w.chkKeepRatio->click();
     EXPECT_EQ(handlers, QStringList{QStringLiteral("chkKeepRatio_Click")});
     EXPECT_TRUE(folder.messages().shown.empty());

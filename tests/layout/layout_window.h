@@ -3,8 +3,7 @@
 #include "app/frm_main.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
-#include "layout/picture_layout.h"
-#include "layout/switch_value.h"
+#include "layout/window_layout.h"
 #include "platform/system/error.h"
 #include "support/error_of.h"
 #include "support/program_folder.h"
@@ -13,6 +12,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -24,33 +25,51 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 
 namespace quorrel::test {
 
+// The thumb of a scroll bar, in its own pixels.
+inline QRect ThumbRect(QScrollBar* bar) {
+    QStyleOptionSlider opt;
+    opt.initFrom(bar);
+    opt.orientation = bar->orientation();
+    opt.state |= QStyle::State_Horizontal;
+    opt.minimum = bar->minimum();
+    opt.maximum = bar->maximum();
+    opt.sliderPosition = bar->sliderPosition();
+    opt.sliderValue = bar->value();
+    opt.singleStep = bar->singleStep();
+    opt.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider,
+                                        bar);
+}
+
 // The real main window on an A4 portrait paper, as the paper preview would leave it, in a
 // user's locale with "." as the decimal separator.
 class LayoutWindow : public ::testing::Test {
   protected:
-    LayoutWindow() : w(folder.window()), layout(*w.layout) {
+    LayoutWindow() : w(folder.window()), layout(*w.layout), model(layout.model()) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         SetPaper(210, 297);
-        QObject::connect(&layout, &PictureLayout::layoutUpdated, &layout,
+        QObject::connect(&layout, &WindowLayout::layoutUpdated, &layout,
                          [this](Dimension) { ++layoutRuns; });
     }
     ~LayoutWindow() override { QLocale::setDefault(QLocale::system()); }
 
+    // The paper as the paper preview shows it (A4's code, portrait).
     void SetPaper(int widthMm, int heightMm) {
-        w.picPaper->setScale(static_cast<float>(widthMm), static_cast<float>(heightMm));
-        w.sclPicX->setMaximum(widthMm * 10);
-        w.sclPicY->setMaximum(heightMm * 10);
-        layout.UpdateSizeLimits();
+        model.ShowPaper(
+            {static_cast<std::int16_t>(widthMm), static_cast<std::int16_t>(heightMm), 9, 1});
     }
 
-    // A picture in imgPicture, as the picture loader leaves it.
-    void GivePicture() {
+    // A picture in imgPicture, as the picture loader leaves it: by default 40 x 30 mm, of the
+    // ratio 1.3333334.
+    void GivePicture(float widthMm = 40, float heightMm = 30) {
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkBlue);
         w.imgPicture->setPicture(picture);
+        model.PictureLoaded(widthMm, heightMm);
     }
 
-    void SetSwitch(QCheckBox* box, std::int16_t value) { SetSwitchValue(box, value); }
+    // A switch restored to a stored value, as the start-up does.
+    void SetSwitch(LayoutModel::Switch which, std::int16_t value) { model.SetSwitch(which, value); }
 
     QString text(QLineEdit* box) const { return box->text(); }
     QRectF imageMm() const {
@@ -60,7 +79,8 @@ class LayoutWindow : public ::testing::Test {
 
     ProgramFolder folder;
     FrmMain& w;
-    PictureLayout& layout;
+    WindowLayout& layout;
+    LayoutModel& model;
     int layoutRuns = 0;
 };
 

@@ -1,3 +1,4 @@
+#include "app/state_file.h"
 #include "common/error_numbers.h"
 #include "layout/layout_window.h"
 #include "picture/rendlet_binding.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -140,6 +142,48 @@ TEST(RealOpenDialog, StartsAtTheLastFileAndReturnsTheTypedName) {
     EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
     ASSERT_TRUE(chosen);
     EXPECT_EQ(*chosen, folder.file(QStringLiteral("typed.pic")));
+}
+
+// Given the program's state file, the folder of the file chosen is where the dialog starts the
+// next time, also in another run of the program (Qt remembers it for one process only); a
+// folder that is gone is not used.
+TEST(RealOpenDialog, StartsInTheFolderChosenLastFromOneStartToTheNext) {
+    test::ProgramFolder folder;
+    QTemporaryDir state;
+    const QString stateFile = state.filePath(QStringLiteral("Quorrel/state.ini"));
+    folder.write(QStringLiteral("photo.pic"), "x");
+
+    auto show = [](QtOpenDialogs& dialogs, const QString& choose) {
+        QString directory;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            directory = dialog->directory().absolutePath();
+            if (choose.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(choose);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        dialogs.GetOpenFileName(OpenFileRequest{});
+        return directory;
+    };
+    {
+        QtOpenDialogs first(stateFile);
+        show(first, folder.file(QStringLiteral("photo.pic")));
+    }
+    // A dialog without the state file chooses elsewhere: Qt's own memory of this process now
+    // names the other folder, the state file still the first.
+    QTemporaryDir elsewhere;
+    QtOpenDialogs forgetful;
+    show(forgetful, elsewhere.filePath(QStringLiteral("other.pic")));
+
+    QtOpenDialogs next(stateFile);
+    EXPECT_EQ(show(next, QString()), QDir(folder.path()).absolutePath());
+
+    StateFile(stateFile).SetOpenFolder(folder.file(QStringLiteral("gone")));
+    EXPECT_NE(show(next, QString()), folder.file(QStringLiteral("gone")));
 }
 
 TEST(RealOpenDialog, RejectingIsACancel) {

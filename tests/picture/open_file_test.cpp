@@ -215,13 +215,13 @@ TEST_F(OpenFileWindow, DamagedFileKeepsThePreviousPictureHidden) {
     w.OpenFile(writeImage(QStringLiteral("good.bmp"), {60, 40}, "BMP"));
     const std::shared_ptr<Picture> previous = w.imgPicture->picture();
     ASSERT_TRUE(previous);
-    const float ratio = layout.PictureRatio;
+    const float ratio = layout.model().pictureRatio();
     const QString width = text(w.txtPicW);
 
     w.OpenFile(writePicture(QStringLiteral("bad.gif"), "GIF89a broken"));
     EXPECT_EQ(w.imgPicture->picture(), previous);
     EXPECT_TRUE(w.imgPicture->isHidden());
-    EXPECT_EQ(layout.PictureRatio, ratio);
+    EXPECT_EQ(layout.model().pictureRatio(), ratio);
     EXPECT_EQ(text(w.txtPicW), width);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad.gif"));
 }
@@ -253,7 +253,8 @@ TEST_F(OpenFileWindow, NaturalSizePrimesTheSliders) {
     EXPECT_EQ(w.sclPicH->value(), 373);
     EXPECT_EQ(text(w.txtPicW), QStringLiteral("56.00"));
     EXPECT_EQ(text(w.txtPicH), QStringLiteral("37.30"));
-    EXPECT_EQ(layout.PictureRatio, ToSingle(15875 / 283.63636) / ToSingle(10583 / 283.63636));
+    EXPECT_EQ(layout.model().pictureRatio(),
+              ToSingle(15875 / 283.63636) / ToSingle(10583 / 283.63636));
     EXPECT_FALSE(w.imgPicture->isHidden());
 }
 
@@ -268,7 +269,7 @@ TEST_F(OpenFileWindow, PictureWiderThanTheWidthMaximumGetsTheMaximum) {
 
 TEST_F(OpenFileWindow, CentredPictureSitsInTheMiddleOfThePaper) {
     BuildCatalogue({});
-    SetSwitch(w.chkCenter, 1);
+    SetSwitch(LayoutModel::Switch::Center, 1);
     w.OpenFile(writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP"));
     EXPECT_EQ(text(w.txtPicX), QStringLiteral("77.00"));
     EXPECT_EQ(text(w.txtPicY), QStringLiteral("129.85"));

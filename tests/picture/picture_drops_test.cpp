@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QUrl>
@@ -82,6 +83,34 @@ TEST_P(Drops, TextWebAddressOrFolderChangeNothing) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
     EXPECT_FALSE(w.imgPicture->hasPicture());
     EXPECT_TRUE(folder.messages().shown.empty());
+}
+
+// A source that offers a move and proposes it (a file manager with Shift held) is answered with
+// a copy at every step, so that it leaves the user's file where it is.
+TEST_P(Drops, AProposedMoveIsTakenAsACopy) {
+    QWidget* where = target();
+    ASSERT_TRUE(where);
+    const QString file = picture(QStringLiteral("photo.bmp"));
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(file)});
+    const QPointF at(2, 2);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at.toPoint(), offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(where, &enter);
+    QDragMoveEvent move(at.toPoint(), offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    move.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(where, &move);
+    QDropEvent drop(at, offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(where, &drop);
+
+    for (QDropEvent* event : std::initializer_list<QDropEvent*>{&enter, &move, &drop}) {
+        EXPECT_TRUE(event->isAccepted());
+        EXPECT_EQ(event->dropAction(), Qt::CopyAction);
+    }
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Drops,

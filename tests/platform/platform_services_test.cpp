@@ -186,6 +186,53 @@ TEST(TextCodec, ConvertsToAndFromTheSystemCodeSet) {
     EXPECT_EQ(ToSystemText(QStringLiteral("印刷")), QStringLiteral("印刷").toUtf8());
 }
 
+struct KeptBytesCase {
+    const char* name;
+    QByteArray bytes;
+    const char* codeSet;
+    bool valid;       // every byte decodes in the code set
+    const char* text; // the decoded text for showing (UTF-8; kept bytes as U+FFFD)
+};
+
+class UndecodableBytes : public ::testing::TestWithParam<KeptBytesCase> {};
+
+// Bytes that the code set cannot decode are kept: they go back as the same bytes.
+TEST_P(UndecodableBytes, AreKeptAndEncodedBackUnchanged) {
+    const KeptBytesCase& c = GetParam();
+    const QString text = DecodeText(c.bytes, c.codeSet);
+    EXPECT_EQ(EncodeText(text, c.codeSet), c.bytes);
+    EXPECT_EQ(IsValidText(c.bytes, c.codeSet), c.valid);
+    EXPECT_EQ(HoldsUndecodedBytes(text), !c.valid);
+    EXPECT_EQ(DisplayText(text), QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UndecodableBytes,
+    ::testing::Values(
+        KeptBytesCase{"Utf8", "/home/\xe5\x8d\xb0.png", "UTF-8", true, "/home/印.png"},
+        KeptBytesCase{"Utf8FourBytes", "\xf0\x9f\x93\xb7", "UTF-8", true, "📷"},
+        KeptBytesCase{"LatinBytesInUtf8", "bad\xff\xfe.png", "UTF-8", false, "bad\uFFFD\uFFFD.png"},
+        KeptBytesCase{"CutSequenceInUtf8", "a\xe5\x8d", "UTF-8", false, "a\uFFFD\uFFFD"},
+        KeptBytesCase{"OverlongInUtf8", "\xc0\xaf", "UTF-8", false, "\uFFFD\uFFFD"},
+        KeptBytesCase{"SurrogateInUtf8", "\xed\xa0\x80", "UTF-8", false, "\uFFFD\uFFFD\uFFFD"},
+        KeptBytesCase{"ShiftJisInUtf8", "\x88\xf3\x8d\xfc", "UTF-8", false,
+                      "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        KeptBytesCase{"ShiftJis", "C:\\\x88\xf3\x8d\xfc~", "CP932", true, "C:\\印刷~"},
+        KeptBytesCase{"ShiftJisIsCodePage932", "a\\b~", "Shift_JIS", true, "a\\b~"},
+        KeptBytesCase{"UndefinedInShiftJis",
+                      "a\xff\x80"
+                      "b",
+                      "CP932", false, "a\uFFFD\uFFFDb"},
+        KeptBytesCase{"CutShiftJis", "\x88", "CP932", false, "\uFFFD"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(TextCodec, ATextMayHoldKeptBytesBesideCharactersOfAnyPlane) {
+    // U+1F4F7 is the surrogate pair D83D DCF7: its second half lies among the kept bytes' code
+    // points and is a character all the same.
+    const QString text = QString::fromUtf8("\xf0\x9f\x93\xb7") + DecodeText("\xf7", "UTF-8");
+    EXPECT_EQ(EncodeText(text, "UTF-8"), QByteArray("\xf0\x9f\x93\xb7\xf7"));
+}
+
 TEST(ProfileReader, CutsLongValuesAtACharacterOfTheCodeSet) {
     QTemporaryDir dir;
     OverrideSystemCodeSet("Shift_JIS");

@@ -2,7 +2,6 @@
 // the overflow of a too large paper.
 #include "app/frm_main.h"
 #include "common/error_numbers.h"
-#include "layout/paper_preview.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "platform/system/error.h"

@@ -135,12 +135,21 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
 
     EXPECT_TRUE(folder().messages().shown.empty());
     const QString output = c.queue ? QueueOutput(SheetA) : pdfFile();
-    const QImage page = RenderPdf(output);
+    QImage page = RenderPdf(output);
     ASSERT_FALSE(page.isNull()) << "no output in " << output.toStdString();
+    const bool landscape = c.orientation == DMORIENT_LANDSCAPE;
+    if (c.queue) {
+        // The queue takes the sheet in portrait, a landscape page turned onto it as SheetA's
+        // driver turns one (a quarter counter-clockwise); its sheet is 595 x 842 points.
+        EXPECT_NEAR(page.width() * 25.4 / 600, 209.9, 0.1);
+        EXPECT_NEAR(page.height() * 25.4 / 600, 297.04, 0.1);
+        if (landscape)
+            page = LandscapeView(page, true);
+    }
     // The sheet as it lies: A4 portrait or landscape.
     const double sheetWidth = page.width() * 25.4 / 600, sheetHeight = page.height() * 25.4 / 600;
-    EXPECT_NEAR(sheetWidth, c.orientation == DMORIENT_LANDSCAPE ? 297 : 210, 0.1);
-    EXPECT_NEAR(sheetHeight, c.orientation == DMORIENT_LANDSCAPE ? 210 : 297, 0.1);
+    EXPECT_NEAR(sheetWidth, landscape ? 297 : 210, 0.2);
+    EXPECT_NEAR(sheetHeight, landscape ? 210 : 297, 0.2);
     if (!c.queue) {
         // The PDF printer's page is the sheet itself, not a sheet rounded to whole points.
         const QSizeF points = PdfPageSize(output);

@@ -5,6 +5,7 @@
 #include "common/error_numbers.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
+#include "layout/window_layout.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/printing/dev_names.h"
 #include "platform/system/error.h"
@@ -12,8 +13,11 @@
 #include "platform/system/units.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
+#include "support/scoped_environment.h"
+#include "support/test_pictures.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace quorrel::test {
 namespace {
@@ -100,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(Papers, SamePrinterTest,
                                                      "用紙サイズ:A4 横 (272x197)"},
                                            PaperCase{"Letter", DMORIENT_LANDSCAPE, 1, 254, 203,
                                                      "用紙サイズ:レター 横 (254x203)"},
-                                           PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 94, 142,
-                                                     "用紙サイズ:未定義サイズ 縦 (94x142)"}));
+                                           // SheetA's driver gives its postcard as 283 x
+                                           // 420 points: 99.84 x 148.17 mm.
+                                           PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 93, 142,
+                                                     "用紙サイズ:未定義サイズ 縦 (93x142)"}));
 
 // The built-in PDF printer gives postcards and L the codes that Japanese printer drivers use,
 // so the paper preview names them, and no user-defined size is reported.
@@ -138,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
     FrmMain& w = window();
     w.imgPicture->setPicture(QImage(400, 300, QImage::Format_RGB32));
-    w.imgPicture->setMmGeometry(0, 0, 100, 75);
+    w.layout->model().PictureLoaded(100, 75);
     w.sclPicW->setValue(1000);
     w.sclPicH->setValue(750);
     w.chkCenter->setChecked(true);
@@ -152,18 +159,63 @@ TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
     EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 17.5f);
 }
 
-// The PDF printer's file is proposed from the picture's name, in the documents folder.
-TEST_F(PrinterPropertyTest, TheProposedPdfFileIsNamedAfterThePicture) {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+// The PDF printer's file is proposed from the picture's name, in the documents folder when
+// there is one, else in the home folder; no folder is made for it.
+struct ProposedFolderCase {
+    const char* name;
+    const char* userDirs;   // XDG_DOCUMENTS_DIR in user-dirs.dirs; null: no such file
+    const char* existing;   // the folder made before, under the home folder; null: none
+    const char* proposedIn; // where the file is proposed, under the home folder ("": the home)
+};
+
+void PrintTo(const ProposedFolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProposedPdfFile : public PrinterPropertyTest,
+                        public ::testing::WithParamInterface<ProposedFolderCase> {};
+
+TEST_P(ProposedPdfFile, IsNamedAfterThePictureInAFolderThatExists) {
+    const ProposedFolderCase& c = GetParam();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString config = home.filePath(QStringLiteral(".config"));
+    ASSERT_TRUE(QDir().mkpath(config));
+    if (c.userDirs) {
+        QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QByteArray("XDG_DOCUMENTS_DIR=\"$HOME/") + c.userDirs + "\"\n");
+    }
+    if (c.existing) {
+        ASSERT_TRUE(QDir(home.path()).mkpath(QString::fromUtf8(c.existing)));
+    }
+    ScopedEnvironment homeVariable("HOME", QFile::encodeName(home.path()));
+    ScopedEnvironment configVariable("XDG_CONFIG_HOME", QFile::encodeName(config));
+    const QStringList before = QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
     m_dialogs->Cancel();
     window().PrinterProperty(PrinterSetupDialogFlags);
-    window().setWindowTitle(QStringLiteral("Lunavell - holiday.photo.jpg"));
+    window().OpenFile(
+        WritePicture(folder().file(QStringLiteral("holiday.photo.bmp")), QSize(40, 30)));
+    ASSERT_TRUE(window().imgPicture->hasPicture());
     window().PrinterProperty(PrinterSetupDialogFlags);
+
+    const QString proposed =
+        *c.proposedIn ? home.filePath(QString::fromUtf8(c.proposedIn)) : home.path();
     ASSERT_EQ(m_dialogs->shown.size(), 2u);
-    EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, documents + QStringLiteral("/Lunavell.pdf"));
+    EXPECT_EQ(m_dialogs->shown[0].defaultOutputFile, proposed + QStringLiteral("/Lunavell.pdf"));
     EXPECT_EQ(m_dialogs->shown[1].defaultOutputFile,
-              documents + QStringLiteral("/holiday.photo.pdf"));
+              proposed + QStringLiteral("/holiday.photo.pdf"));
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ProposedPdfFile,
+    ::testing::Values(ProposedFolderCase{"Documents", nullptr, "Documents", "Documents"},
+                      ProposedFolderCase{"NoDocumentsFolder", nullptr, nullptr, ""},
+                      ProposedFolderCase{"NamedDocumentsFolder", "文書", "文書", "文書"},
+                      ProposedFolderCase{"NamedFolderMissing", "文書", "Documents", ""}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     m_dialogs->Cancel();

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTransform>
 #include <cups/cups.h>
 
 namespace quorrel::test {
@@ -38,6 +39,11 @@ QImage RenderPdf(const QString& pdf, int dpi, int page) {
     QImageReader reader(prefix + QStringLiteral(".png"));
     reader.setAllocationLimit(1024);
     return reader.read().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage LandscapeView(const QImage& sheet, bool plus90) {
+    // QTransform turns clockwise on the y-downwards image for a positive angle.
+    return sheet.transformed(QTransform().rotate(plus90 ? 90 : -90));
 }
 
 Placement Measure(const QImage& page, int dpi) {

@@ -15,6 +15,11 @@ namespace quorrel::test {
 // when it fails.
 QImage RenderPdf(const QString& pdf, int dpi = 600, int page = 1);
 
+// A rendered sheet that a printer took in portrait with a landscape page turned onto it, turned
+// back to show the landscape page upright: plus90 when the page was turned a quarter
+// counter-clockwise onto the sheet (its top edge along the sheet's left edge), else clockwise.
+QImage LandscapeView(const QImage& sheet, bool plus90);
+
 // Where the picture lies on a rendered page: the box of its non-white pixels in millimetres
 // from the sheet's top-left corner, and the colours just inside its four corners.
 struct Placement {

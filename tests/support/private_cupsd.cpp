@@ -72,10 +72,16 @@ bool PrivateCupsd::Start() {
          {"spool", "spool/tmp", "cache", "state", "log", "ppd", "out", "bin/filter"})
         QDir(root).mkpath(QString::fromLatin1(folder));
     // The scheduler's programs are the system's, except for the filters: one that hands a
-    // document to the device unchanged, as a printer that takes PDF itself needs.
+    // document to the device unchanged, as a printer that takes PDF itself needs, and the
+    // system's PDF filter.
     for (const char* folder : {"daemon", "backend", "notifier", "cgi-bin"})
         QFile::link(QStringLiteral("/usr/lib/cups/") + QLatin1StringView(folder),
                     root + QStringLiteral("/bin/") + QLatin1StringView(folder));
+    // The system's PDF filter too, for queues that take PDF through it as a real PDF printer's
+    // queue does (it turns, fits and numbers pages as the job asks).
+    if (QFile::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf")))
+        QFile::link(QStringLiteral("/usr/lib/cups/filter/pdftopdf"),
+                    root + QStringLiteral("/bin/filter/pdftopdf"));
     const QString passthrough = root + QStringLiteral("/bin/filter/passthrough");
     if (!WriteFile(passthrough,
                    "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n") ||

@@ -22,8 +22,8 @@ ProgramFiles ProgramFilesOf(const QString& executablePath, bool besideExecutable
         files.logFolder = files.programFolder;
     } else {
         files.inUserFolders = true;
-        files.settingsFolder = ConfigHome() + QStringLiteral("/Quorrel/");
-        files.logFolder = StateHome() + QStringLiteral("/Quorrel/");
+        files.settingsFolder = ProgramFolderIn(ConfigHome());
+        files.logFolder = ProgramFolderIn(StateHome());
     }
     files.settingsFile = files.settingsFolder + QFileInfo(executablePath).completeBaseName() +
                          QStringLiteral(".ini");

@@ -5,6 +5,8 @@
 #include "platform/system/profile_reader.h"
 #include "platform/system/text_codec.h"
 
+#include <QFile>
+
 namespace quorrel {
 
 namespace {
@@ -15,13 +17,23 @@ constexpr int ValueBuffer = 255;
 
 SettingsFile SettingsFile::Read(const QString& path) {
     SettingsFile file;
-    file.m_profile = ProfileFile::Load(path);
+    QFile input(path);
+    if (!input.open(QIODevice::ReadOnly))
+        return file;
+    const QByteArray content = input.readAll();
+    if (!IsValidText(content, file.m_codeSet) && IsValidText(content, ShiftJisCodeSet))
+        file.m_codeSet = ShiftJisCodeSet;
+    file.m_profile = ProfileFile(content);
     return file;
 }
 
+QByteArray SettingsFile::Bytes(const QString& key) const {
+    return CutToBuffer(m_profile.Value(OptionSection, key).value_or(QByteArray()), ValueBuffer,
+                       m_codeSet);
+}
+
 QString SettingsFile::Text(const QString& key) const {
-    return FromSystemText(
-        CutToBuffer(m_profile.Value(OptionSection, key).value_or(QByteArray()), ValueBuffer));
+    return DecodeText(Bytes(key), m_codeSet);
 }
 
 bool SettingsFile::Holds(const QString& key) const {
@@ -48,17 +60,25 @@ SettingTexts SettingsKeyTexts(const SettingsValues& v) {
     };
 }
 
-QByteArray SettingsFileBytes(const SettingTexts& texts) {
-    QStringList lines = {
-        QStringLiteral(";このファイルは編集しないで下さい。"),
-        QString(),
-        QStringLiteral("[Option]"),
+QByteArray SettingsFileBytes(const SettingTexts& texts, const SettingsFile& stored) {
+    const QString comment = QStringLiteral(";このファイルは編集しないで下さい。");
+    // The file's own code set while every text fits it, else the system's.
+    QByteArray codeSet = stored.codeSet();
+    const auto fits = [&codeSet](const QString& text) {
+        return DecodeText(EncodeText(text, codeSet), codeSet) == text;
     };
+    bool allFit = fits(comment);
     for (const auto& [key, text] : texts)
-        lines << key + u'=' + text;
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += ToSystemText(line) + "\r\n";
+        allFit = allFit && fits(text);
+    if (!allFit)
+        codeSet = SystemCodeSetName();
+    QByteArray bytes = EncodeText(comment, codeSet) + "\r\n\r\n[Option]\r\n";
+    for (const auto& [key, text] : texts) {
+        const bool unchanged =
+            codeSet == stored.codeSet() && stored.Holds(key) && stored.Text(key) == text;
+        bytes += EncodeText(key, codeSet) + '=' +
+                 (unchanged ? stored.Bytes(key) : EncodeText(text, codeSet)) + "\r\n";
+    }
     return bytes;
 }
 
@@ -66,8 +86,9 @@ QByteArray SettingsFileBytes(const SettingsValues& values) {
     return SettingsFileBytes(SettingsKeyTexts(values));
 }
 
-void SaveSettingsFile(const QString& settingsFile, const SettingTexts& texts) {
-    ReplaceFileContent(settingsFile, SettingsFileBytes(texts));
+void SaveSettingsFile(const QString& settingsFile, const SettingTexts& texts,
+                      const SettingsFile& stored) {
+    ReplaceFileContent(settingsFile, SettingsFileBytes(texts, stored));
 }
 
 void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/profile_reader.h"
+#include "platform/system/text_codec.h"
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,11 @@ struct SettingsValues {
 };
 
 // The settings file as one start-up reads it: once, then key by key from memory.
+//
+// The file is in the system code set. A file that is not, but is valid Shift_JIS (a file
+// brought over from the program's home platform), is read as Shift_JIS, and saved in it again
+// while every text fits; any other byte that the code set cannot decode is kept as it is
+// (see text_codec.h), so that a value written back unchanged keeps its bytes.
 class SettingsFile {
   public:
     SettingsFile() = default;
@@ -40,9 +46,17 @@ class SettingsFile {
     QString Text(const QString& key) const;
     // True when the file holds the key.
     bool Holds(const QString& key) const;
+    // The bytes that Text decodes.
+    QByteArray Bytes(const QString& key) const;
+
+    // The code set the file was read in.
+    const QByteArray& codeSet() const { return m_codeSet; }
+    // True when the file was not in the system code set and was read as Shift_JIS.
+    bool readAsShiftJis() const { return m_codeSet == ShiftJisCodeSet; }
 
   private:
     ProfileFile m_profile;
+    QByteArray m_codeSet = SystemCodeSetName();
 };
 
 // One value of one section of the settings file, read from the disk on its own: at most 254
@@ -54,12 +68,14 @@ using SettingTexts = std::vector<std::pair<QString, QString>>;
 SettingTexts SettingsKeyTexts(const SettingsValues& values);
 
 // The exact bytes of the settings file for the given values: fourteen CR LF lines in the
-// system code set.
-QByteArray SettingsFileBytes(const SettingTexts& texts);
+// system code set, or in the code set the file was read in when it differs and every text
+// fits it; a value that is still the text read from the file keeps the file's bytes.
+QByteArray SettingsFileBytes(const SettingTexts& texts, const SettingsFile& stored = {});
 QByteArray SettingsFileBytes(const SettingsValues& values);
 // Writes them; a failure throws quorrel::Error and leaves an existing file whole, except where
 // it had to be overwritten in place (see ReplaceFileContent).
-void SaveSettingsFile(const QString& settingsFile, const SettingTexts& texts);
+void SaveSettingsFile(const QString& settingsFile, const SettingTexts& texts,
+                      const SettingsFile& stored = {});
 void SaveSettingsFile(const QString& settingsFile, const SettingsValues& values);
 
 // The keys of the settings file that a start-up stopped by an error never got to read. They

@@ -11,12 +11,6 @@
 #include <array>
 
 namespace quorrel {
-namespace {
-
-// The extensions that the platform's own loader decodes.
-constexpr std::array NativeExtensions = {u"bmp", u"dib", u"gif", u"jpg", u"jpeg"};
-
-} // namespace
 
 bool IsNativeExtension(const QString& extension) {
     for (const char16_t* native : NativeExtensions)

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <array>
 #include <memory>
 
 // How a picture file is decoded, as the one way a picture enters the program decides it: the
@@ -21,7 +22,11 @@ inline constexpr double HiMetricPerPaperMm = 283.63636;
 // The text after the last "." of the path, lower-cased; the whole path when it has none.
 QString PictureExtension(const QString& path);
 
-// True for the extensions that the platform's own loader decodes (bmp, dib, gif, jpg, jpeg).
+// The extensions that the platform's own loader decodes, in the order the open dialog's filter
+// lists them.
+inline constexpr std::array NativeExtensions = {u"bmp", u"dib", u"gif", u"jpg", u"jpeg"};
+
+// True for the extensions of NativeExtensions.
 bool IsNativeExtension(const QString& extension);
 
 struct PictureDecoder {

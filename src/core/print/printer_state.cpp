@@ -1,11 +1,13 @@
 #include "print/printer_state.h"
 
+#include "app/program_names.h"
 #include "common/error_numbers.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/dialogs/printer_dialogs.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/printing/dev_names.h"
 #include "platform/printing/drawing_calls.h"
+#include "platform/printing/printer_settings.h"
 #include "platform/printing/spooler.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/error.h"
@@ -28,9 +30,19 @@ bool PrinterState::SelectPrinter(QString& name) {
     }
     const std::int32_t size = spooler.DocumentProperties(handle, nullptr, nullptr, 0);
     bytDevMode = QByteArray(std::max(size, 0), '\0');
-    // The driver's settings with the scale set to 100 per cent.
+    // The driver's settings with the scale set to 100 per cent, and the paper, orientation
+    // and copies last chosen for this printer (a record too short to hold them is ignored).
     QByteArray merge(DevModePublicSize, '\0');
-    SetDevModeUInt32(merge, DevModeOffset::Fields, DM_SCALE);
+    std::uint32_t fields = DM_SCALE;
+    if (rememberedSettings) {
+        const QByteArray remembered = rememberedSettings(name);
+        if (remembered.size() >= DevModePublicSize) {
+            merge = remembered;
+            fields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |
+                      DM_COLLATE;
+        }
+    }
+    SetDevModeUInt32(merge, DevModeOffset::Fields, fields);
     SetDevModeInt16(merge, DevModeOffset::Scale, 100);
     spooler.DocumentProperties(handle, &bytDevMode, &merge, DM_IN_BUFFER | DM_OUT_BUFFER);
     spooler.ClosePrinter(handle);
@@ -110,6 +122,13 @@ void PrinterState::ShowPrinter(std::int32_t flags) {
     if (MyPrinter.PaperSize == DMPAPER_USER && m_services.beep)
         m_services.beep();
     ReadPaperSize();
+    // Kept for the next start without the PDF printer's output file, which the next print's
+    // dialog proposes anew.
+    if (rememberSettings) {
+        QByteArray kept = bytDevMode;
+        SetOutputFile(kept, QString());
+        rememberSettings(MyPrinter.DeviceName, kept);
+    }
 }
 
 bool PrinterState::ResizeDevModeBuffer(const QString& name) {
@@ -134,7 +153,7 @@ void PrinterState::CopyPublicPart() {
 }
 
 void PrinterState::Cancel(const QString& message) {
-    m_services.messageBoxes->Show(message, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    m_services.messageBoxes->Show(message, ProgramCaption(), MessageIcon::Critical);
     throw Error(ErrorNumber::Cancelled);
 }
 

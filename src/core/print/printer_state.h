@@ -46,11 +46,17 @@ class PrinterState {
     QByteArray vDevMode;
     // The PDF printer's output file that the dialogs propose.
     std::function<QString()> defaultOutputFile;
+    // Where the window keeps each printer's last chosen settings between starts: the record
+    // remembered for a printer (empty: none), and a choice confirmed in the printer dialog.
+    // Unset, a selection takes the driver's defaults and a choice is kept for this run alone.
+    std::function<QByteArray(const QString& printer)> rememberedSettings;
+    std::function<void(const QString& printer, const QByteArray& record)> rememberSettings;
 
     void Attach(PrinterServices services) { m_services = std::move(services); }
 
     // Selects the named printer, or the default printer when the name opens none (the name
-    // then becomes the default printer's). False, with nothing changed, when neither opens.
+    // then becomes the default printer's), with the paper, orientation and copies last chosen
+    // for it where they are remembered. False, with nothing changed, when neither opens.
     // A name that opens none because the scheduler did not answer is kept for
     // PrinterNameToSave.
     bool SelectPrinter(QString& name);

@@ -3,12 +3,12 @@
 #include "app/error_report.h"
 #include "app/frm_option.h"
 #include "app/program_icon.h"
+#include "app/program_names.h"
 #include "app/window_placement.h"
-#include "layout/layout_switch.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
-#include "layout/picture_layout.h"
-#include "layout/switch_value.h"
+#include "layout/switch_check_box.h"
+#include "layout/window_layout.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
 #include "platform/system/units.h"
@@ -92,13 +92,13 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
       files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder) {
-    setWindowTitle(QStringLiteral("Lunavell"));
+    setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     CreateControls();
     // The user's own action on a switch, slider or text box has no handler above it: report
     // the error under the name of the handler that failed, and carry on.
-    layout = new PictureLayout(
+    layout = new WindowLayout(
         *this,
         [this](const Error& error, const QString& handler) {
             ShowErrorReport(error, LocationLine(handler));
@@ -157,7 +157,7 @@ void FrmMain::CreateControls() {
     lblPaperSize = AutoSizeLabel(fraCommand, QStringLiteral("用紙サイズ:"), 120, 1680, 900, 180);
 
     auto check = [this](const QString& caption, int left, int top, int width) {
-        auto* c = new LayoutSwitch(caption, fraCommand);
+        auto* c = new SwitchCheckBox(caption, fraCommand);
         Place(c, left, top, width, 255);
         return c;
     };
@@ -197,7 +197,7 @@ QString FrmMain::SettingsFilePath() const {
 
 void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
     const QString text = ErrorReportText(error, locationLine);
-    services.messageBoxes->Show(text, QStringLiteral("Lunavell"), MessageIcon::Critical);
+    services.messageBoxes->Show(text, ProgramCaption(), MessageIcon::Critical);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }
@@ -351,7 +351,7 @@ void FrmMain::SaveSettings() {
     m_unreadSettings.ApplyTo(texts);
     if (files.inUserFolders)
         CreateFolderPath(files.settingsFolder);
-    SaveSettingsFile(SettingsFilePath(), texts);
+    SaveSettingsFile(SettingsFilePath(), texts, m_storedSettings);
 }
 
 SettingsValues FrmMain::CurrentSettings() const {
@@ -360,9 +360,10 @@ SettingsValues FrmMain::CurrentSettings() const {
     v.ypos = static_cast<float>(outerTopTwips());
     v.xsize = static_cast<float>(outerWidthTwips());
     v.ysize = static_cast<float>(outerHeightTwips());
-    v.center = SwitchValue(chkCenter);
-    v.keepRatio = SwitchValue(chkKeepRatio);
-    v.maxPrint = SwitchValue(chkMaxPrint);
+    const LayoutModel& model = layout->model();
+    v.center = model.switchValue(LayoutModel::Switch::Center);
+    v.keepRatio = model.switchValue(LayoutModel::Switch::KeepRatio);
+    v.maxPrint = model.switchValue(LayoutModel::Switch::MaxPrint);
     v.pluginPlace = settings.PluginPlace;
     v.pluginPath = settings.PluginPath;
     v.notDupRun = settings.NotDupRun;

@@ -4,6 +4,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "layout/layout_controls.h"
+#include "layout/switch_check_box.h"
 #include "picture/plugin_catalogue.h"
 #include "platform/dialogs/open_dialog.h"
 #include "platform/system/debug_log.h"
@@ -29,7 +30,7 @@ struct TwipsRect;
 class PaperView;
 class PictureBox;
 class PictureImage;
-class PictureLayout;
+class WindowLayout;
 
 // frmMain: the program's main window. Left the paper preview, right the command column.
 // Controls are public members under their design names so that handlers and tests reach them;
@@ -41,8 +42,8 @@ class FrmMain : public QWidget, public LayoutControls {
     ~FrmMain() override;
 
     // --- controls -----------------------------------------------------------------------
-    // The switches, sliders and text boxes of the rectangle, picPaper and imgPicture come
-    // from LayoutControls.
+    // The switches, sliders and text boxes of the rectangle, picPaper, imgPicture and
+    // lblPaperSize come from LayoutControls.
     QWidget* picBack = nullptr;
     PictureBox* picPicture = nullptr;
     QGroupBox* fraCommand = nullptr;
@@ -52,7 +53,6 @@ class FrmMain : public QWidget, public LayoutControls {
     QPushButton* cmdOption = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* lblDebugMode = nullptr;
-    QLabel* lblPaperSize = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
@@ -66,7 +66,10 @@ class FrmMain : public QWidget, public LayoutControls {
     DebugLog debugLog;    // DebugMode and debug.log
     PrinterState printer; // MyPrinter, bytDevMode
     PluginCatalogue catalogue;
-    PictureLayout* layout = nullptr;
+    WindowLayout* layout = nullptr;
+    // The file name of the picture last opened (the caption names it too), from which the PDF
+    // printer suggests its output file; empty before the first.
+    QString pictureFileName;
 
     // --- start-up and shutdown ------------------------------------------------------------
     // The start-up sequence on the program's arguments (without the program's own path).
@@ -141,6 +144,8 @@ class FrmMain : public QWidget, public LayoutControls {
     SettingsValues CurrentSettings() const;
 
     InstanceLock m_instanceLock;
+    // The settings file as the start-up read it: its code set and bytes go into the save.
+    SettingsFile m_storedSettings;
     UnreadSettings m_unreadSettings;
     bool m_ended = false;
     bool m_refused = false; // the start is refused as a second instance

@@ -1,8 +1,8 @@
 #include "app/frm_option.h"
 
-#include "app/registry_reader.h"
-#include "layout/layout_switch.h"
-#include "layout/switch_value.h"
+#include "app/plugin_place.h"
+#include "app/program_names.h"
+#include "app/settings_check_box.h"
 #include "platform/dialogs/folder_browser.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/system/file_system.h"
@@ -68,7 +68,7 @@ void FrmOption::CreateControls() {
     fraBasic = new QGroupBox(QStringLiteral("基本設定"), fraOption);
     fraBasic->setGeometry(TwipsToPixels(120, 360, 5175, 1215));
     chkNotDupRun =
-        new LayoutSwitch(QStringLiteral("重複起動を許可しない(再起動後に有効)"), fraBasic);
+        new SettingsCheckBox(QStringLiteral("重複起動を許可しない(再起動後に有効)"), fraBasic);
     chkNotDupRun->setGeometry(TwipsToPixels(120, 360, 3615, 255));
     WidenToCaption(chkNotDupRun);
 
@@ -119,13 +119,13 @@ void FrmOption::CreateControls() {
 
 void FrmOption::Form_Load(const QIcon& icon) {
     setWindowIcon(icon);
-    SetSwitchValue(chkNotDupRun, NotDupRunBoxState(m_settings.NotDupRun));
+    chkNotDupRun->setValue(NotDupRunBoxState(m_settings.NotDupRun));
     optSusiePath[PluginPlaceOption(m_settings.PluginPlace)]->setChecked(true);
     txtFilePath->setText(m_settings.PluginPath);
 }
 
 void FrmOption::chkNotDupRun_Click() {
-    m_settings.NotDupRun = SwitchValue(chkNotDupRun);
+    m_settings.NotDupRun = chkNotDupRun->value();
 }
 
 void FrmOption::optSusiePath_Click(int index) {
@@ -149,9 +149,7 @@ void FrmOption::cmdOpenReference_Click() {
 void FrmOption::cmdOK_Click() {
     if (optSusiePath[0]->isChecked()) {
         // PluginPath takes the registry's answer first, whatever it is.
-        m_settings.PluginPath =
-            ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
-                               QStringLiteral("Path"), REG_SZ, QString());
+        m_settings.PluginPath = RecordedPluginFolder();
         if (!m_settings.PluginPath.isEmpty()) {
             m_settings.PluginPlace = 0;
             accept();
@@ -159,7 +157,7 @@ void FrmOption::cmdOK_Click() {
         }
         m_messageBoxes.Show(QStringLiteral("プラグインフォルダの指定が取得できませんでした。\r\n"
                                            "お手数ですが手動で設定してください。"),
-                            QStringLiteral("Lunavell"), MessageIcon::Critical);
+                            ProgramCaption(), MessageIcon::Critical);
         return;
     }
     const QString text = txtFilePath->text();
@@ -171,7 +169,7 @@ void FrmOption::cmdOK_Click() {
     }
     m_messageBoxes.Show(
         QStringLiteral("プラグインフォルダの指定が無効です。もう一度ご確認下さい。"),
-        QStringLiteral("Lunavell"), MessageIcon::Critical);
+        ProgramCaption(), MessageIcon::Critical);
 }
 
 void FrmOption::cmdCancel_Click() {

@@ -16,6 +16,7 @@ namespace quorrel {
 
 class FolderBrowser;
 class MessageBoxes;
+class SettingsCheckBox;
 
 // frmOption: the options dialog. It changes the in-memory settings it is given (whether a
 // second start is refused, where the plug-ins are found); they reach the settings file at
@@ -31,7 +32,7 @@ class FrmOption : public QDialog {
     // --- controls -----------------------------------------------------------------------
     QGroupBox* fraOption = nullptr;
     QGroupBox* fraBasic = nullptr;
-    QCheckBox* chkNotDupRun = nullptr;
+    SettingsCheckBox* chkNotDupRun = nullptr;
     QGroupBox* Frame2 = nullptr;
     // Index 0: the folder from the registry; index 1: a folder of the user's choice. The
     // indexes are the values of PluginPlace.

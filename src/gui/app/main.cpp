@@ -1,6 +1,7 @@
 #include "app/frm_main.h"
 #include "app/services.h"
 #include "app/signals.h"
+#include "app/state_file.h"
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     services.executablePath = QCoreApplication::applicationFilePath();
     services.messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
     services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
-    services.openDialogs = std::make_unique<quorrel::QtOpenDialogs>();
+    services.stateFile = quorrel::StateFile::DefaultPath();
+    services.openDialogs = std::make_unique<quorrel::QtOpenDialogs>(services.stateFile);
     services.endProgram = [] { QCoreApplication::exit(0); };
     quorrel::QtPrinterDialogs& printerDialogs = quorrel::UseRealPrinting(services);
 

@@ -40,6 +40,10 @@ struct Services {
     std::function<void()> beep;
     // The file-open dialog of the open command.
     std::unique_ptr<OpenDialogs> openDialogs;
+    // The file of the program's own state between starts (the printers' last chosen settings);
+    // empty, nothing is kept. Optional: tests that do not look at it leave it empty, so that
+    // one test's choices never reach the next.
+    QString stateFile;
 
     // The name of the first member left empty, or nothing when every member is set.
     std::optional<QString> Missing() const;

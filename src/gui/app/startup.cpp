@@ -1,16 +1,17 @@
 #include "app/command_line.h"
 #include "app/error_report.h"
 #include "app/frm_main.h"
-#include "app/registry_reader.h"
+#include "app/plugin_place.h"
+#include "app/program_names.h"
 #include "app/window_placement.h"
-#include "layout/picture_layout.h"
-#include "layout/switch_value.h"
+#include "layout/window_layout.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
 #include "platform/system/numbers.h"
 #include "platform/system/registry.h"
+#include "platform/system/text_codec.h"
 #include "platform/system/units.h"
 
 #include <QCheckBox>
@@ -31,10 +32,9 @@ QSize ScreenSizePixels() {
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const QString settingsFile = SettingsFilePath();
     // Read once, after the migration and a first start's writing, then key by key.
-    SettingsFile stored;
-    auto key = [this, &stored](const char* name) {
+    auto key = [this](const char* name) {
         m_unreadSettings.Read(QString::fromLatin1(name));
-        return stored.Text(QString::fromLatin1(name));
+        return m_storedSettings.Text(QString::fromLatin1(name));
     };
     // What a save that was killed part-way left beside the settings file.
     RemoveLeftoverSaves(settingsFile);
@@ -53,9 +53,9 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             SaveSettings();
         }
 
-        stored = SettingsFile::Read(settingsFile);
+        m_storedSettings = SettingsFile::Read(settingsFile);
         // What the file holds, for the keys that an error may keep the sequence from reading.
-        m_unreadSettings.Take(stored);
+        m_unreadSettings.Take(m_storedSettings);
 
         // A second instance.
         settings.NotDupRun = ReadSettingInt16(key("NotDupRun"));
@@ -63,7 +63,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
         if (settings.NotDupRun == 1 && another) {
             m_refused = true;
             services.messageBoxes->Show(QStringLiteral("すでに起動していますよ！"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+                                        ProgramCaption(), MessageIcon::Critical);
             m_ended = true;
             return false;
         }
@@ -76,14 +76,11 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
                            PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height())));
         ApplyResizeRule();
 
-        // Layout state before any picture.
-        layout->SkipSizeChange = 0;
-        layout->PictureRatio = 1.3333334f;
-
-        // The three switches; a real change runs the box's click handling.
-        SetSwitchValue(chkCenter, ReadSettingInt16(key("Center")));
-        SetSwitchValue(chkKeepRatio, ReadSettingInt16(key("KeepRatio")));
-        SetSwitchValue(chkMaxPrint, ReadSettingInt16(key("MaxPrint")));
+        // The three switches; a real change runs the switch's click handling.
+        LayoutModel& model = layout->model();
+        model.SetSwitch(LayoutModel::Switch::Center, ReadSettingInt16(key("Center")));
+        model.SetSwitch(LayoutModel::Switch::KeepRatio, ReadSettingInt16(key("KeepRatio")));
+        model.SetSwitch(LayoutModel::Switch::MaxPrint, ReadSettingInt16(key("MaxPrint")));
 
         // The saved printer, its device context and the paper preview.
         SelectSavedPrinter(key("PrinterName"));
@@ -93,11 +90,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
 
         // The plug-in folder.
         settings.PluginPlace = ReadSettingInt16(key("PluginPlace"));
-        settings.PluginPath = key("PluginPath");
-        if (settings.PluginPlace == 0)
-            settings.PluginPath =
-                ReadRegistryString(HKEY_CURRENT_USER, QString::fromLatin1(SusiePluginKey),
-                                   QStringLiteral("Path"), REG_SZ, QString());
+        settings.PluginPath = PluginFolderOf(settings.PluginPlace, key("PluginPath"));
 
         // The debug switch, before the plug-in scan so that a plug-in failing in the scan
         // is in the log.
@@ -107,6 +100,11 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             if (IsNormalFile(debugLog.path()))
                 DeleteFile(debugLog.path());
             lblDebugMode->setVisible(true);
+            if (m_storedSettings.readAsShiftJis())
+                debugLog.WriteDebugLog(
+                    QStringLiteral("設定ファイル %1 はシステムの文字コード (%2) では読めないため、"
+                                   "Shift_JIS (CP932) として読みました。")
+                        .arg(DisplayText(settingsFile), QString::fromLatin1(SystemCodeSetName())));
         }
 
         // The plug-in catalogue, each plug-in asked in a host process of its own.

@@ -1,6 +1,7 @@
 #pragma once
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QScrollBar;
 
@@ -8,13 +9,15 @@ namespace quorrel {
 
 class PaperView;
 class PictureImage;
+class SwitchCheckBox;
 
-// The controls of the main window that hold the picture rectangle and the three switches.
-// The window owns them; the layout code works on them through this record.
+// The controls of the main window that show the layout: the three switches, the sliders and
+// text boxes of the picture rectangle, the paper, the picture on it and the paper's caption.
+// The window owns them; the layout's view works on them through this record.
 struct LayoutControls {
-    QCheckBox* chkCenter = nullptr;
-    QCheckBox* chkKeepRatio = nullptr;
-    QCheckBox* chkMaxPrint = nullptr;
+    SwitchCheckBox* chkCenter = nullptr;
+    SwitchCheckBox* chkKeepRatio = nullptr;
+    SwitchCheckBox* chkMaxPrint = nullptr;
     QScrollBar* sclPicX = nullptr;
     QScrollBar* sclPicY = nullptr;
     QScrollBar* sclPicW = nullptr;
@@ -25,6 +28,7 @@ struct LayoutControls {
     QLineEdit* txtPicH = nullptr;
     PaperView* picPaper = nullptr;
     PictureImage* imgPicture = nullptr;
+    QLabel* lblPaperSize = nullptr;
 };
 
 } // namespace quorrel

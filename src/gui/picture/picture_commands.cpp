@@ -1,33 +1,20 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "app/program_names.h"
 #include "common/error_numbers.h"
 #include "layout/picture_image.h"
-#include "layout/picture_layout.h"
-#include "layout/size_limits.h"
+#include "layout/window_layout.h"
 #include "picture/picture_decoder.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
-#include "platform/system/numbers.h"
 #include "platform/wait_cursor.h"
-
-#include <QScrollBar>
 
 #include <memory>
 #include <optional>
 
 namespace quorrel {
-namespace {
-
-// A size slider's value for a natural size in millimetres: the size in tenths, or the
-// slider's maximum where the size reaches it.
-void PrimeSizeSlider(QScrollBar* slider, float naturalMm, std::int16_t& skipSizeChange) {
-    skipSizeChange = 1;
-    slider->setValue(NaturalSliderValue(naturalMm, slider->maximum()));
-}
-
-} // namespace
 
 void FrmMain::OpenFile(const QString& pathArgument) {
     try {
@@ -43,7 +30,8 @@ void FrmMain::OpenFile(const QString& pathArgument) {
         if (!IsNormalFile(path))
             return;
         // The caption names the file even when its format turns out unsupported.
-        setWindowTitle(QStringLiteral("Lunavell - ") + FileNameOf(path));
+        pictureFileName = FileNameOf(path);
+        setWindowTitle(PictureCaption(pictureFileName));
         imgPicture->hide();
         // The decoder by the extension.
         const PictureDecoder decoder = ChooseDecoder(path, catalogue);
@@ -68,14 +56,8 @@ void FrmMain::OpenFile(const QString& pathArgument) {
         if (!picture)
             throw Error(ErrorNumber::ObjectNotSet);
         const auto [w, h] = NaturalSizeOf(*picture);
-        layout->PictureRatio = w / h;
-        // The image at its natural size, the size limits, and the size sliders.
-        imgPicture->setMmGeometry(0, 0, w, h);
-        layout->UpdateSizeLimits();
-        PrimeSizeSlider(sclPicW, w, layout->SkipSizeChange);
-        PrimeSizeSlider(sclPicH, h, layout->SkipSizeChange);
-        // Laid out on the paper by the centring rule, then shown.
-        layout->chkCenter_Click();
+        // Laid out on the paper from its natural size, then shown.
+        layout->model().PictureLoaded(w, h);
         imgPicture->show();
     } catch (const Error& error) {
         if (error.number() == ErrorNumber::InvalidPicture)

@@ -1,5 +1,7 @@
 #include "platform/qt_open_dialog.h"
 
+#include "app/state_file.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -17,10 +19,17 @@ std::optional<QString> QtOpenDialogs::GetOpenFileName(const OpenFileRequest& req
         const QFileInfo last(request.fileName);
         dialog.setDirectory(last.absolutePath());
         dialog.selectFile(last.fileName());
+    } else if (!m_stateFile.isEmpty()) {
+        const QString folder = StateFile(m_stateFile).OpenFolder();
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            dialog.setDirectory(folder);
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front();
+    const QString chosen = dialog.selectedFiles().front();
+    if (!m_stateFile.isEmpty())
+        StateFile(m_stateFile).SetOpenFolder(QFileInfo(chosen).absolutePath());
+    return chosen;
 }
 
 } // namespace quorrel

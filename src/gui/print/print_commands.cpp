@@ -1,9 +1,11 @@
 #include "app/error_report.h"
 #include "app/frm_main.h"
+#include "app/program_names.h"
+#include "app/state_file.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
-#include "layout/paper_preview.h"
 #include "layout/picture_image.h"
+#include "layout/window_layout.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/dialogs/printer_dialogs.h"
 #include "platform/system/error.h"
@@ -22,16 +24,15 @@ namespace quorrel {
 namespace {
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder. The picture's file name is the part of the caption after "Lunavell - ".
-QString DefaultPdfOutputFile(const QString& caption) {
-    const QString prefix = QStringLiteral("Lunavell - ");
-    const QString base = caption.startsWith(prefix)
-                             ? QFileInfo(caption.mid(prefix.size())).completeBaseName()
-                             : QStringLiteral("Lunavell");
+// folder, or in the home folder when there is no documents folder (a new account may have
+// none; nothing is created for it); the program's caption stands in for a picture without a
+// base name, or none.
+QString DefaultPdfOutputFile(const QString& pictureFileName) {
+    const QString base = QFileInfo(pictureFileName).completeBaseName();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    return folder + QStringLiteral("/") + (base.isEmpty() ? QStringLiteral("Lunavell") : base) +
+    return folder + QStringLiteral("/") + (base.isEmpty() ? ProgramCaption() : base) +
            QStringLiteral(".pdf");
 }
 
@@ -48,7 +49,7 @@ void FrmMain::SelectSavedPrinter(QString name) {
         services.messageBoxes->Show(
             QStringLiteral("利用できるプリンタがありません。\r\n"
                            "まずはプリンタドライバをインストールして下さい。"),
-            QStringLiteral("Lunavell"), MessageIcon::Critical);
+            ProgramCaption(), MessageIcon::Critical);
     }
 }
 
@@ -61,7 +62,16 @@ void FrmMain::ConnectPrinterCommands() {
     printer.Attach({services.spooler.get(), services.deviceContexts.get(),
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
                     services.beep});
-    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(windowTitle()); };
+    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
+    if (!services.stateFile.isEmpty()) {
+        printer.rememberedSettings = [file = services.stateFile](const QString& name) {
+            return StateFile(file).PrinterSettings(name);
+        };
+        printer.rememberSettings = [file = services.stateFile](const QString& name,
+                                                               const QByteArray& record) {
+            StateFile(file).SetPrinterSettings(name, record);
+        };
+    }
     connect(cmdPrinterProperty, &QPushButton::clicked, this,
             [this] { PrinterProperty(PrinterSetupDialogFlags); });
     connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
@@ -88,7 +98,7 @@ void FrmMain::cmdPrintout_Click() {
         if (!imgPicture->hasPicture()) {
             services.messageBoxes->Show(QStringLiteral("印刷する画像が選択されていません。\r\n"
                                                        "画像を指定してください。"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Critical);
+                                        ProgramCaption(), MessageIcon::Critical);
             return;
         }
         printer.ShowPrinter(PrintDialogFlags);
@@ -111,7 +121,7 @@ void FrmMain::cmdPrintout_Click() {
         }
         if (result == 0)
             services.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
-                                        QStringLiteral("Lunavell"), MessageIcon::Exclamation);
+                                        ProgramCaption(), MessageIcon::Exclamation);
         ReleasePrintedPicture();
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.
@@ -131,8 +141,7 @@ void FrmMain::ReleasePrintedPicture() {
 
 void FrmMain::ShowPaper() {
     const PrinterRecord& p = printer.MyPrinter;
-    quorrel::ShowPaper({picPaper, sclPicX, sclPicY, lblPaperSize}, *layout,
-                       {p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
+    layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
 }
 
 } // namespace quorrel

@@ -141,7 +141,7 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     return !m_failed;
 }
 
-bool PdfDocument::BeginPage(QSizeF sizePoints, double dotsPerInch) {
+bool PdfDocument::BeginPage(QSizeF sizePoints, double dotsPerInch, PageTurn turn) {
     if (!isOpen() || m_failed || !Finite(sizePoints.width()) || !Finite(sizePoints.height()) ||
         sizePoints.isEmpty() || !Finite(dotsPerInch) || !(dotsPerInch > 0))
         return false;
@@ -149,8 +149,18 @@ bool PdfDocument::BeginPage(QSizeF sizePoints, double dotsPerInch) {
     m_page = Page();
     m_page.object = NewObject();
     m_page.sizePoints = sizePoints;
-    const double scale = 72.0 / dotsPerInch;
-    m_page.toPage = QTransform(scale, 0, 0, -scale, 0, sizePoints.height());
+    const double s = 72.0 / dotsPerInch, w = sizePoints.width(), h = sizePoints.height();
+    switch (turn) {
+    case PageTurn::None: // (x, y) -> (x, h - y)
+        m_page.toPage = QTransform(s, 0, 0, -s, 0, h);
+        break;
+    case PageTurn::Plus90: // the drawing's top-left corner at the page's bottom-left
+        m_page.toPage = QTransform(0, s, s, 0, 0, 0);
+        break;
+    case PageTurn::Minus90: // the drawing's top-left corner at the page's top-right
+        m_page.toPage = QTransform(0, -s, -s, 0, w, h);
+        break;
+    }
     return !m_failed;
 }
 

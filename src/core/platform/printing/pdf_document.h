@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pictures/encoded_picture.h"
+#include "platform/printing/page_turn.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -39,8 +40,10 @@ class PdfDocument {
     // title: the document's title in its information.
     bool Open(const QString& path, const QString& title);
     // Ends the page being drawn, if any, and starts one of the given size in points whose
-    // device has dotsPerInch pixels to the inch.
-    bool BeginPage(QSizeF sizePoints, double dotsPerInch);
+    // device has dotsPerInch pixels to the inch. turn: how the drawing lies on the page; a
+    // turned drawing is as wide as the page is high, and its device pixels count from its own
+    // top-left corner.
+    bool BeginPage(QSizeF sizePoints, double dotsPerInch, PageTurn turn = PageTurn::None);
     // Draws the source rectangle of the picture (its pixels) into the destination (device
     // pixels; a negative width or height mirrors along that axis). False when nothing can be
     // drawn (no page, an empty rectangle, a source outside the picture, a number that is not

@@ -4,6 +4,12 @@
 
 namespace quorrel {
 
+QSizeF SheetSizeMm(const QueueDescription& queue, const QPageSize& pageSize) {
+    const auto own = queue.driverPapers.find(pageSize.key());
+    return own != queue.driverPapers.end() ? own->second.sheetMm
+                                           : pageSize.size(QPageSize::Millimeter);
+}
+
 std::intptr_t Spooler::OpenPrinter(const QString& name) {
     if (name.isEmpty())
         return 0;

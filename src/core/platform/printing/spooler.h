@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/printing/dev_names.h"
+#include "platform/printing/page_turn.h"
 
 #include <QByteArray>
+#include <QMarginsF>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,7 +29,21 @@ struct QueueDescription {
     // Paper codes that the queue's driver defines for itself, by page-size key; they take the
     // place of the platform's code (or of the user-defined code) for those sizes.
     std::map<QString, std::int16_t> driverPaperCodes;
+    // Page sizes (by key) as the driver gives them: the sheet in portrait to the hundredth of a
+    // millimetre, where the page size itself may be a standard size nearby, and the printable
+    // area's margins on it. A size without an entry is the page size itself, with the margins
+    // that the printing system reports for it.
+    struct DriverPaper {
+        QSizeF sheetMm;
+        QMarginsF marginsMm;
+    };
+    std::map<QString, DriverPaper> driverPapers;
+    // Which way the driver turns a landscape page onto the sheet.
+    PageTurn landscapeTurn = PageTurn::Plus90;
 };
+
+// The sheet of a page size on a queue in portrait, in millimetres: the driver's own size.
+QSizeF SheetSizeMm(const QueueDescription& queue, const QPageSize& pageSize);
 
 // DocumentProperties modes.
 inline constexpr std::int32_t DM_OUT_BUFFER = 2;

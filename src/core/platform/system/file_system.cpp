@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorrel {
@@ -97,6 +98,14 @@ void WriteInPlace(const QString& path, const QByteArray& bytes) {
         ThrowFileError(file, errno);
 }
 
+// An existing file without any write permission, or one the running user may not write.
+bool IsProtectedFile(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !MayWrite(path);
+}
+
 } // namespace
 
 QString FileNameOf(const QString& path) {
@@ -164,6 +173,11 @@ void ReplaceFileContent(const QString& requested, const QByteArray& bytes) {
     // A link to a file: the file it names is replaced, and the link stays a link.
     const QFileInfo info(requested);
     const QString path = info.isSymLink() && info.exists() ? info.canonicalFilePath() : requested;
+    // A file that its owner made read-only, or that is not ours to write, stays as it is, even
+    // where the folder would let it be replaced or the user is root: the save is refused as a
+    // write into it would be.
+    if (IsProtectedFile(path))
+        throw Error(FileErrorNumber(EACCES));
     const QString temporary = TemporaryFileFor(path);
     // Left by an earlier process that had this process's number and was killed while saving.
     QFile::remove(temporary);

@@ -43,11 +43,12 @@ void DeleteFile(const QString& path);
 // Appends bytes to a file, creating it when it does not exist.
 void AppendToFile(const QString& path, const QByteArray& bytes);
 
-// Replaces the whole content of a file safely: the bytes go to a temporary file in the same
-// folder ("<name>.saving-<process number>"), which is then renamed over the target with the
-// target's permissions; a failure then leaves the old file whole. In a folder where no file
-// may be created, an existing writable target is overwritten in place instead; a failure
-// part-way through that write leaves the target cut.
+// Replaces the whole content of a file safely (a file without write permission, or that the
+// running user may not write, is refused with the error of a refused write and left as it is): the
+// bytes go to a temporary file in the same folder ("<name>.saving-<process number>"), which is then
+// renamed over the target with the target's permissions; a failure then leaves the old file whole.
+// In a folder where no file may be created, an existing writable target is overwritten in place
+// instead; a failure part-way through that write leaves the target cut.
 void ReplaceFileContent(const QString& path, const QByteArray& bytes);
 
 // Removes the temporary files that saves of path left behind when their process was killed

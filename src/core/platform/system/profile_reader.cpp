@@ -79,13 +79,16 @@ std::optional<QByteArray> ProfileFile::Value(const QString& section, const QStri
     return found->value;
 }
 
-QByteArray CutToBuffer(const QByteArray& value, int bufferSize) {
+QByteArray CutToBuffer(const QByteArray& value, int bufferSize, const QByteArray& codeSet) {
     const qsizetype maxBytes = std::max(0, bufferSize - 1);
     if (value.size() <= maxBytes)
         return value;
+    // A cut inside a character leaves its first bytes undecoded where the whole value has the
+    // character: the head's text is then no beginning of the value's.
+    const QString whole = DecodeText(value, codeSet);
     for (qsizetype n = maxBytes; n > 0; --n) {
         const QByteArray head = value.left(n);
-        if (ToSystemText(FromSystemText(head)) == head)
+        if (whole.startsWith(DecodeText(head, codeSet)))
             return head;
     }
     return {};
@@ -101,7 +104,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key,
                                 const QString& filePath) {
     const QByteArray value =
         ReadProfileValue(section, key, filePath).value_or(ToSystemText(defaultValue));
-    return FromSystemText(CutToBuffer(value, bufferSize));
+    return FromSystemText(CutToBuffer(value, bufferSize, SystemCodeSetName()));
 }
 
 } // namespace quorrel

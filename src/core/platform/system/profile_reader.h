@@ -33,8 +33,8 @@ class ProfileFile {
 };
 
 // The longest prefix of value that fits bufferSize - 1 bytes without cutting a character of
-// the system code set in two (a fixed buffer with its terminating NUL).
-QByteArray CutToBuffer(const QByteArray& value, int bufferSize);
+// the code set in two (a fixed buffer with its terminating NUL).
+QByteArray CutToBuffer(const QByteArray& value, int bufferSize, const QByteArray& codeSet);
 
 // One value of one INI file read from the disk: the value, or defaultValue when it is
 // missing, cut to bufferSize - 1 bytes and decoded from the system code set.

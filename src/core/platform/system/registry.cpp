@@ -11,7 +11,10 @@
 namespace quorrel {
 namespace {
 
-const QString RecordBelowBase = QStringLiteral("/Quorrel/registry.ini");
+// The registry stand-in's record in an XDG configuration folder.
+QString RecordIn(const QString& base) {
+    return ProgramFolderIn(base) + QStringLiteral("registry.ini");
+}
 
 bool SameKeyName(const QString& a, const char* b) {
     return a.compare(QLatin1StringView(b), Qt::CaseInsensitive) == 0;
@@ -26,9 +29,9 @@ RegistrySources RegistrySourcesFor(const QString& programFolder) {
         sources.files.append(overridden);
         return sources;
     }
-    sources.files.append(ConfigHome() + RecordBelowBase);
+    sources.files.append(RecordIn(ConfigHome()));
     for (const QString& folder : ConfigDirs())
-        sources.files.append(folder + RecordBelowBase);
+        sources.files.append(RecordIn(folder));
     if (!programFolder.isEmpty())
         sources.bundledPluginFolder = QDir::cleanPath(programFolder + QStringLiteral("/plugins"));
     return sources;

@@ -32,4 +32,8 @@ QStringList ConfigDirs() {
     return folders;
 }
 
+QString ProgramFolderIn(const QString& base) {
+    return base + QStringLiteral("/Quorrel/");
+}
+
 } // namespace quorrel

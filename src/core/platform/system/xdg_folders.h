@@ -13,5 +13,7 @@ QString ConfigHome();
 QString StateHome();
 // The folders of $XDG_CONFIG_DIRS in order of preference, by default /etc/xdg.
 QStringList ConfigDirs();
+// The program's own folder in a base folder: base + "/Quorrel/".
+QString ProgramFolderIn(const QString& base);
 
 } // namespace quorrel

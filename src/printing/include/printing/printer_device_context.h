@@ -43,6 +43,8 @@ class DeviceContext : public PrinterDevice {
     QPrinter& printer() { return *m_printer; }
     const QueueDescription& queue() const { return m_queue; }
     const PageSettings& settings() const { return m_settings; }
+    // The sheet in portrait, in millimetres, as the driver gives it.
+    QSizeF sheetMm() const;
     // The printable area in millimetres of the sheet as it lies (orientation applied), origin
     // at the sheet's top-left corner.
     QRectF printableAreaMm() const;
@@ -52,6 +54,8 @@ class DeviceContext : public PrinterDevice {
 
   private:
     bool BeginPage();
+    // How the page lies on the sheet that goes into the printer.
+    PageTurn PageTurnOnSheet() const;
 
     QueueDescription m_queue;
     std::unique_ptr<QPrinter> m_printer;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The program's names as its windows, messages and files show them, each written once.
+namespace quorrel {
+
+// The caption of the main window and of every message box of the program.
+inline QString ProgramCaption() {
+    return QStringLiteral("Lunavell");
+}
+
+// The main window's caption with a picture opened: the program's caption, " - ", the picture's
+// file name.
+inline QString PictureCaption(const QString& fileName) {
+    return ProgramCaption() + QStringLiteral(" - ") + fileName;
+}
+
+// The window's program, by the name of its executable (its settings file is named after it).
+inline QString WindowProgramName() {
+    return QStringLiteral("Quorrel");
+}
+
+} // namespace quorrel

@@ -1,0 +1,58 @@
+#include "app/state_file.h"
+
+#include "platform/system/xdg_folders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace quorrel {
+namespace {
+
+// A printer's name as one key: Qt's INI format takes "/" and "\" for group separators.
+QString PrinterKey(const QString& printer) {
+    return QStringLiteral("printers/") +
+           QString::fromLatin1(QUrl::toPercentEncoding(printer, QByteArray(), "/\\"));
+}
+
+} // namespace
+
+QString StateFile::DefaultPath() {
+    return StateHome() + QStringLiteral("/Quorrel/state.ini");
+}
+
+StateFile::StateFile(QString path) : m_path(std::move(path)) {}
+
+QString StateFile::Value(const QString& key) const {
+    if (!QFileInfo(m_path).isFile())
+        return {};
+    const QSettings file(m_path, QSettings::IniFormat);
+    return file.value(key).toString();
+}
+
+void StateFile::SetValue(const QString& key, const QString& value) {
+    // The folder is the program's own; it is made when there is first something to keep.
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QSettings file(m_path, QSettings::IniFormat);
+    file.setValue(key, value);
+    file.sync();
+}
+
+QByteArray StateFile::PrinterSettings(const QString& printer) const {
+    return QByteArray::fromBase64(Value(PrinterKey(printer)).toLatin1());
+}
+
+void StateFile::SetPrinterSettings(const QString& printer, const QByteArray& record) {
+    SetValue(PrinterKey(printer), QString::fromLatin1(record.toBase64()));
+}
+
+QString StateFile::OpenFolder() const {
+    return Value(QStringLiteral("open/folder"));
+}
+
+void StateFile::SetOpenFolder(const QString& folder) {
+    SetValue(QStringLiteral("open/folder"), folder);
+}
+
+} // namespace quorrel

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The program's own state between starts, beside the settings file but never in it: the
+// printer settings last chosen in the printer dialogs, one record a printer, and the folder the
+// open dialog last chose a file in. Kept in $XDG_STATE_HOME/Quorrel/state.ini (an INI file of
+// Qt's own format); a damaged or unwritable file loses only this state, never a setting.
+namespace quorrel {
+
+class StateFile {
+  public:
+    // The file in the user's state folder.
+    static QString DefaultPath();
+
+    explicit StateFile(QString path = DefaultPath());
+
+    // The settings record last chosen for the printer; empty when there is none.
+    QByteArray PrinterSettings(const QString& printer) const;
+    void SetPrinterSettings(const QString& printer, const QByteArray& record);
+
+    // The folder of the file last chosen in the open dialog; empty when there is none.
+    QString OpenFolder() const;
+    void SetOpenFolder(const QString& folder);
+
+    QString path() const { return m_path; }
+
+  private:
+    QString Value(const QString& key) const;
+    void SetValue(const QString& key, const QString& value);
+
+    QString m_path;
+};
+
+} // namespace quorrel

@@ -1,0 +1,57 @@
+#include "printing/scheduler_connection.h"
+
+namespace quorrel {
+
+SchedulerConnection::SchedulerConnection(int timeLimitMs) {
+    int cancel = 0;
+    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                          timeLimitMs, &cancel);
+    if (!m_http) {
+        m_unreachable = true;
+        return;
+    }
+    // Every wait for the scheduler ends after the limit: the callback gives up at once.
+    httpSetTimeout(m_http, timeLimitMs / 1000.0, &SchedulerConnection::StopWaiting, this);
+}
+
+SchedulerConnection::~SchedulerConnection() {
+    if (m_http)
+        httpClose(m_http);
+}
+
+int SchedulerConnection::StopWaiting(http_t*, void* connection) {
+    static_cast<SchedulerConnection*>(connection)->m_unreachable = true;
+    return 0;
+}
+
+ipp_t* SchedulerConnection::Ask(ipp_t* request, const char* resource) {
+    if (!m_http || m_unreachable) {
+        ippDelete(request);
+        return nullptr;
+    }
+    ipp_t* answer = cupsDoRequest(m_http, request, resource);
+    if (!answer && cupsLastError() >= IPP_STATUS_ERROR_INTERNAL)
+        m_unreachable = m_unreachable || httpError(m_http) != 0;
+    return answer;
+}
+
+bool SchedulerConnection::Fetch(const QByteArray& resource, int fd) {
+    if (!m_http || m_unreachable)
+        return false;
+    return cupsGetFd(m_http, resource.constData(), fd) == HTTP_STATUS_OK;
+}
+
+void AddPrinterUri(ipp_t* request, const QString& queue) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.toUtf8().constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+}
+
+QString IppText(ipp_t* answer, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(answer, name, IPP_TAG_ZERO);
+    const char* text = attribute ? ippGetString(attribute, 0, nullptr) : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+} // namespace quorrel
