@@ -1,6 +1,6 @@
 #include "platform/printing/pixel_stream.h"
 
-#include <QPainter>
+#include "platform/pictures/picture.h"
 
 #include <algorithm>
 #include <array>
@@ -74,12 +74,7 @@ QImage RgbRows(const QImage& picture, const QRect& band) {
     }
     if (!part.hasAlphaChannel())
         return part.convertToFormat(QImage::Format_RGB888);
-    QImage flat(band.size(), QImage::Format_RGB888);
-    if (flat.isNull())
-        return flat;
-    flat.fill(Qt::white);
-    QPainter(&flat).drawImage(0, 0, part);
-    return flat;
+    return OnWhitePaper(part, QImage::Format_RGB888);
 }
 
 QRgb PixelAt(const uchar* rgb) {
