@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <zlib.h>
 
 namespace quorrel {
 namespace {
@@ -93,22 +94,13 @@ QTransform StoredToUpright(QSize stored, QImageIOHandler::Transformations orient
     return t;
 }
 
-// The image's colour space for its form; a palette as its RGB bytes in hexadecimal.
-QByteArray ColourSpace(const PixelForm& form) {
-    switch (form.kind) {
-    case PixelForm::Kind::Grey:
-        return "/DeviceGray";
-    case PixelForm::Kind::Indexed: {
-        QByteArray table;
-        for (const QRgb colour : form.palette)
-            table += char(qRed(colour)) + QByteArray(1, char(qGreen(colour))) + char(qBlue(colour));
-        return "[/Indexed /DeviceRGB " + Number(qint64(form.palette.size() - 1)) + " <" +
-               table.toHex() + ">]";
-    }
-    case PixelForm::Kind::Rgb:
-        break;
-    }
-    return "/DeviceRGB";
+// A palette's colour space: its colours as RGB bytes in hexadecimal.
+QByteArray IndexedSpace(const QList<QRgb>& palette) {
+    QByteArray table;
+    for (const QRgb colour : palette)
+        table += char(qRed(colour)) + QByteArray(1, char(qGreen(colour))) + char(qBlue(colour));
+    return "[/Indexed /DeviceRGB " + Number(qint64(palette.size() - 1)) + " <" + table.toHex() +
+           ">]";
 }
 
 } // namespace
@@ -136,6 +128,7 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     m_pageDictionaries.clear();
     m_copies = 1;
     m_page = Page();
+    m_profiles.clear();
     // The binary comment marks the file as binary to programs that look.
     Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     return !m_failed;
@@ -215,7 +208,36 @@ void PdfDocument::Place(int image, const QTransform& toDevice, const QRectF& cli
          ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n" + name + " Do\nQ\n";
 }
 
-bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth) {
+QByteArray PdfDocument::ColourSpace(const ColourProfile& profile, int components) {
+    static const char* const Device[] = {"/DeviceGray", "/DeviceGray", "/DeviceRGB", "/DeviceRGB",
+                                         "/DeviceCMYK"};
+    const QByteArray device = Device[std::clamp(components, 1, 4)];
+    if (profile.isNull() || profile.components() != components)
+        return device;
+    int& object = m_profiles[profile.icc()];
+    if (object == 0) {
+        object = NewObject();
+        // The profile compressed, as PDF readers read it through the Flate filter.
+        uLongf size = compressBound(uLong(profile.icc().size()));
+        QByteArray packed(qsizetype(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                      reinterpret_cast<const Bytef*>(profile.icc().constData()),
+                      uLong(profile.icc().size()), Z_BEST_COMPRESSION) != Z_OK) {
+            m_failed = true;
+            return device;
+        }
+        packed.truncate(qsizetype(size));
+        BeginObject(object);
+        Put("<< /N " + Number(qint64(components)) + " /Alternate " + device +
+            " /Filter /FlateDecode /Length " + Number(qint64(packed.size())) + " >>\nstream\n");
+        Put(packed);
+        Put("\nendstream\nendobj\n");
+    }
+    return "[/ICCBased " + Number(qint64(object)) + " 0 R]";
+}
+
+bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                            const ColourProfile& profile) {
     if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() || !Finite(destination) ||
         !Finite(source) || destination.width() == 0 || destination.height() == 0)
         return false;
@@ -231,15 +253,23 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
     if (!Finite(toDevice * m_page.toPage))
         return false;
 
-    // The smallest exact form of the pixels: grey, a palette, or RGB.
-    const PixelForm form = ChoosePixelForm(picture, area);
+    // The smallest exact form of the pixels: grey, a palette, or RGB. A picture with a colour
+    // profile keeps its profile's own space: RGB samples, or grey ones for a grey profile.
+    PixelForm form;
+    if (profile.isNull())
+        form = ChoosePixelForm(picture, area);
+    else if (profile.model() == ColourModel::Grey)
+        form.kind = PixelForm::Kind::Grey;
     const QByteArray bits = Number(qint64(form.bitsPerComponent));
     const QByteArray colours = Number(qint64(form.colours()));
+    const QByteArray colourSpace = form.kind == PixelForm::Kind::Indexed
+                                       ? IndexedSpace(form.palette)
+                                       : ColourSpace(profile, form.colours());
     const int image = NewObject(), length = NewObject();
     BeginObject(image);
     Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) + " /Height " +
-        Number(qint64(area.height())) + " /ColorSpace " + ColourSpace(form) +
-        " /BitsPerComponent " + bits + " /Interpolate " + (smooth ? "true" : "false") +
+        Number(qint64(area.height())) + " /ColorSpace " + colourSpace + " /BitsPerComponent " +
+        bits + " /Interpolate " + (smooth ? "true" : "false") +
         " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + colours +
         " /BitsPerComponent " + bits + " /Columns " + Number(qint64(area.width())) +
         " >> /Length " + Number(qint64(length)) + " 0 R >>\nstream\n");
@@ -271,11 +301,12 @@ bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool 
         SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination);
     if (!Finite(toDevice * m_page.toPage))
         return false;
+    const QByteArray colourSpace = ColourSpace(jpeg.profile, jpeg.components);
     const int image = NewObject();
     BeginObject(image);
     Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(jpeg.storedSize.width())) +
-        " /Height " + Number(qint64(jpeg.storedSize.height())) + " /ColorSpace " +
-        (jpeg.components == 1 ? "/DeviceGray" : "/DeviceRGB") +
+        " /Height " + Number(qint64(jpeg.storedSize.height())) + " /ColorSpace " + colourSpace +
+        (jpeg.inverted && jpeg.components == 4 ? " /Decode [1 0 1 0 1 0 1 0]" : "") +
         " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
         " /Filter /DCTDecode /Length " + Number(qint64(jpeg.jpeg.size())) + " >>\nstream\n");
     Put(jpeg.jpeg);

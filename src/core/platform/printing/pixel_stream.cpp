@@ -148,7 +148,7 @@ void FormRow(const uchar* rgb, int width, const PixelForm& form, const ColourTab
         return;
     case PixelForm::Kind::Grey:
         for (int x = 0; x < width; ++x)
-            out[x] = rgb[3 * x];
+            out[x] = rgb[3 * x + 1]; // green, which a grey pixel shares with red and blue
         return;
     case PixelForm::Kind::Indexed: {
         const int bits = form.bitsPerComponent;
