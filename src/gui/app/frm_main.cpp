@@ -135,7 +135,8 @@ void FrmMain::ConnectCommands() {
                      m_c.imgPicture,
                      m_layout,
                      m_c.picPicture,
-                     report};
+                     report,
+                     services.stateFile};
 
     printer.Attach({services.spooler.get(), services.deviceContexts.get(),
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,

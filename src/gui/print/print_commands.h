@@ -29,6 +29,8 @@ struct PrintWindow {
     PrintedPictureBox* picPicture = nullptr;
     // The error report, with its location line.
     std::function<void(const Error&, const QString& locationLine)> showErrorReport;
+    // The program's state file (the printers' calibrations); empty: none.
+    QString stateFile;
 };
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
