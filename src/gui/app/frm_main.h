@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -146,6 +147,7 @@ class FrmMain : public QWidget {
     void ApplyResizeRule();
     // Connects the commands' buttons and makes the five drop targets (called once).
     void ConnectCommands();
+    void ConnectCommand(QPushButton* button, const std::function<void()>& command);
 
     // What the settings file names for the next start, from the current state.
     SettingsValues CurrentSettings() const;
