@@ -96,7 +96,7 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
       files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder),
       m_fileOpen(m_pictureWindow, *services.openDialogs), m_printerSettings(m_printWindow),
-      m_print(m_printWindow) {
+      m_print(m_printWindow), m_calibration(m_printWindow) {
     setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
@@ -175,6 +175,7 @@ void FrmMain::ConnectCommands() {
     ConnectCommand(m_c.cmdFileOpen, [this] { cmdFileOpen_Click(); });
     ConnectCommand(m_c.cmdOption, [this] { cmdOption_Click(); });
     ConnectCommand(m_c.cmdExit, [this] { cmdExit_Click(); });
+    ConnectCommand(m_c.cmdCalibration, [this] { m_calibration.cmdCalibration_Click(); });
     auto* drops = new PictureDropTarget(
         [this] {
             activateWindow();
@@ -212,6 +213,11 @@ void FrmMain::CreateControls() {
     m_c.picPicture->setObjectName(QStringLiteral("picPicture"));
     Place(m_c.picPicture, 5640, 4800, 1380, 1140);
     m_c.picPicture->setVisible(false);
+
+    // Below the layout's frame, where the window is otherwise empty: the printer calibration.
+    m_c.cmdCalibration = new QPushButton(QStringLiteral("プリンタの較正(&K)"), this);
+    m_c.cmdCalibration->setObjectName(QStringLiteral("cmdCalibration"));
+    Place(m_c.cmdCalibration, 5760, 4815, 1695, 375);
 
     m_c.fraCommand = new QGroupBox(this);
     m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));

@@ -56,6 +56,7 @@ class FrmMain : public QWidget {
     QPushButton* cmdPrintout() const { return m_c.cmdPrintout; }
     QPushButton* cmdOption() const { return m_c.cmdOption; }
     QPushButton* cmdExit() const { return m_c.cmdExit; }
+    QPushButton* cmdCalibration() const { return m_c.cmdCalibration; }
     QLabel* lblDebugMode() const { return m_c.lblDebugMode; }
     QLabel* lblPaperSize() const { return m_c.lblPaperSize; }
     QCheckBox* chkCenter() const { return m_c.chkCenter; }
@@ -162,6 +163,7 @@ class FrmMain : public QWidget {
         QPushButton* cmdPrintout = nullptr;
         QPushButton* cmdOption = nullptr;
         QPushButton* cmdExit = nullptr;
+        QPushButton* cmdCalibration = nullptr;
         QLabel* lblDebugMode = nullptr;
         QLabel* Label1 = nullptr;
         QLabel* Label2 = nullptr;
@@ -177,6 +179,7 @@ class FrmMain : public QWidget {
     PrintWindow m_printWindow;
     PrinterSettingsCommand m_printerSettings;
     PrintCommand m_print;
+    CalibrationCommand m_calibration;
 
     InstanceLock m_instanceLock;
     // The settings file as the start-up read it: its code set and bytes go into the save.
