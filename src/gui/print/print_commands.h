@@ -73,4 +73,18 @@ class PrintCommand {
     const PrintWindow& m_window;
 };
 
+// The printer calibration (cmdCalibration): its dialog for the current printer and paper,
+// which prints the calibration sheet and keeps what the user measured in the state file.
+class CalibrationCommand {
+  public:
+    explicit CalibrationCommand(const PrintWindow& window);
+
+    void cmdCalibration_Click();
+    // The calibration sheet over the current printer's whole printable area, uncorrected.
+    void PrintCalibrationSheet();
+
+  private:
+    const PrintWindow& m_window;
+};
+
 } // namespace quorrel
