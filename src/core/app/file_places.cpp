@@ -35,7 +35,7 @@ bool IsMarkedPortable(const QString& programFolder) {
 }
 
 ProgramFiles DecideProgramFiles(const QString& executablePath) {
-    const ProgramFiles beside = ProgramFilesOf(executablePath, true);
+    ProgramFiles beside = ProgramFilesOf(executablePath, true);
     if (IsMarkedPortable(beside.programFolder) &&
         (MayWrite(beside.programFolder) ||
          (IsNormalFile(beside.settingsFile) && MayWrite(beside.settingsFile))))
