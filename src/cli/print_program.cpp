@@ -16,6 +16,7 @@
 #include "picture/picture_decoder.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
+#include "printing/scheduler_connection.h"
 
 namespace quorrel::cli {
 namespace {
@@ -53,6 +54,9 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     case ParsedCommandLine::Action::ListPrinters: {
         const QtSpooler spooler;
         WriteOut(PrinterListing(spooler));
+        if (!spooler.SchedulerAnswers())
+            WriteError(QStringLiteral("quorrel-print: ") + SchedulerNotAnswering() +
+                       QStringLiteral("内蔵の PDF プリンタだけを載せました。"));
         return ExitStatus::Printed;
     }
     case ParsedCommandLine::Action::Print:

@@ -41,6 +41,11 @@ bool SchedulerConnection::Fetch(const QByteArray& resource, int fd) {
     return cupsGetFd(m_http, resource.constData(), fd) == HTTP_STATUS_OK;
 }
 
+QString SchedulerNotAnswering() {
+    return QStringLiteral("印刷スケジューラ（CUPS）が応答しません（%1 秒待ちました）。")
+        .arg(SchedulerTimeLimitMs / 1000);
+}
+
 void AddPrinterUri(ipp_t* request, const QString& queue) {
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,

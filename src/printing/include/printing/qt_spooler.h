@@ -23,6 +23,7 @@ class QtSpooler : public Spooler {
     QString DefaultPrinterName() const override;
     // Whether the CUPS scheduler that libcups is set to answers within the time limit.
     bool SchedulerAnswers() const override;
+    bool IsOwnPrinter(const QString& name) const override { return name == PdfPrinterName(); }
 
   private:
     // An unreachable scheduler is not asked again within this time.

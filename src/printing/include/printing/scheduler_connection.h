@@ -36,6 +36,9 @@ class SchedulerConnection {
     bool m_unreachable = false;
 };
 
+// What the program says of a scheduler that did not answer in time.
+QString SchedulerNotAnswering();
+
 // Adds the queue's printer-uri to a request.
 void AddPrinterUri(ipp_t* request, const QString& queue);
 
