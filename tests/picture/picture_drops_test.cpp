@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QUrl>
@@ -60,7 +61,7 @@ TEST_P(Drops, SeveralFilesOpenTheFirst) {
                    QUrl::fromLocalFile(picture(QStringLiteral("second.bmp")))});
     EXPECT_TRUE(DragAndDrop(where, data.get()));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - first.bmp"));
-    EXPECT_TRUE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->hasPicture());
     EXPECT_TRUE(folder.messages().shown.empty());
 }
 
@@ -80,8 +81,36 @@ TEST_P(Drops, TextWebAddressOrFolderChangeNothing) {
         DragAndDrop(where, data.get());
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
-    EXPECT_FALSE(w.imgPicture->hasPicture());
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
     EXPECT_TRUE(folder.messages().shown.empty());
+}
+
+// A source that offers a move and proposes it (a file manager with Shift held) is answered with
+// a copy at every step, so that it leaves the user's file where it is.
+TEST_P(Drops, AProposedMoveIsTakenAsACopy) {
+    QWidget* where = target();
+    ASSERT_TRUE(where);
+    const QString file = picture(QStringLiteral("photo.bmp"));
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromLocalFile(file)});
+    const QPointF at(2, 2);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    QDragEnterEvent enter(at.toPoint(), offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    enter.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(where, &enter);
+    QDragMoveEvent move(at.toPoint(), offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    move.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(where, &move);
+    QDropEvent drop(at, offered, data.get(), Qt::LeftButton, Qt::ShiftModifier);
+    drop.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(where, &drop);
+
+    for (QDropEvent* event : std::initializer_list<QDropEvent*>{&enter, &move, &drop}) {
+        EXPECT_TRUE(event->isAccepted());
+        EXPECT_EQ(event->dropAction(), Qt::CopyAction);
+    }
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo.bmp"));
+    EXPECT_TRUE(QFileInfo::exists(file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Drops,
@@ -101,13 +130,13 @@ TEST(DropOnPicture, ReplacesThePictureShown) {
     };
     auto first = std::make_unique<QMimeData>();
     first->setUrls({write(QStringLiteral("a.bmp"), {300, 200})});
-    DragAndDrop(w.imgPicture, first.get());
-    ASSERT_TRUE(w.imgPicture->isVisible());
+    DragAndDrop(w.imgPicture(), first.get());
+    ASSERT_TRUE(w.imgPicture()->isVisible());
     auto second = std::make_unique<QMimeData>();
     second->setUrls({write(QStringLiteral("b.bmp"), {200, 300})});
-    EXPECT_TRUE(DragAndDrop(w.imgPicture, second.get()));
+    EXPECT_TRUE(DragAndDrop(w.imgPicture(), second.get()));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - b.bmp"));
-    EXPECT_EQ(w.imgPicture->picture()->PixelSize(), QSize(200, 300));
+    EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(200, 300));
 }
 
 } // namespace

@@ -8,6 +8,16 @@
 #include <utility>
 
 namespace quorrel {
+namespace {
+
+// Every drag is welcome, and always as a copy, whatever the source proposed: a file manager
+// that is told "moved" may delete the user's picture.
+void AcceptAsCopy(QDropEvent* event) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+} // namespace
 
 PictureDropTarget::PictureDropTarget(std::function<void()> activate,
                                      std::function<void(const QString&)> open, QObject* parent)
@@ -22,12 +32,12 @@ bool PictureDropTarget::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
-        // Every drag is welcome; what it carries is looked at only when it is dropped.
-        static_cast<QDropEvent*>(event)->acceptProposedAction();
+        // What a drag carries is looked at only when it is dropped.
+        AcceptAsCopy(static_cast<QDropEvent*>(event));
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        drop->acceptProposedAction();
+        AcceptAsCopy(drop);
         m_activate();
         const QString file = FirstDroppedFile(drop->mimeData());
         if (!file.isEmpty())

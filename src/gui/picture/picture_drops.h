@@ -9,8 +9,9 @@ class QWidget;
 
 namespace quorrel {
 
-// Drop targets for picture files: every watched widget accepts whatever is dragged onto it
-// and, when files are dropped, hands the first of them on; any other drop changes nothing.
+// Drop targets for picture files: every watched widget accepts whatever is dragged onto it,
+// always as a copy, and, when files are dropped, hands the first of them on; any other drop
+// changes nothing.
 class PictureDropTarget : public QObject {
     Q_OBJECT
   public:
