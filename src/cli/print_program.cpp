@@ -19,7 +19,6 @@
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
 #include "printing/printer_calibration.h"
-#include "printing/scheduler_connection.h"
 
 namespace quorrel::cli {
 namespace {
@@ -58,7 +57,7 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
         const QtSpooler spooler;
         WriteOut(PrinterListing(spooler));
         if (!spooler.SchedulerAnswers())
-            WriteError(QStringLiteral("quorrel-print: ") + SchedulerNotAnswering() +
+            WriteError(QStringLiteral("quorrel-print: ") + spooler.SchedulerProblem() +
                        QStringLiteral("内蔵の PDF プリンタだけを載せました。"));
         return ExitStatus::Printed;
     }

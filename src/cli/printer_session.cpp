@@ -6,7 +6,6 @@
 #include "platform/printing/dev_mode.h"
 #include "platform/printing/printer_settings.h"
 #include "platform/system/error.h"
-#include "printing/scheduler_connection.h"
 
 #include <QFileInfo>
 
@@ -30,7 +29,7 @@ QString PrinterSession::PrinterName(const PrintOptions& options, const SettingsF
             // arguments.
             throw Error(
                 ErrorNumber::PathFileAccess,
-                QStringLiteral("--printer: ") + SchedulerNotAnswering() +
+                QStringLiteral("--printer: ") + m_spooler.SchedulerProblem() +
                     QStringLiteral("プリンタ「%1」に印刷できません。").arg(*options.printer));
         if (!m_spooler.Describe(*options.printer))
             Refuse(QStringLiteral("--printer: プリンタ「%1」が見つかりません。使えるプリンタ: %2")
@@ -59,7 +58,7 @@ void PrinterSession::SetUp(const PrintOptions& options, const SettingsFile& sett
     // not answer: say so (a PDF printer asked for by name asks the scheduler nothing).
     if (m_queue.pdf && !pdfAsked && !m_spooler.SchedulerAnswers())
         m_messages.Show(
-            SchedulerNotAnswering() +
+            m_spooler.SchedulerProblem() +
                 QStringLiteral("内蔵の PDF プリンタ「%1」を使います。").arg(m_queue.name),
             QString(), MessageIcon::Exclamation);
 

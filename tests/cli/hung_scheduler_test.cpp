@@ -11,7 +11,7 @@
 namespace quorrel::test {
 namespace {
 
-const QString Unanswered = QStringLiteral("印刷スケジューラ（CUPS）が応答しません");
+const QString Unanswered = QStringLiteral("秒のうちに応答しません。");
 
 struct HungCase {
     const char* name;
@@ -77,6 +77,33 @@ INSTANTIATE_TEST_SUITE_P(
         // A queue that may well be there cannot be printed on: not "not found".
         HungCase{"NamedQueue", Args({"--printer", "SheetA"}), true, 3, true, "", "SheetA"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// With a scheduler that answers, a queue it does not have is a bad argument (exit 1) and the
+// message lists the printers there are; with no scheduler at all the queue cannot be looked
+// up, which is a failure to print (exit 3) that says so, not "not found".
+TEST(NamedQueue, MissingFromAnAnsweringSchedulerOrUnreachable) {
+    PrivateCupsd cupsd;
+    ASSERT_TRUE(cupsd.Start()) << cupsd.error();
+    ASSERT_TRUE(cupsd.AddQueue(QStringLiteral("SheetA"),
+                               QStringLiteral(QUORREL_FIXTURES_DIR "/printers/queue_a.ppd")))
+        << cupsd.error();
+    const PrintProgram program;
+    const QStringList arguments = {QStringLiteral("--printer"), QStringLiteral("Nowhere"),
+                                   program.writePicture(QStringLiteral("photo.bmp"), QSize(6, 4))};
+
+    const PrintProgram::Result missing = program.Run(arguments, cupsd.server());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(
+        QStringLiteral("--printer: プリンタ「Nowhere」が見つかりません。使えるプリンタ: SheetA, "
+                       "Quorrel PDF")))
+        << missing.err;
+
+    const PrintProgram::Result unreachable = program.Run(arguments, PrivateCupsd::NoServer());
+    EXPECT_EQ(unreachable.status, 3);
+    EXPECT_TRUE(unreachable.err.contains(QStringLiteral("に接続できません。"))) << unreachable.err;
+    EXPECT_TRUE(unreachable.err.contains(QStringLiteral("プリンタ「Nowhere」に印刷できません。")))
+        << unreachable.err;
+}
 
 } // namespace
 } // namespace quorrel::test
