@@ -135,6 +135,37 @@ void DibComposeTopDownRgba(Dib* dib, int premultiplied) {
         dib->bits = smaller;
 }
 
+/* The header as a version 5 header of the given colour space, followed by extra bytes. */
+static BitmapV5Header* GrowHeader(Dib* dib, uint32_t csType, size_t extra) {
+    BitmapV5Header* v5;
+    if (extra > UINT32_MAX - sizeof(BitmapV5Header))
+        return NULL;
+    v5 = (BitmapV5Header*)calloc(1, sizeof(BitmapV5Header) + extra);
+    if (!v5)
+        return NULL;
+    memcpy(v5, dib->info, sizeof(BitmapInfoHeader));
+    v5->bV5Size = (uint32_t)sizeof(BitmapV5Header);
+    v5->bV5CSType = csType;
+    v5->bV5Intent = QUORREL_LCS_GM_IMAGES;
+    free(dib->info);
+    dib->info = (BitmapInfoHeader*)v5;
+    return v5;
+}
+
+int DibSetProfile(Dib* dib, const void* icc, size_t size) {
+    BitmapV5Header* v5 = GrowHeader(dib, QUORREL_PROFILE_EMBEDDED, size);
+    if (!v5)
+        return DecodeNoMemory;
+    memcpy((uint8_t*)v5 + sizeof *v5, icc, size);
+    v5->bV5ProfileData = (uint32_t)sizeof *v5; /* from the header's start */
+    v5->bV5ProfileSize = (uint32_t)size;
+    return DecodeOk;
+}
+
+int DibSetSrgb(Dib* dib) {
+    return GrowHeader(dib, QUORREL_LCS_SRGB, 0) ? DecodeOk : DecodeNoMemory;
+}
+
 void DibHandOver(Dib* dib, void** pHBInfo, void** pHBm) {
     *pHBInfo = dib->info;
     *pHBm = dib->bits;

@@ -52,6 +52,15 @@ void DibFinishTopDown(Dib* dib);
  * them over white in place into the bitmap's rows and gives the block back its bitmap size. */
 void DibComposeTopDownRgba(Dib* dib, int premultiplied);
 
+/* Gives the bitmap the colour space of an ICC profile of size bytes: the header becomes a
+ * version 5 header (PROFILE_EMBEDDED) with a copy of the profile right after it. Returns
+ * DecodeOk or DecodeNoMemory (the bitmap then stays as it was). */
+int DibSetProfile(Dib* dib, const void* icc, size_t size);
+
+/* Says that the bitmap's pixels are sRGB: a version 5 header with LCS_sRGB. Returns DecodeOk
+ * or DecodeNoMemory (the bitmap then stays as it was, which means sRGB too). */
+int DibSetSrgb(Dib* dib);
+
 /* Hands both blocks to the caller's places and forgets them. */
 void DibHandOver(Dib* dib, void** pHBInfo, void** pHBm);
 

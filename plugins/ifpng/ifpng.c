@@ -2,6 +2,7 @@
 #include "dib.h"
 #include "plugin_entry.h"
 
+#include <lcms2.h>
 #include <png.h>
 #include <setjmp.h>
 #include <stdio.h>
@@ -44,6 +45,74 @@ static void FreeDecode(PngDecode* d) {
         fclose(d->file);
 }
 
+/* A profile built for a file that gives its gamma (gAMA) and perhaps its primaries and white
+ * point (cHRM) instead of a whole profile: sRGB's primaries and white where cHRM is missing;
+ * a grey profile for a grey picture. Null when the values make no profile. */
+static cmsHPROFILE GammaProfile(png_structp png, png_infop info, int colorType) {
+    double gamma = 0.0;
+    cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    double wx, wy, rx, ry, gx, gy, bx, by;
+    cmsToneCurve* curve;
+    cmsToneCurve* curves[3];
+    cmsHPROFILE profile;
+    if (!png_get_gAMA(png, info, &gamma) || gamma < 0.01 || gamma > 100.0)
+        return NULL;
+    if (png_get_cHRM(png, info, &wx, &wy, &rx, &ry, &gx, &gy, &bx, &by) && wy > 0 && ry > 0 &&
+        gy > 0 && by > 0) {
+        white.x = wx;
+        white.y = wy;
+        primaries.Red.x = rx;
+        primaries.Red.y = ry;
+        primaries.Green.x = gx;
+        primaries.Green.y = gy;
+        primaries.Blue.x = bx;
+        primaries.Blue.y = by;
+    }
+    /* gAMA is the exponent of the encoding; the profile's curve decodes. */
+    curve = cmsBuildGamma(NULL, 1.0 / gamma);
+    if (!curve)
+        return NULL;
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        profile = cmsCreateGrayProfile(&white, curve);
+    } else {
+        curves[0] = curves[1] = curves[2] = curve;
+        profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    }
+    cmsFreeToneCurve(curve);
+    return profile;
+}
+
+/* The bitmap's colour space from the file's colour chunks: its ICC profile (iCCP), sRGB (sRGB),
+ * or a profile built from gAMA and cHRM. A file with none of them is sRGB as it is. */
+static int SetColour(PngDecode* d, int colorType) {
+    png_charp name;
+    int compression;
+    png_bytep icc;
+    png_uint_32 length;
+    cmsHPROFILE built;
+    cmsUInt32Number size = 0;
+    void* bytes;
+    int result = DecodeOk;
+    if (png_get_iCCP(d->png, d->info, &name, &compression, &icc, &length) && length > 0)
+        return DibSetProfile(&d->dib, icc, length);
+    if (png_get_valid(d->png, d->info, PNG_INFO_sRGB))
+        return DibSetSrgb(&d->dib);
+    built = GammaProfile(d->png, d->info, colorType);
+    if (!built)
+        return DecodeOk;
+    if (cmsSaveProfileToMem(built, NULL, &size) && size > 0) {
+        bytes = malloc(size);
+        if (!bytes)
+            result = DecodeNoMemory;
+        else if (cmsSaveProfileToMem(built, bytes, &size))
+            result = DibSetProfile(&d->dib, bytes, size);
+        free(bytes);
+    }
+    cmsCloseProfile(built);
+    return result;
+}
+
 /* Reads the picture row by row, straight into the bitmap: every row (or, for an interlaced
  * file, every row of each of the seven passes) goes through one RGBA row buffer. Jumps back to
  * the caller's setjmp on any libpng error. */
@@ -69,6 +138,8 @@ static int Decode(PngDecode* d) {
     if (rowBytes != (size_t)width * 4u)
         return DecodeUnsupported;
     result = DibCreate(&d->dib, width, height);
+    if (result == DecodeOk)
+        result = SetColour(d, colorType);
     if (result != DecodeOk)
         return result;
     d->row = (png_bytep)malloc(rowBytes);

@@ -129,6 +129,23 @@ static void PutBand(Dib* dib, const uint32_t* raster, uint8_t* line, uint32_t st
     }
 }
 
+/* The bitmap's colour space: the file's ICC profile (tag 34675) for grey and RGB pictures.
+ * libtiff's RGBA interface turns CMYK and other kinds into RGB without a profile, so a profile
+ * of theirs does not describe the bitmap and is left out. */
+static int SetColour(TIFF* tif, Dib* dib) {
+    uint32_t size = 0;
+    void* icc = NULL;
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    if (photometric != PHOTOMETRIC_RGB && photometric != PHOTOMETRIC_MINISBLACK &&
+        photometric != PHOTOMETRIC_MINISWHITE && photometric != PHOTOMETRIC_PALETTE &&
+        photometric != PHOTOMETRIC_YCBCR)
+        return DecodeOk;
+    if (!TIFFGetField(tif, TIFFTAG_ICCPROFILE, &size, &icc) || !icc || size == 0)
+        return DecodeOk;
+    return DibSetProfile(dib, icc, size);
+}
+
 /* The rows a band holds: whole strips (or rows of tiles) of the file, at least BAND_ROWS of
  * them where the strips are shorter. Decoders start a strip at its beginning, and libtiff's
  * old-style JPEG decoder goes wrong on a strip read in parts, so a strip is read in parts only
@@ -171,6 +188,8 @@ static int Decode(TIFF* tif, Dib* dib) {
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
     layout = LayoutOf(orientation);
     result = layout.turned ? DibCreate(dib, height, width) : DibCreate(dib, width, height);
+    if (result == DecodeOk)
+        result = SetColour(tif, dib);
     if (result != DecodeOk)
         return result;
     band = BandRows(tif, width, height);

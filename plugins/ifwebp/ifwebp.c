@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 const char* const PluginItems[] = {
     "00IN",
@@ -82,6 +83,27 @@ static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
     return DecodeOk;
 }
 
+/* The bitmap's colour space: the file's ICC profile (its ICCP chunk), if it has one. */
+static int SetColour(const uint8_t* bytes, size_t size, Dib* dib) {
+    WebPData data;
+    WebPDemuxer* demux;
+    WebPChunkIterator chunk;
+    int result = DecodeOk;
+    data.bytes = bytes;
+    data.size = size;
+    demux = WebPDemux(&data);
+    if (!demux)
+        return DecodeOk;
+    if ((WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) &&
+        WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
+        if (chunk.chunk.size > 0)
+            result = DibSetProfile(dib, chunk.chunk.bytes, chunk.chunk.size);
+        WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    WebPDemuxDelete(demux);
+    return result;
+}
+
 int DecodePictureFile(const char* path, Dib* dib) {
     uint8_t* bytes;
     size_t size;
@@ -89,6 +111,8 @@ int DecodePictureFile(const char* path, Dib* dib) {
     if (result != DecodeOk)
         return result;
     result = Decode(bytes, size, dib);
+    if (result == DecodeOk)
+        result = SetColour(bytes, size, dib);
     free(bytes);
     return result;
 }

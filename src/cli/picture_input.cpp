@@ -55,7 +55,7 @@ std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const Setti
         CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));
     std::shared_ptr<Picture> picture;
     try {
-        picture = DecodePicture(path, decoder, pluginFolder, plugins);
+        picture = DecodePicture(path, decoder, pluginFolder, plugins, debugLog);
     } catch (const Error& error) {
         if (error.number() == ErrorNumber::InvalidPicture)
             CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));

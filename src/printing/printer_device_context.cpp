@@ -148,7 +148,8 @@ bool DeviceContext::DrawPicture(QRectF destination, const Picture& picture, QRec
         return false;
     if (original)
         return m_document->DrawJpeg(destination, *original, smooth);
-    return m_document->DrawImage(destination, picture.Image(), source, smooth);
+    // The pixels in the picture's colour space.
+    return m_document->DrawImage(destination, picture.Image(), source, smooth, picture.Profile());
 }
 
 bool DeviceContext::FinishDocument() {

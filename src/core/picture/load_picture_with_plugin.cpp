@@ -17,7 +17,14 @@ std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QStr
     // holds; the bitmap is then checked against both blocks' real sizes.
     BitmapInfoRecord record;
     record.CopyFrom(info.data(), info.size());
-    return DibToPicture(bits.data(), bits.size(), record);
+    std::shared_ptr<Picture> picture = DibToPicture(bits.data(), bits.size(), record);
+    if (picture) {
+        // A version 5 header's profile lies in the first block, past the working record.
+        picture->SetColour(
+            FitToPixels(DibColour(static_cast<const std::uint8_t*>(info.data()), info.size()),
+                        picture->Image()));
+    }
+    return picture;
 }
 
 } // namespace quorrel

@@ -5,6 +5,7 @@
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
 #include "platform/pictures/picture_file.h"
+#include "platform/system/debug_log.h"
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
 
@@ -43,12 +44,20 @@ PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalog
 
 std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
                                        const QString& pluginFolder, PluginCalls& plugins,
-                                       QSize preview) {
-    if (decoder.native)
-        return LoadPictureFile(path, preview);
-    const std::unique_ptr<PluginSession> plugin =
-        plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
-    return LoadPictureWithPlugin(*plugin, path);
+                                       const DebugLog& log, QSize preview) {
+    std::shared_ptr<Picture> picture;
+    if (decoder.native) {
+        picture = LoadPictureFile(path, preview);
+    } else {
+        const std::unique_ptr<PluginSession> plugin =
+            plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
+        picture = LoadPictureWithPlugin(*plugin, path);
+    }
+    if (picture && !picture->ColourNote().isEmpty())
+        log.WriteDebugLog(
+            QStringLiteral("色プロファイルを使わず sRGB として扱います: %1\r\n理由 : %2")
+                .arg(path, picture->ColourNote()));
+    return picture;
 }
 
 NaturalSize NaturalSizeOf(const Picture& picture) {

@@ -13,6 +13,7 @@
 // program both decode through here.
 namespace quorrel {
 
+class DebugLog;
 class PluginCalls;
 class PluginCatalogue;
 
@@ -43,10 +44,11 @@ PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalog
 // Decodes a file with a supported decoder: the platform's loader (Error(InvalidPicture) for
 // a file it cannot read; preview as LoadPictureFile takes it), or the plug-in that plugins
 // load from pluginFolder + "/" + its file name for this one call and unload after it,
-// whatever the call gave (no picture when it yields none).
+// whatever the call gave (no picture when it yields none). A colour profile that came with the
+// file but is ignored (the picture is then taken as sRGB) is noted in the debug log.
 std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
                                        const QString& pluginFolder, PluginCalls& plugins,
-                                       QSize preview = QSize());
+                                       const DebugLog& log, QSize preview = QSize());
 
 // A picture's natural size in millimetres of the paper: its HiMetric extent / 283.63636, in
 // double precision, stored in 32-bit floats.

@@ -222,13 +222,13 @@ class HostSession : public PluginSession {
         QByteArray data;
         const RequestHeader request{RequestKind::Picture, len, 0,
                                     static_cast<std::uint32_t>(systemPath.size()),
-                                    BitmapInfoRecord::Size};
+                                    MaxDibInfoBlockBytes};
         if (!Call("GetPicture", request, systemPath, answer, data))
             return RENDLET_EXPORT_MISSING;
         // The header block, as much of it as the picture loader reads.
         PluginBlock infoBlock;
         const std::uint64_t infoBytes =
-            std::min<std::uint64_t>(answer.infoSize, BitmapInfoRecord::Size);
+            std::min<std::uint64_t>(answer.infoSize, MaxDibInfoBlockBytes);
         if (infoBytes != 0 && !Take(answer.infoOffset, infoBytes, false, infoBlock))
             return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
         if (answer.result != 0 || !infoBlock || answer.bitsSize == 0) {

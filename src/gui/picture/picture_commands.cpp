@@ -47,7 +47,7 @@ void FrmMain::OpenFile(const QString& pathArgument) {
             if (!decoder.native)
                 wait.emplace();
             HostPluginCalls plugins(AppPath(), &debugLog, services.pluginHostLimits);
-            picture = DecodePicture(path, decoder, settings.PluginPath, plugins,
+            picture = DecodePicture(path, decoder, settings.PluginPath, plugins, debugLog,
                                     imgPicture->previewCoverSize());
         }
         // imgPicture holds the new picture, or none when decoding gave none.

@@ -55,8 +55,9 @@ typedef int32_t(QUORREL_PLUGIN_CALL* PluginGetPluginInfoProc)(int32_t infono, ch
                                                               int32_t buflen);
 
 /* Decodes a picture. On success (result 0) *pHBInfo receives a malloc block holding a
- * BitmapInfoHeader (followed by its colour table, if any) and *pHBm a malloc block holding
- * the pixel rows as that header describes them. Any other result is a failure. */
+ * BitmapInfoHeader or BitmapV5Header (followed by its colour table, if any, and by the ICC
+ * profile that a version 5 header points to) and *pHBm a malloc block holding the pixel rows
+ * as that header describes them. Any other result is a failure. */
 typedef int32_t(QUORREL_PLUGIN_CALL* PluginGetPictureProc)(const char* buf, int32_t len,
                                                            int32_t flag, void** pHBInfo,
                                                            void** pHBm, PluginProgressProc progress,
@@ -90,11 +91,68 @@ typedef struct BitmapInfoHeader {
 } BitmapInfoHeader;
 
 #define QUORREL_BI_RGB 0u
+#define QUORREL_BI_BITFIELDS 3u
+
+/* A point of the CIE XYZ space in 2.30 fixed point, and the three of a colour space's
+ * primaries. */
+typedef struct CieXyz {
+    int32_t ciexyzX, ciexyzY, ciexyzZ;
+} CieXyz;
+typedef struct CieXyzTriple {
+    CieXyz ciexyzRed, ciexyzGreen, ciexyzBlue;
+} CieXyzTriple;
+
+/* The longer headers of a device-independent bitmap: the 40-byte header's fields, then the
+ * bit-field masks and the bitmap's colour space. The 108-byte version 4 header ends after
+ * bV5GammaBlue; the 124-byte version 5 header can carry an ICC profile of its own. */
+typedef struct BitmapV5Header {
+    uint32_t bV5Size; /* 108 (version 4) or 124 (version 5) */
+    int32_t bV5Width;
+    int32_t bV5Height;
+    uint16_t bV5Planes;
+    uint16_t bV5BitCount;
+    uint32_t bV5Compression;
+    uint32_t bV5SizeImage;
+    int32_t bV5XPelsPerMeter;
+    int32_t bV5YPelsPerMeter;
+    uint32_t bV5ClrUsed;
+    uint32_t bV5ClrImportant;
+    uint32_t bV5RedMask; /* used with QUORREL_BI_BITFIELDS only */
+    uint32_t bV5GreenMask;
+    uint32_t bV5BlueMask;
+    uint32_t bV5AlphaMask;
+    uint32_t bV5CSType; /* one of the QUORREL_LCS_ and QUORREL_PROFILE_ values below */
+    CieXyzTriple bV5Endpoints;
+    uint32_t bV5GammaRed;
+    uint32_t bV5GammaGreen;
+    uint32_t bV5GammaBlue;
+    /* version 5 only */
+    uint32_t bV5Intent;
+    uint32_t bV5ProfileData; /* PROFILE_EMBEDDED: where the ICC profile starts, in bytes from
+                                the start of the header (in the same block) */
+    uint32_t bV5ProfileSize; /* its size in bytes */
+    uint32_t bV5Reserved;
+} BitmapV5Header;
+
+#define QUORREL_BITMAP_V4_HEADER_SIZE 108u
+#define QUORREL_BITMAP_V5_HEADER_SIZE 124u
+
+/* bV5CSType: the pixels are sRGB (as with a 40-byte header), or described by the ICC profile
+ * that bV5ProfileData and bV5ProfileSize locate. The four characters are stored as a
+ * little-endian number ("sRGB" reads 0x73524742). */
+#define QUORREL_LCS_SRGB 0x73524742u
+#define QUORREL_LCS_WINDOWS_COLOR_SPACE 0x57696E20u
+#define QUORREL_PROFILE_EMBEDDED 0x4D424544u
+#define QUORREL_PROFILE_LINKED 0x4C494E4Bu
+/* bV5Intent: the rendering intent for photographs (perceptual). */
+#define QUORREL_LCS_GM_IMAGES 4u
 
 #ifdef __cplusplus
 static_assert(sizeof(BitmapInfoHeader) == 40, "the bitmap header is 40 bytes");
+static_assert(sizeof(BitmapV5Header) == 124, "the version 5 bitmap header is 124 bytes");
 #else
 _Static_assert(sizeof(BitmapInfoHeader) == 40, "the bitmap header is 40 bytes");
+_Static_assert(sizeof(BitmapV5Header) == 124, "the version 5 bitmap header is 124 bytes");
 #endif
 
 #ifdef __cplusplus

@@ -3,6 +3,7 @@
 #include "platform/pictures/picture_file.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -10,9 +11,13 @@
 namespace quorrel {
 namespace {
 
-constexpr std::uint32_t BiRgb = 0;
-constexpr std::uint32_t BiBitfields = 3;
+constexpr std::uint32_t BiRgb = QUORREL_BI_RGB;
+constexpr std::uint32_t BiBitfields = QUORREL_BI_BITFIELDS;
 constexpr std::size_t HeaderSize = sizeof(BitmapInfoHeader);
+// Where a version 4 or 5 header keeps its colour space, and a version 5 header its profile.
+constexpr std::size_t CsTypeAt = offsetof(BitmapV5Header, bV5CSType);
+constexpr std::size_t ProfileDataAt = offsetof(BitmapV5Header, bV5ProfileData);
+constexpr std::size_t ProfileSizeAt = offsetof(BitmapV5Header, bV5ProfileSize);
 
 std::uint32_t Le32(const std::uint8_t* p) {
     std::uint32_t v;
@@ -124,6 +129,44 @@ std::optional<DibLayout> CheckDibPicture(const BitmapInfoRecord& info, std::size
     if (layout && std::int64_t(layout->width) * layout->height * 4 > PictureMemoryLimit())
         return std::nullopt;
     return layout;
+}
+
+PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize) {
+    PictureColour colour;
+    if (!header || blockSize < CsTypeAt + 4)
+        return colour; // a 40-byte header (or less): sRGB
+    const std::uint32_t size = Le32(header);
+    if (size < CsTypeAt + 4 || size > blockSize)
+        return colour; // no colour space in the header
+    const std::uint32_t csType = Le32(header + CsTypeAt);
+    if (csType == QUORREL_PROFILE_LINKED) {
+        colour.ignored = QStringLiteral("a profile in a file of its own");
+        return colour;
+    }
+    if (csType != QUORREL_PROFILE_EMBEDDED)
+        return colour; // sRGB, the system's colour space, or calibrated RGB: taken as sRGB
+    if (size < QUORREL_BITMAP_V5_HEADER_SIZE) {
+        colour.ignored = QStringLiteral("an embedded profile in a header without its place");
+        return colour;
+    }
+    const std::uint64_t at = Le32(header + ProfileDataAt);
+    const std::uint64_t length = Le32(header + ProfileSizeAt);
+    if (at < size || length == 0 || at > blockSize || length > blockSize - at) {
+        colour.ignored = QStringLiteral("the embedded profile (%1 bytes at %2) lies outside the "
+                                        "header's block of %3 bytes")
+                             .arg(length)
+                             .arg(at)
+                             .arg(blockSize);
+        return colour;
+    }
+    QString problem;
+    ColourProfile profile = ColourProfile::FromIcc(
+        QByteArrayView(header + at, static_cast<qsizetype>(length)), &problem);
+    if (profile.isNull())
+        colour.ignored = problem;
+    else
+        colour.profile = std::move(profile);
+    return colour;
 }
 
 std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,

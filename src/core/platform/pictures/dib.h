@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/plugin_api.h"
+#include "platform/pictures/colour_profile.h"
 #include "platform/pictures/picture.h"
 
 #include <QImage>
@@ -25,6 +26,11 @@ struct BitmapInfoRecord {
     void CopyFrom(const void* block, std::size_t blockSize);
     BitmapInfoHeader header() const;
 };
+
+// The most of a plug-in's first block that the program reads: the working record, and beyond
+// it the ICC profile that a version 5 header may point to, of up to 16 MiB. A profile that
+// reaches further is ignored like any other that lies outside its block.
+inline constexpr std::size_t MaxDibInfoBlockBytes = BitmapInfoRecord::Size + (16u << 20);
 
 // What a header says about its pixel rows, once it has been found to fit its two blocks.
 struct DibLayout {
@@ -54,6 +60,16 @@ std::optional<DibLayout> CheckDibHeader(const BitmapInfoRecord& info, std::size_
 // CheckDibHeader, and a picture that fits the memory the program allows one picture
 // (PictureMemoryLimit): the bitmaps DibToPicture makes a picture of.
 std::optional<DibLayout> CheckDibPicture(const BitmapInfoRecord& info, std::size_t bitsSize);
+
+// The colour space that a bitmap's header declares. header: the header's first byte, followed
+// by blockSize - 1 more bytes of its block (its colour table and, for an embedded profile, the
+// profile). A 40-byte header, and a longer one that says sRGB, the system's colour space or
+// calibrated RGB, mean sRGB. A version 5 header with PROFILE_EMBEDDED names the profile at
+// bV5ProfileData bytes from the header's start, bV5ProfileSize bytes long: it is the bitmap's
+// when it lies after the header and wholly inside the block and reads as a profile. Anything
+// else (a profile outside the block, a damaged one, a linked file) is ignored: sRGB, with the
+// reason given. (FitToPixels then says whether the profile fits the pixels.)
+PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize);
 
 // A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: bits points to
 // bitsSize bytes of pixel rows, info is the working record. Null when the header does not fit

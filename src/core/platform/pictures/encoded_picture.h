@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/pictures/colour_profile.h"
+
 #include <QByteArray>
 #include <QImageIOHandler>
 #include <QSize>
@@ -7,7 +9,8 @@
 namespace quorrel {
 
 // A picture in an encoded form that a PDF can carry as it stands: a JPEG file's DCT stream
-// with 8 bits a sample, one component (grey) or three (colour), baseline or progressive.
+// with 8 bits a sample, one component (grey), three (colour) or, with a CMYK profile of its
+// own, four (CMYK), baseline or progressive.
 // `orientation` is what turns the stored picture upright, as the decoder turns it: mirror
 // and flip first, then a quarter turn clockwise.
 struct EncodedPicture {
@@ -15,6 +18,10 @@ struct EncodedPicture {
     QSize storedSize;
     int components = 0;
     QImageIOHandler::Transformations orientation = QImageIOHandler::TransformationNone;
+    // The colour space of the stream's samples: the file's own profile, or none (sRGB; grey).
+    ColourProfile profile;
+    // CMYK samples stored inverted (0 is full ink), as Adobe's files store them.
+    bool inverted = false;
 
     bool isNull() const { return jpeg.isEmpty(); }
     // The size of the upright picture.
@@ -25,8 +32,20 @@ struct EncodedPicture {
     }
 };
 
+// What a JPEG file says of its colours: the ICC profile of its APP2 segments (one profile in
+// one or several parts, put together in the order of their numbers) when it is whole, reads as
+// a profile and has as many components as the frame; the frame's number of components; and
+// whether an Adobe segment is there.
+struct JpegColourInfo {
+    PictureColour colour;
+    int components = 0;
+    bool adobe = false;
+};
+JpegColourInfo ReadJpegColour(const QByteArray& file);
+
 // A JPEG file as a PDF reader's DCT filter shows it, when that is what the decoder shows too;
-// a null EncodedPicture for anything else: four components, 12 bits, arithmetic, lossless or
+// its profile goes with it. A null EncodedPicture for anything else: four components without
+// a CMYK profile of their own, or coded as YCCK, 12 bits, arithmetic, lossless or
 // hierarchical coding, a colour picture coded as RGB (which readers and decoders tell apart
 // differently), a frame without a height, or no frame at all. A turned picture's Exif
 // segments are left out of the stream, so that no reader turns it a second time.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/colour_profile.h"
 #include "platform/pictures/encoded_picture.h"
 
 #include <QImage>
@@ -49,6 +50,12 @@ class Picture {
     // Keeps the encoded form of exactly this picture (ignored when its size is another).
     void KeepEncodedOriginal(EncodedPicture original);
 
+    // The colour space of the pixels: a profile, or none for sRGB. ColourNote() says what became
+    // of a profile that came with the file but was ignored (empty when none was).
+    const ColourProfile& Profile() const { return m_colour.profile; }
+    const QString& ColourNote() const { return m_colour.ignored; }
+    void SetColour(PictureColour colour) { m_colour = std::move(colour); }
+
     // A copy that covers the given size (the picture scaled by one factor so that both sides
     // reach it, never enlarged), smoothly scaled. It is made from the reduced copy of the load
     // when that covers the size, else from the full bitmap.
@@ -60,6 +67,7 @@ class Picture {
     mutable Decoder m_decoder;
     QImage m_reduced;
     EncodedPicture m_original;
+    PictureColour m_colour;
 };
 
 // HiMetric units of a pixel count on a 96-dpi screen: pixels x 2540 / 96, rounded half to even.

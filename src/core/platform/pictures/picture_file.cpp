@@ -1,6 +1,7 @@
 #include "platform/pictures/picture_file.h"
 
 #include "common/error_numbers.h"
+#include "platform/pictures/dib.h"
 #include "platform/pictures/picture_file_check.h"
 #include "platform/system/error.h"
 
@@ -76,6 +77,23 @@ QImage Decode(const QByteArray& data, const QByteArray& format, QSize size) {
         image.convertTo(QImage::Format_RGB32);
     }
     return image;
+}
+
+// The colour space of a BMP file's pixels (its version 5 header's profile) or of a JPEG
+// file's (its APP2 profile; a CMYK profile describes the file's own samples, which only the
+// file's stream keeps: the decoded pixels are RGB).
+PictureColour FileColour(const QByteArray& data, const QByteArray& format) {
+    constexpr qsizetype FileHeaderSize = 14; // BITMAPFILEHEADER, before the bitmap's header
+    if (format == "bmp" && data.size() > FileHeaderSize)
+        return DibColour(reinterpret_cast<const std::uint8_t*>(data.constData()) + FileHeaderSize,
+                         std::size_t(data.size() - FileHeaderSize));
+    if (format == "jpeg") {
+        JpegColourInfo info = ReadJpegColour(data);
+        if (info.colour.profile.model() == ColourModel::Cmyk)
+            info.colour.profile = ColourProfile();
+        return info.colour;
+    }
+    return {};
 }
 
 std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview);
@@ -154,6 +172,7 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     // A JPEG file's bytes go along, for a printer that can take them as they are.
     const EncodedPicture original =
         format == "jpeg" ? PdfReadyJpeg(data, orientation) : EncodedPicture();
+    PictureColour colour = FileColour(data, format);
 
     // A JPEG that a printer can take as its own bytes is not decoded for a print at all: its
     // size and orientation are the header's, its pixels are decoded only when something asks.
@@ -162,8 +181,10 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
         QImage image = Decode(data, format, QSize());
         if (image.isNull() || image.size() != upright)
             InvalidPicture();
+        colour = FitToPixels(std::move(colour), image);
         auto picture = std::make_shared<Picture>(std::move(image));
         picture->KeepEncodedOriginal(original);
+        picture->SetColour(std::move(colour));
         return picture;
     }
 
@@ -182,6 +203,8 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     };
     auto picture = std::make_shared<Picture>(upright, std::move(decoder), std::move(reduced));
     picture->KeepEncodedOriginal(original);
+    // A JPEG's grey profile came with one component: its pixels are grey.
+    picture->SetColour(std::move(colour));
     return picture;
 }
 

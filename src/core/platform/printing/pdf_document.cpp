@@ -146,6 +146,7 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     m_pageDictionaries.clear();
     m_copies = 1;
     m_page = Page();
+    m_profiles.clear();
     // The binary comment marks the file as binary to programs that look.
     Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     return !m_failed;
@@ -225,13 +226,42 @@ void PdfDocument::Place(int image, const QTransform& toDevice, const QRectF& cli
          ' ' + Number(m.dx()) + ' ' + Number(m.dy()) + " cm\n" + name + " Do\nQ\n";
 }
 
-bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
+QByteArray PdfDocument::ColourSpace(const ColourProfile& profile, int components) {
+    static const char* const Device[] = {"/DeviceGray", "/DeviceGray", "/DeviceRGB", "/DeviceRGB",
+                                         "/DeviceCMYK"};
+    const QByteArray device = Device[std::clamp(components, 1, 4)];
+    if (profile.isNull() || profile.components() != components)
+        return device;
+    int& object = m_profiles[profile.icc()];
+    if (object == 0) {
+        object = NewObject();
+        // The profile compressed, as PDF readers read it through the Flate filter.
+        uLongf size = compressBound(uLong(profile.icc().size()));
+        QByteArray packed(qsizetype(size), Qt::Uninitialized);
+        if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size,
+                      reinterpret_cast<const Bytef*>(profile.icc().constData()),
+                      uLong(profile.icc().size()), Z_BEST_COMPRESSION) != Z_OK) {
+            m_failed = true;
+            return device;
+        }
+        packed.truncate(qsizetype(size));
+        BeginObject(object);
+        Put("<< /N " + Number(qint64(components)) + " /Alternate " + device +
+            " /Filter /FlateDecode /Length " + Number(qint64(packed.size())) + " >>\nstream\n");
+        Put(packed);
+        Put("\nendstream\nendobj\n");
+    }
+    return "[/ICCBased " + Number(qint64(object)) + " 0 R]";
+}
+
+bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area, int components) {
     z_stream z{};
     if (deflateInit2(&z, DeflateLevel, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
         return false;
     QByteArray out(BufferBytes, Qt::Uninitialized);
-    // One row after its filter: the filter's type, then the differences.
-    const qsizetype rowBytes = qsizetype(area.width()) * 3;
+    // One row after its filter: the filter's type, then the differences. Grey samples are
+    // the green ones of the RGB rows (a grey picture's three are equal).
+    const qsizetype rowBytes = qsizetype(area.width()) * components;
     QByteArray filtered(rowBytes + 1, Qt::Uninitialized);
     auto pump = [&](int flush) {
         int status = Z_OK;
@@ -256,10 +286,18 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
             const uchar* row = rows.constScanLine(y);
             auto* f = reinterpret_cast<uchar*>(filtered.data());
             f[0] = PngSub;
-            for (qsizetype i = 0; i < 3 && i < rowBytes; ++i)
-                f[i + 1] = row[i];
-            for (qsizetype i = 3; i < rowBytes; ++i)
-                f[i + 1] = uchar(row[i] - row[i - 3]);
+            if (components == 1) {
+                uchar left = 0;
+                for (qsizetype i = 0; i < rowBytes; ++i) {
+                    f[i + 1] = uchar(row[3 * i + 1] - left);
+                    left = row[3 * i + 1];
+                }
+            } else {
+                for (qsizetype i = 0; i < 3 && i < rowBytes; ++i)
+                    f[i + 1] = row[i];
+                for (qsizetype i = 3; i < rowBytes; ++i)
+                    f[i + 1] = uchar(row[i] - row[i - 3]);
+            }
             z.next_in = f;
             z.avail_in = static_cast<uInt>(filtered.size());
             ok = pump(Z_NO_FLUSH) == Z_OK;
@@ -270,7 +308,8 @@ bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area) {
     return ok && !m_failed;
 }
 
-bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth) {
+bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                            const ColourProfile& profile) {
     if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() || !Finite(destination) ||
         !Finite(source) || destination.width() == 0 || destination.height() == 0)
         return false;
@@ -286,17 +325,20 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
     if (!Finite(toDevice * m_page.toPage))
         return false;
 
+    // A grey profile's picture goes in as grey samples, any other as RGB.
+    const int components = profile.model() == ColourModel::Grey ? 1 : 3;
+    const QByteArray colourSpace = ColourSpace(profile, components);
     const int image = NewObject(), length = NewObject();
     BeginObject(image);
     Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) + " /Height " +
-        Number(qint64(area.height())) +
-        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
-        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 /BitsPerComponent 8 "
-        "/Columns " +
+        Number(qint64(area.height())) + " /ColorSpace " + colourSpace +
+        " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
+        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " +
+        Number(qint64(components)) + " /BitsPerComponent 8 /Columns " +
         Number(qint64(area.width())) + " >> /Length " + Number(qint64(length)) +
         " 0 R >>\nstream\n");
     const qint64 start = Offset();
-    const bool deflated = DeflateRows(picture, area);
+    const bool deflated = DeflateRows(picture, area, components);
     const qint64 bytes = Offset() - start;
     Put("\nendstream\nendobj\n");
     BeginObject(length);
@@ -320,11 +362,12 @@ bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool 
         SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination);
     if (!Finite(toDevice * m_page.toPage))
         return false;
+    const QByteArray colourSpace = ColourSpace(jpeg.profile, jpeg.components);
     const int image = NewObject();
     BeginObject(image);
     Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(jpeg.storedSize.width())) +
-        " /Height " + Number(qint64(jpeg.storedSize.height())) + " /ColorSpace " +
-        (jpeg.components == 1 ? "/DeviceGray" : "/DeviceRGB") +
+        " /Height " + Number(qint64(jpeg.storedSize.height())) + " /ColorSpace " + colourSpace +
+        (jpeg.inverted && jpeg.components == 4 ? " /Decode [1 0 1 0 1 0 1 0]" : "") +
         " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
         " /Filter /DCTDecode /Length " + Number(qint64(jpeg.jpeg.size())) + " >>\nstream\n");
     Put(jpeg.jpeg);

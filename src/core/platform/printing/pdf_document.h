@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/colour_profile.h"
 #include "platform/pictures/encoded_picture.h"
 #include "platform/printing/page_turn.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTransform>
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -23,7 +25,9 @@ namespace quorrel {
 // Positions on a page are device pixels at the page's resolution from the sheet's top-left
 // corner, y downwards. Pictures keep their pixels exactly: 8-bit RGB rows compressed without
 // loss, row by row, straight into the file; a JPEG file's picture goes in as its own DCT
-// stream. A picture is smoothed when it is stretched (/Interpolate) only when asked.
+// stream. A picture is smoothed when it is stretched (/Interpolate) only when asked. A picture
+// with a colour profile carries it (/ICCBased, each profile once in the file); one without is
+// /DeviceRGB or /DeviceGray.
 //
 // Any failure to write makes every later call fail, and Finish() reports it.
 class PdfDocument {
@@ -45,10 +49,13 @@ class PdfDocument {
     // top-left corner.
     bool BeginPage(QSizeF sizePoints, double dotsPerInch, PageTurn turn = PageTurn::None);
     // Draws the source rectangle of the picture (its pixels) into the destination (device
-    // pixels; a negative width or height mirrors along that axis). False when nothing can be
-    // drawn (no page, an empty rectangle, a source outside the picture, a number that is not
-    // finite or whose placement is not) or on a write failure; nothing is written then.
-    bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth);
+    // pixels; a negative width or height mirrors along that axis). profile: the colour space of
+    // the picture's pixels (a grey one for a grey picture, whose samples then go in as grey).
+    // False when nothing can be drawn (no page, an empty rectangle, a source outside the
+    // picture, a number that is not finite or whose placement is not) or on a write failure;
+    // nothing is written then.
+    bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
+                   const ColourProfile& profile = {});
     // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
     // of the decoded picture.
     bool DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth);
@@ -82,7 +89,10 @@ class PdfDocument {
     // Places image object `image` on the page: the image's unit square mapped by `toDevice`,
     // clipped to `clip` (device pixels) unless it is empty.
     void Place(int image, const QTransform& toDevice, const QRectF& clip);
-    bool DeflateRows(const QImage& picture, const QRect& area);
+    bool DeflateRows(const QImage& picture, const QRect& area, int components);
+    // The colour space of an image with these samples: /DeviceRGB, /DeviceGray or
+    // /DeviceCMYK without a profile, else the profile's /ICCBased object (written once).
+    QByteArray ColourSpace(const ColourProfile& profile, int components);
     void RemoveFile();
 
     QFile m_file;
@@ -97,6 +107,7 @@ class PdfDocument {
     std::vector<QByteArray> m_pageDictionaries; // of the pages in m_pages, for their copies
     int m_copies = 1;
     Page m_page;
+    std::map<QByteArray, int> m_profiles; // ICC objects written, by their bytes
 };
 
 } // namespace quorrel
