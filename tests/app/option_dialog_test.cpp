@@ -444,7 +444,7 @@ TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
         d.txtFilePath->setText(folder.path());
         d.cmdCancel->click();
     });
-    window().cmdOption->click();
+    window().cmdOption()->click();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(settings().NotDupRun, 1);
     EXPECT_EQ(settings().PluginPath, QStringLiteral("/opt/old"));
@@ -456,7 +456,7 @@ TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
         d.txtFilePath->setText(folder.path());
         d.cmdOK->click();
     });
-    window().cmdOption->click();
+    window().cmdOption()->click();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(settings().PluginPath, folder.path());

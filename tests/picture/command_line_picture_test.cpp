@@ -49,10 +49,10 @@ TEST_P(CommandLinePicture, IsOpenedAtTheEndOfTheStartUp) {
     for (const auto& shown : folder.messages().shown)
         ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo 1.jpg"));
-    ASSERT_TRUE(w.imgPicture->hasPicture());
-    EXPECT_EQ(w.imgPicture->picture()->PixelSize(), QSize(300, 200));
-    EXPECT_FALSE(w.imgPicture->isHidden());
-    EXPECT_EQ(w.lblDebugMode->isVisibleTo(&w), c.debug);
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(300, 200));
+    EXPECT_FALSE(w.imgPicture()->isHidden());
+    EXPECT_EQ(w.lblDebugMode()->isVisibleTo(&w), c.debug);
 }
 
 INSTANTIATE_TEST_SUITE_P(

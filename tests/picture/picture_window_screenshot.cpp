@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
             data.setUrls({QUrl::fromLocalFile(picture)});
             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
                                   Qt::NoModifier);
-            QApplication::sendEvent(window.picPaper, &enter);
+            QApplication::sendEvent(window.picPaper(), &enter);
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(window.picPaper, &drop);
+            QApplication::sendEvent(window.picPaper(), &drop);
         });
     }
     QTimer::singleShot(1000, &window, [&] {

@@ -36,7 +36,7 @@ class RememberedPrinterTest : public CupsTest {
             EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
         }
         started = window().printer.MyPrinter;
-        caption = window().lblPaperSize->text();
+        caption = window().lblPaperSize()->text();
         window().cmdExit_Click();
         return folder().read(QStringLiteral("Quorrel.ini"));
     }
