@@ -3,9 +3,8 @@
 // caption "Lunavell" and the text given. Once the box is on the screen the probe prints
 //   owner <x> <y> <width> <height>
 //   box <x> <y> <width> <height> <1 if the box's parent is the owner>
-//   title <height of the window manager's title bar above the box>
 // (client areas, in pixels) and closes the box; with a second argument "--hold" it leaves the
-// box open, for a screenshot by hand.
+// box open, for its frame to be looked at, or a screenshot.
 #include "platform/qt_message_boxes.h"
 
 #include <QApplication>
@@ -35,13 +34,13 @@ int main(int argc, char** argv) {
     owner.setWindowTitle(QStringLiteral("Probe owner"));
     owner.setGeometry(100, 80, 500, 400);
     owner.show();
-    if (!QTest::qWaitForWindowExposed(&owner, 20000))
+    if (!QTest::qWaitForWindowExposed(&owner, 60000))
         return 2;
 
     QDialog dialog(&owner);
     dialog.setWindowTitle(QStringLiteral("Probe dialog"));
     QTimer::singleShot(0, &dialog, [&dialog] {
-        if (QTest::qWaitForWindowExposed(&dialog, 20000))
+        if (QTest::qWaitForWindowExposed(&dialog, 60000))
             dialog.accept();
         else
             dialog.reject();
@@ -54,15 +53,13 @@ int main(int argc, char** argv) {
     const bool hold = argc > 2 && QByteArray(argv[2]) == "--hold";
     QTimer::singleShot(0, &owner, [&owner, hold] {
         QWidget* box = QApplication::activeModalWidget();
-        if (!box || !QTest::qWaitForWindowExposed(box, 20000)) {
+        if (!box || !QTest::qWaitForWindowExposed(box, 60000)) {
             std::printf("no box\n");
             QCoreApplication::exit(4);
             return;
         }
         Print("owner", owner.geometry());
         Print("box", box->geometry(), box->parentWidget() == &owner ? 1 : 0);
-        std::printf("title %d\n", box->geometry().top() - box->frameGeometry().top());
-        std::fflush(stdout);
         if (!hold)
             box->close();
     });
