@@ -68,6 +68,21 @@ QString PrintProgram::writePicture(const QString& name, QSize pixels) const {
 
 PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
                                        const QString& cupsServer) const {
+    return Start(file(QStringLiteral("quorrel-print")), arguments, cupsServer);
+}
+
+PrintProgram::Result PrintProgram::RunWithBytes(const QStringList& arguments) const {
+    // The shell turns each argument into its bytes, then becomes the program.
+    const QString script =
+        QStringLiteral("n=$#; for a; do set -- \"$@\" \"$(printf '%b' \"$a\")\"; done; shift $n; "
+                       "exec ./quorrel-print \"$@\"");
+    return Start(QStringLiteral("/bin/sh"),
+                 QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + arguments,
+                 QString());
+}
+
+PrintProgram::Result PrintProgram::Start(const QString& program, const QStringList& arguments,
+                                         const QString& cupsServer) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cupsServer.isEmpty() ? NoServer() : cupsServer);
     env.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
@@ -84,7 +99,7 @@ PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
     QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder());
-    process.start(file(QStringLiteral("quorrel-print")), arguments);
+    process.start(program, arguments);
     Result result;
     if (!FinishWithin(process, 120000)) {
         ADD_FAILURE() << "quorrel-print did not end";

@@ -1,4 +1,5 @@
 #include "common/error_numbers.h"
+#include "layout/layout_text.h"
 #include "layout/layout_window.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -266,6 +268,76 @@ TEST_F(OpenFileWindow, PictureWiderThanTheWidthMaximumGetsTheMaximum) {
     EXPECT_EQ(w.sclPicH()->value(), 93); // 2646 HiMetric: 9.33 mm
     EXPECT_EQ(text(w.txtPicW()), QStringLiteral("210.00"));
 }
+
+// After a load and after a paper change the preview shows the picture where the print puts
+// it: the image's rectangle is the rectangle of the four texts the print command reads.
+struct WherePrintedCase {
+    const char* name;
+    std::int16_t center, keepRatio;
+    bool paperChange;   // a new paper after the load
+    bool sameSizeAgain; // the same picture loaded once more
+};
+
+void PrintTo(const WherePrintedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreviewWherePrinted : public OpenFileWindow,
+                            public ::testing::WithParamInterface<WherePrintedCase> {
+  protected:
+    // The texts hold two decimals; the image the unrounded value they were written from.
+    void ExpectImageAtTheTexts(const char* when) {
+        const double half = 0.005 + 1e-4;
+        EXPECT_NEAR(w.imgPicture()->mmLeft(), ReadMillimetres(text(w.txtPicX())), half) << when;
+        EXPECT_NEAR(w.imgPicture()->mmTop(), ReadMillimetres(text(w.txtPicY())), half) << when;
+        EXPECT_NEAR(w.imgPicture()->mmWidth(), ReadMillimetres(text(w.txtPicW())), half) << when;
+        EXPECT_NEAR(w.imgPicture()->mmHeight(), ReadMillimetres(text(w.txtPicH())), half) << when;
+    }
+};
+
+TEST_P(PreviewWherePrinted, ImageStandsAtTheRectangleThatIsPrinted) {
+    const WherePrintedCase& c = GetParam();
+    BuildCatalogue({});
+    const QString picture = writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP");
+    w.OpenFile(picture);
+    // The margins as the user typed them, 20 and 30 mm.
+    for (const auto& [box, typed] : {std::pair{w.txtPicX(), "20"}, std::pair{w.txtPicY(), "30"}}) {
+        box->setText(QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    SetSwitch(LayoutModel::Switch::KeepRatio, c.keepRatio);
+    SetSwitch(LayoutModel::Switch::Center, c.center);
+    ExpectImageAtTheTexts("before the load");
+
+    w.OpenFile(writeImage(QStringLiteral("q.bmp"), {300, 500}, "BMP"));
+    ExpectImageAtTheTexts("after the load");
+    if (c.paperChange) {
+        SetPaper(297, 210);
+        ExpectImageAtTheTexts("after the paper change");
+    }
+    if (c.sameSizeAgain) {
+        w.OpenFile(writeImage(QStringLiteral("r.bmp"), {300, 500}, "BMP"));
+        ExpectImageAtTheTexts("after the same size again");
+        // The next change of a size is laid out like any other.
+        w.txtPicW()->setText(QStringLiteral("50"));
+        QTest::keyClick(w.txtPicW(), Qt::Key_Return);
+        EXPECT_EQ(text(w.txtPicW()), QStringLiteral("50.00"));
+        ExpectImageAtTheTexts("after the width change");
+    }
+    EXPECT_TRUE(shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, PreviewWherePrinted,
+    ::testing::Values(WherePrintedCase{"NotCentred", 0, 0, false, false},
+                      WherePrintedCase{"NotCentredKeepRatio", 0, 1, false, false},
+                      WherePrintedCase{"Centred", 1, 0, false, false},
+                      WherePrintedCase{"CentredKeepRatio", 1, 1, false, false},
+                      WherePrintedCase{"NotCentredThenPaper", 0, 0, true, false},
+                      WherePrintedCase{"NotCentredKeepRatioThenPaper", 0, 1, true, false},
+                      WherePrintedCase{"NotCentredSameSizeAgain", 0, 0, false, true},
+                      WherePrintedCase{"CentredSameSizeAgain", 1, 0, false, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OpenFileWindow, CentredPictureSitsInTheMiddleOfThePaper) {
     BuildCatalogue({});

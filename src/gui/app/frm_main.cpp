@@ -96,7 +96,7 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
       files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder),
       m_fileOpen(m_pictureWindow, *services.openDialogs), m_printerSettings(m_printWindow),
-      m_print(m_printWindow) {
+      m_print(m_printWindow), m_calibration(m_printWindow) {
     setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
@@ -110,6 +110,24 @@ FrmMain::FrmMain(Services& services_, QWidget* parent)
         },
         this);
     ConnectCommands();
+}
+
+// A command starts as a click on its button does: the focus first moves to the button, so that
+// a text box that had it commits (a refused entry returns to the slider's value) before the
+// command runs. A mouse click has moved the focus already; the access key and Enter leave it
+// where it was.
+void FrmMain::ConnectCommand(QPushButton* button, const std::function<void()>& command) {
+    // Enter on the focused button presses it, as Space does.
+    button->setAutoDefault(true);
+    connect(button, &QPushButton::clicked, this, [this, button, command] {
+        if (focusWidget() != button) {
+            // An inactive window gets no focus events: the text box commits here.
+            if (!isActiveWindow())
+                m_layout->CommitText(focusWidget());
+            button->setFocus(Qt::ShortcutFocusReason);
+        }
+        command();
+    });
 }
 
 void FrmMain::ConnectCommands() {
@@ -135,7 +153,8 @@ void FrmMain::ConnectCommands() {
                      m_c.imgPicture,
                      m_layout,
                      m_c.picPicture,
-                     report};
+                     report,
+                     services.stateFile};
 
     printer.Attach({services.spooler.get(), services.deviceContexts.get(),
                     services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
@@ -150,11 +169,13 @@ void FrmMain::ConnectCommands() {
             StateFile(file).SetPrinterSettings(name, record);
         };
     }
-    connect(m_c.cmdPrinterProperty, &QPushButton::clicked, this,
-            [this] { PrinterProperty(PrinterSetupDialogFlags); });
-    connect(m_c.cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
+    ConnectCommand(m_c.cmdPrinterProperty, [this] { PrinterProperty(PrinterSetupDialogFlags); });
+    ConnectCommand(m_c.cmdPrintout, [this] { cmdPrintout_Click(); });
 
-    connect(m_c.cmdFileOpen, &QPushButton::clicked, this, [this] { cmdFileOpen_Click(); });
+    ConnectCommand(m_c.cmdFileOpen, [this] { cmdFileOpen_Click(); });
+    ConnectCommand(m_c.cmdOption, [this] { cmdOption_Click(); });
+    ConnectCommand(m_c.cmdExit, [this] { cmdExit_Click(); });
+    ConnectCommand(m_c.cmdCalibration, [this] { m_calibration.cmdCalibration_Click(); });
     auto* drops = new PictureDropTarget(
         [this] {
             activateWindow();
@@ -192,6 +213,11 @@ void FrmMain::CreateControls() {
     m_c.picPicture->setObjectName(QStringLiteral("picPicture"));
     Place(m_c.picPicture, 5640, 4800, 1380, 1140);
     m_c.picPicture->setVisible(false);
+
+    // Below the layout's frame, where the window is otherwise empty: the printer calibration.
+    m_c.cmdCalibration = new QPushButton(QStringLiteral("プリンタの較正(&K)"), this);
+    m_c.cmdCalibration->setObjectName(QStringLiteral("cmdCalibration"));
+    Place(m_c.cmdCalibration, 5760, 4815, 1695, 375);
 
     m_c.fraCommand = new QGroupBox(this);
     m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));
@@ -244,9 +270,6 @@ void FrmMain::CreateControls() {
     for (int i = 0; i < 4; ++i)
         m_c.Label6[i] =
             AutoSizeLabel(m_c.fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
-
-    connect(m_c.cmdOption, &QPushButton::clicked, this, [this] { cmdOption_Click(); });
-    connect(m_c.cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
 }
 
 QString FrmMain::AppPath() const {

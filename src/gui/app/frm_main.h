@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -55,6 +56,7 @@ class FrmMain : public QWidget {
     QPushButton* cmdPrintout() const { return m_c.cmdPrintout; }
     QPushButton* cmdOption() const { return m_c.cmdOption; }
     QPushButton* cmdExit() const { return m_c.cmdExit; }
+    QPushButton* cmdCalibration() const { return m_c.cmdCalibration; }
     QLabel* lblDebugMode() const { return m_c.lblDebugMode; }
     QLabel* lblPaperSize() const { return m_c.lblPaperSize; }
     QCheckBox* chkCenter() const { return m_c.chkCenter; }
@@ -146,6 +148,7 @@ class FrmMain : public QWidget {
     void ApplyResizeRule();
     // Connects the commands' buttons and makes the five drop targets (called once).
     void ConnectCommands();
+    void ConnectCommand(QPushButton* button, const std::function<void()>& command);
 
     // What the settings file names for the next start, from the current state.
     SettingsValues CurrentSettings() const;
@@ -160,6 +163,7 @@ class FrmMain : public QWidget {
         QPushButton* cmdPrintout = nullptr;
         QPushButton* cmdOption = nullptr;
         QPushButton* cmdExit = nullptr;
+        QPushButton* cmdCalibration = nullptr;
         QLabel* lblDebugMode = nullptr;
         QLabel* Label1 = nullptr;
         QLabel* Label2 = nullptr;
@@ -175,6 +179,7 @@ class FrmMain : public QWidget {
     PrintWindow m_printWindow;
     PrinterSettingsCommand m_printerSettings;
     PrintCommand m_print;
+    CalibrationCommand m_calibration;
 
     InstanceLock m_instanceLock;
     // The settings file as the start-up read it: its code set and bytes go into the save.

@@ -7,7 +7,6 @@
 #include "platform/system/numbers.h"
 #include "platform/system/units.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -262,9 +261,9 @@ void WindowLayout::Commit(Field field, const QString& handler) {
     RunHandler(atTopLevel(), handler, [this, field] { m_model.Commit(field); });
 }
 
-void WindowLayout::CommitFocusedText() {
+void WindowLayout::CommitText(const QWidget* control) {
     Field field;
-    if (fieldOf(QApplication::focusWidget(), field))
+    if (fieldOf(control, field))
         Commit(field, TextName(field) + QStringLiteral("_LostFocus"));
 }
 

@@ -41,8 +41,8 @@ class WindowLayout : public QObject, private LayoutModel::View {
     // Replaces the receiver of errors of the user's own actions.
     void setHandlerErrorCallback(HandlerErrorCallback callback);
 
-    // Commits the text box that has the focus, as leaving it would, before a command runs.
-    void CommitFocusedText();
+    // Commits the text box, if the control is one of the four, as leaving it would.
+    void CommitText(const QWidget* control);
 
   signals:
     // Emitted at the end of every run of UpdateLayout.

@@ -13,6 +13,7 @@
 #include "print/print_job.h"
 #include "print/printed_picture_box.h"
 #include "print/printer_state.h"
+#include "printing/printer_calibration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -86,13 +87,15 @@ void PrintCommand::cmdPrintout_Click() {
             w.picPicture->holder.SetPicture(*w.deviceContexts, w.imgPicture->picture());
             using Field = LayoutModel::Field;
             const LayoutModel& model = w.layout->model();
-            const float x = ReadMillimetres(model.text(Field::X));
-            const float y = ReadMillimetres(model.text(Field::Y));
-            const float width = ReadMillimetres(model.text(Field::W));
-            const float height = ReadMillimetres(model.text(Field::H));
+            const RectangleMm asked{
+                ReadMillimetres(model.text(Field::X)), ReadMillimetres(model.text(Field::Y)),
+                ReadMillimetres(model.text(Field::W)), ReadMillimetres(model.text(Field::H))};
+            // The printer's own error on paper, as its user measured it, is taken out.
+            const RectangleMm r =
+                Calibrated(PrinterCalibration(w.stateFile, w.printer->MyPrinter), asked);
             result = PrintPicture(
                 {*w.deviceContexts, w.printer->MyPrinter, *w.debugLog, w.window->windowTitle()},
-                w.picPicture->holder, x, y, width, height);
+                w.picPicture->holder, r.X, r.Y, r.W, r.H);
         }
         if (result == 0)
             w.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"), ProgramCaption(),

@@ -29,6 +29,8 @@ struct PrintWindow {
     PrintedPictureBox* picPicture = nullptr;
     // The error report, with its location line.
     std::function<void(const Error&, const QString& locationLine)> showErrorReport;
+    // The program's state file (the printers' calibrations); empty: none.
+    QString stateFile;
 };
 
 // The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
@@ -68,6 +70,20 @@ class PrintCommand {
     // After a print the window holds the picture as before it.
     void ReleasePrintedPicture();
 
+    const PrintWindow& m_window;
+};
+
+// The printer calibration (cmdCalibration): its dialog for the current printer and paper,
+// which prints the calibration sheet and keeps what the user measured in the state file.
+class CalibrationCommand {
+  public:
+    explicit CalibrationCommand(const PrintWindow& window);
+
+    void cmdCalibration_Click();
+    // The calibration sheet over the current printer's whole printable area, uncorrected.
+    void PrintCalibrationSheet();
+
+  private:
     const PrintWindow& m_window;
 };
 
