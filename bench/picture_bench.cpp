@@ -60,7 +60,7 @@ QString MakePhoto(const QString& folder, int width, int height) {
                           int(100 + 80 * std::sin(9 * u * v)) + grain / 2);
         }
     }
-    const QString path = folder + QStringLiteral("/photo.jpg");
+    QString path = folder + QStringLiteral("/photo.jpg");
     photo.save(path, "JPEG", 90);
     return path;
 }

@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClosingCase>& row) { return std::string(row.param.name); });
 
 // Runs action on the options dialog once the options command has it up.
-void WhenOptionsShown(std::function<void(FrmOption&)> action) {
+void WhenOptionsShown(const std::function<void(FrmOption&)>& action) {
     QTimer::singleShot(0, [action] {
         auto* dialog = qobject_cast<FrmOption*>(QApplication::activeModalWidget());
         if (!dialog) {

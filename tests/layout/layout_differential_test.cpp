@@ -267,11 +267,11 @@ TEST_P(Differential, TheWindowShowsItsModelAfterEveryStep) {
     // The start-up restores the switches, the paper preview shows the paper, a picture loads.
     std::ostringstream setup;
     setup << "setup";
-    for (const auto& [s, value] :
+    for (const auto& restored :
          {std::pair{Switch::Center, c.center}, std::pair{Switch::KeepRatio, c.keepRatio},
           std::pair{Switch::MaxPrint, c.maxPrint}}) {
-        OnWindow([&] { model.SetSwitch(s, value); });
-        OnReference([&] { reference.SetSwitch(s, value); });
+        OnWindow([&] { model.SetSwitch(restored.first, restored.second); });
+        OnReference([&] { reference.SetSwitch(restored.first, restored.second); });
     }
     OnWindow([&] { model.ShowPaper(c.paper); });
     OnReference([&] { reference.ShowPaper(c.paper); });

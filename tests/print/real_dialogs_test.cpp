@@ -152,7 +152,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
 TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
     QTemporaryDir documents;
     const QString file = documents.filePath(QStringLiteral("photo.pdf"));
-    window().printer.defaultOutputFile = [file] { return file; };
+    window().printer.defaultOutputFile = [file]() -> const QString& { return file; };
     QString shownFile;
     WhenShown<QPrintDialog>([&](QPrintDialog* d) {
         auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));

@@ -303,6 +303,7 @@ class HostSession : public PluginSession {
             const_cast<char*>(limit.constData()), nullptr};
         std::vector<QByteArray> environment = HostEnvironment();
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (QByteArray& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);

@@ -6,8 +6,10 @@
 #include "app/program_names.h"
 #include "app/state_file.h"
 #include "app/window_placement.h"
+#include "layout/layout_text.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
+#include "layout/picture_resolution.h"
 #include "layout/switch_check_box.h"
 #include "layout/window_layout.h"
 #include "picture/picture_drops.h"
@@ -176,6 +178,8 @@ void FrmMain::ConnectCommands() {
     ConnectCommand(m_c.cmdOption, [this] { cmdOption_Click(); });
     ConnectCommand(m_c.cmdExit, [this] { cmdExit_Click(); });
     ConnectCommand(m_c.cmdCalibration, [this] { m_calibration.cmdCalibration_Click(); });
+    connect(m_layout, &WindowLayout::layoutUpdated, this, [this] { ShowPictureInfo(); });
+    connect(m_layout, &WindowLayout::paperShown, this, [this] { ShowPictureInfo(); });
     auto* drops = new PictureDropTarget(
         [this] {
             activateWindow();
@@ -218,6 +222,15 @@ void FrmMain::CreateControls() {
     m_c.cmdCalibration = new QPushButton(QStringLiteral("プリンタの較正(&K)"), this);
     m_c.cmdCalibration->setObjectName(QStringLiteral("cmdCalibration"));
     Place(m_c.cmdCalibration, 5760, 4815, 1695, 375);
+    // Below it, what the window knows of the print: the printer, the picture's resolution.
+    m_c.lblPrinterName = new QLabel(this);
+    m_c.lblPrinterName->setObjectName(QStringLiteral("lblPrinterName"));
+    Place(m_c.lblPrinterName, 5760, 5340, 3495, 240);
+    m_c.lblResolution = new QLabel(this);
+    m_c.lblResolution->setObjectName(QStringLiteral("lblResolution"));
+    m_c.lblResolution->setWordWrap(true);
+    m_c.lblResolution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(m_c.lblResolution, 5760, 5640, 3495, 480);
 
     m_c.fraCommand = new QGroupBox(this);
     m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));
@@ -453,6 +466,29 @@ SettingsValues FrmMain::CurrentSettings() const {
     v.notDupRun = settings.NotDupRun;
     v.printerName = printer.PrinterNameToSave();
     return v;
+}
+
+void FrmMain::ShowPictureInfo() {
+    m_c.lblPrinterName->setText(printer.MyPrinter.DeviceName.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("プリンタ: ") + printer.MyPrinter.DeviceName);
+    PictureResolution resolution;
+    QSize pixels;
+    if (m_c.imgPicture->hasPicture()) {
+        pixels = m_c.imgPicture->picture()->PixelSize();
+        using Field = LayoutModel::Field;
+        const LayoutModel& model = m_layout->model();
+        // The size as the print reads it; a text that is not a number yet shows nothing.
+        try {
+            resolution = ResolutionAt(pixels, ReadMillimetres(model.text(Field::W)),
+                                      ReadMillimetres(model.text(Field::H)));
+        } catch (const Error&) {
+        }
+    }
+    m_c.lblResolution->setText(ResolutionText(pixels, resolution));
+    // A low resolution is marked in colour as well as in words.
+    m_c.lblResolution->setStyleSheet(resolution.low() ? QStringLiteral("color: #c00000;")
+                                                      : QString());
 }
 
 } // namespace quorrel

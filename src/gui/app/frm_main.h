@@ -57,6 +57,8 @@ class FrmMain : public QWidget {
     QPushButton* cmdOption() const { return m_c.cmdOption; }
     QPushButton* cmdExit() const { return m_c.cmdExit; }
     QPushButton* cmdCalibration() const { return m_c.cmdCalibration; }
+    QLabel* lblPrinterName() const { return m_c.lblPrinterName; }
+    QLabel* lblResolution() const { return m_c.lblResolution; }
     QLabel* lblDebugMode() const { return m_c.lblDebugMode; }
     QLabel* lblPaperSize() const { return m_c.lblPaperSize; }
     QCheckBox* chkCenter() const { return m_c.chkCenter; }
@@ -148,6 +150,8 @@ class FrmMain : public QWidget {
     void ApplyResizeRule();
     // Connects the commands' buttons and makes the five drop targets (called once).
     void ConnectCommands();
+    // The current printer's name and the picture's resolution at the rectangle's size.
+    void ShowPictureInfo();
     void ConnectCommand(QPushButton* button, const std::function<void()>& command);
 
     // What the settings file names for the next start, from the current state.
@@ -164,6 +168,8 @@ class FrmMain : public QWidget {
         QPushButton* cmdOption = nullptr;
         QPushButton* cmdExit = nullptr;
         QPushButton* cmdCalibration = nullptr;
+        QLabel* lblPrinterName = nullptr; // the current printer
+        QLabel* lblResolution = nullptr;  // the picture's pixels and its resolution on paper
         QLabel* lblDebugMode = nullptr;
         QLabel* Label1 = nullptr;
         QLabel* Label2 = nullptr;

@@ -194,6 +194,7 @@ void WindowLayout::PaperCaptionChanged() {
     const Showing showing(*this);
     m_c.lblPaperSize->setText(m_model.paperCaption());
     m_c.lblPaperSize->adjustSize();
+    emit paperShown();
 }
 
 void WindowLayout::LayoutUpdated(Dimension dimension) {

@@ -47,6 +47,8 @@ class WindowLayout : public QObject, private LayoutModel::View {
   signals:
     // Emitted at the end of every run of UpdateLayout.
     void layoutUpdated(quorrel::Dimension dimension);
+    // Emitted when the paper's caption has been shown anew (another printer or paper).
+    void paperShown();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
