@@ -81,8 +81,27 @@ PrintProgram::Result PrintProgram::RunWithBytes(const QStringList& arguments) co
                  QString());
 }
 
+void PrintProgram::Begin(QProcess& process, const QStringList& arguments) const {
+    Launch(process, file(QStringLiteral("quorrel-print")), arguments, QString());
+}
+
 PrintProgram::Result PrintProgram::Start(const QString& program, const QStringList& arguments,
                                          const QString& cupsServer) const {
+    QProcess process;
+    Launch(process, program, arguments, cupsServer);
+    Result result;
+    if (!FinishWithin(process, 120000)) {
+        ADD_FAILURE() << "quorrel-print did not end";
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void PrintProgram::Launch(QProcess& process, const QString& program, const QStringList& arguments,
+                          const QString& cupsServer) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cupsServer.isEmpty() ? NoServer() : cupsServer);
     env.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
@@ -95,20 +114,9 @@ PrintProgram::Result PrintProgram::Start(const QString& program, const QStringLi
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-
-    QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder());
     process.start(program, arguments);
-    Result result;
-    if (!FinishWithin(process, 120000)) {
-        ADD_FAILURE() << "quorrel-print did not end";
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
 }
 
 QStringList Args(std::initializer_list<const char*> args) {
