@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace quorrel {
 namespace {
@@ -51,9 +53,9 @@ QLabel* AutoSizeLabel(QWidget* parent, const QString& caption, int left, int top
     return label;
 }
 
-// A horizontal scroll bar whose keys go the platform's way: Right and Down towards the
-// maximum, Left and Up towards the minimum, Page Down and Page Up by the large step, Home and
-// End to the ends. Qt's scroll bar inverts its keys for the sake of vertical bars, which
+// A horizontal scroll bar whose keys go the platform's way, with a focus mark: Right and Down
+// towards the maximum, Left and Up towards the minimum, Page Down and Page Up by the large step,
+// Home and End to the ends. Qt's scroll bar inverts its keys for the sake of vertical bars, which
 // turns Right and Left round on a horizontal one.
 class LayoutScrollBar : public QScrollBar {
   public:
@@ -68,6 +70,20 @@ class LayoutScrollBar : public QScrollBar {
             return;
         }
         QScrollBar::keyPressEvent(event);
+    }
+    // The styles draw no focus mark on a scroll bar; the style's focus frame around the bar
+    // shows a keyboard user where the focus is.
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(backgroundRole());
+        // Shown however the bar got the focus: a click on it moves the focus there as well.
+        option.state |= QStyle::State_KeyboardFocusChange;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
     }
 };
 
