@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
@@ -355,6 +356,20 @@ void FrmMain::moveOuterTwips(double left, double top, double width, double heigh
     m_pendingOuterSize =
         isVisible() ? QSize() : QSize(TwipsToPixelsX(width), TwipsToPixelsY(height));
     m_pendingClientSize = size();
+}
+
+void FrmMain::KeepOnScreen() {
+    const QPoint corner = frameGeometry().topLeft();
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        return;
+    const QSize outer = outerSize();
+    const QSize minimum(TwipsToPixelsX(MinimumOuterWidthTwips),
+                        TwipsToPixelsY(MinimumOuterHeightTwips));
+    const QSize kept = SizeKeptOnScreen(corner, outer, screen->availableGeometry(), minimum);
+    if (kept != outer)
+        moveOuterTwips(outerLeftTwips(), outerTopTwips(), PixelsToTwipsX(kept.width()),
+                       PixelsToTwipsY(kept.height()));
 }
 
 void FrmMain::TakeOffKnownFrame() {
