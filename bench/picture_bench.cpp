@@ -60,7 +60,7 @@ QString MakePhoto(const QString& folder, int width, int height) {
                           int(100 + 80 * std::sin(9 * u * v)) + grain / 2);
         }
     }
-    const QString path = folder + QStringLiteral("/photo.jpg");
+    QString path = folder + QStringLiteral("/photo.jpg");
     photo.save(path, "JPEG", 90);
     return path;
 }
@@ -86,7 +86,7 @@ struct Setup {
         window = std::make_unique<FrmMain>(services);
         // A4 portrait at half size, as the paper preview leaves it.
         FrmMain& w = *window;
-        w.layout->model().ShowPaper({210, 297, 9, 1});
+        w.layout().model().ShowPaper({210, 297, 9, 1});
         w.show();
     }
 };
@@ -98,8 +98,8 @@ Setup& TheSetup() {
 
 // Paints the paper with the picture on it, as the screen would.
 void PaintPaper(FrmMain& w) {
-    static QImage canvas(w.picPaper->size(), QImage::Format_RGB32);
-    w.picPaper->render(&canvas);
+    static QImage canvas(w.picPaper()->size(), QImage::Format_RGB32);
+    w.picPaper()->render(&canvas);
     benchmark::DoNotOptimize(canvas.bits());
 }
 
@@ -109,8 +109,8 @@ void BM_OpenToPaintedPreview(benchmark::State& state) {
         s.window->OpenFile(s.photo);
         PaintPaper(*s.window);
     }
-    state.counters["preview_w"] = s.window->imgPicture->previewCopy().width();
-    state.counters["preview_h"] = s.window->imgPicture->previewCopy().height();
+    state.counters["preview_w"] = s.window->imgPicture()->previewCopy().width();
+    state.counters["preview_h"] = s.window->imgPicture()->previewCopy().height();
 }
 BENCHMARK(BM_OpenToPaintedPreview)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -190,11 +190,11 @@ void BM_WidthSliderStep(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
     w.OpenFile(s.photo);
-    w.layout->model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
-    w.layout->model().SetSwitch(LayoutModel::Switch::Center, 1);
+    w.layout().model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    w.layout().model().SetSwitch(LayoutModel::Switch::Center, 1);
     int step = 0;
     for (auto _ : state) {
-        w.sclPicW->setValue(1000 + (step++ % 2) * 10);
+        w.sclPicW()->setValue(1000 + (step++ % 2) * 10);
         PaintPaper(w);
     }
 }
@@ -205,9 +205,9 @@ void BM_PaintCachedPreview(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
     w.OpenFile(s.photo);
-    w.layout->model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
-    w.layout->model().SetSwitch(LayoutModel::Switch::Center, 1);
-    w.sclPicW->setValue(1000);
+    w.layout().model().SetSwitch(LayoutModel::Switch::KeepRatio, 1);
+    w.layout().model().SetSwitch(LayoutModel::Switch::Center, 1);
+    w.sclPicW()->setValue(1000);
     for (auto _ : state)
         PaintPaper(w);
 }
@@ -218,14 +218,14 @@ BENCHMARK(BM_PaintCachedPreview)->Unit(benchmark::kMicrosecond);
 void BM_HeldMemory(benchmark::State& state) {
     Setup& s = TheSetup();
     FrmMain& w = *s.window;
-    w.imgPicture->setPicture(std::shared_ptr<Picture>());
+    w.imgPicture()->setPicture(std::shared_ptr<Picture>());
     malloc_trim(0);
     const double before = double(mallinfo2().uordblks + mallinfo2().hblkhd);
     double afterOpen = 0, afterFull = 0;
     for (auto _ : state) {
         w.OpenFile(s.photo);
         afterOpen = double(mallinfo2().uordblks + mallinfo2().hblkhd);
-        benchmark::DoNotOptimize(w.imgPicture->fullPicture().bits());
+        benchmark::DoNotOptimize(w.imgPicture()->fullPicture().bits());
         afterFull = double(mallinfo2().uordblks + mallinfo2().hblkhd);
     }
     state.counters["held_after_open_MB"] = (afterOpen - before) / 1e6;

@@ -26,9 +26,7 @@ static int ReadWholeFile(const char* path, uint8_t** bytes, size_t* size) {
         return DecodeCannotRead;
     if (fseek(file, 0, SEEK_END) == 0 && (end = ftell(file)) >= 0 &&
         fseek(file, 0, SEEK_SET) == 0) {
-        if ((unsigned long)end > 0xFFFFFFFFul) {
-            result = DecodeBadData;
-        } else if (end == 0) {
+        if ((unsigned long)end > 0xFFFFFFFFul || end == 0) {
             result = DecodeBadData;
         } else {
             *bytes = (uint8_t*)malloc((size_t)end);

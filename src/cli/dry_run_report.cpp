@@ -13,7 +13,7 @@ QString DryRunReport(const DryRunFacts& f) {
     if (f.orientation == DMORIENT_LANDSCAPE)
         sheet.transpose();
     const QRectF& area = f.printableAreaMm;
-    const QStringList lines = {
+    QStringList lines = {
         QStringLiteral("プリンタ: %1").arg(f.printer),
         QStringLiteral("用紙: %1 %2 %3 x %4 mm")
             .arg(PaperKeyword(f.paper),
@@ -28,6 +28,12 @@ QString DryRunReport(const DryRunFacts& f) {
         QStringLiteral("W: %1").arg(f.w),
         QStringLiteral("H: %1").arg(f.h),
     };
+    if (f.calibrated) {
+        const RectangleMm& c = *f.calibrated;
+        auto mm = [](float value) { return QString::number(value, 'f', 2); };
+        lines << QStringLiteral("較正後（プリンタに送る位置と大きさ）: X %1、Y %2、W %3、H %4")
+                     .arg(mm(c.X), mm(c.Y), mm(c.W), mm(c.H));
+    }
     return lines.join(u'\n');
 }
 

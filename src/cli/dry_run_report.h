@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/printing/dev_mode.h"
+#include "print/calibration.h"
 #include "print/printer_state.h"
 
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <optional>
 
 namespace quorrel::cli {
 
@@ -20,6 +22,8 @@ struct DryRunFacts {
     std::int16_t layoutWidthMm = 0;  // the paper of the layout: the printable area in whole
     std::int16_t layoutHeightMm = 0; // millimetres, as the device reports it
     QString x, y, w, h;              // millimetres from the printable area's top-left corner
+    // The rectangle the printer is sent instead, where the printer has a calibration.
+    std::optional<RectangleMm> calibrated;
 };
 
 QString DryRunReport(const DryRunFacts& facts);

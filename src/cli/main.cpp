@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/file_places.h"
 #include "cli/print_program.h"
 
@@ -10,6 +11,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorrel-print"));
     return quorrel::cli::RunPrintProgram(
-        QCoreApplication::arguments().mid(1),
+        quorrel::ProgramArguments(argc, argv),
         quorrel::AppPathOf(QCoreApplication::applicationFilePath()));
 }

@@ -10,16 +10,16 @@
 namespace quorrel::cli {
 
 bool PrintAtRectangle(PrinterSession& session, std::shared_ptr<const Picture> picture,
-                      const PrintRectangle& rect, const QString& caption) {
-    const float x = ReadMillimetres(rect.x);
-    const float y = ReadMillimetres(rect.y);
-    const float w = ReadMillimetres(rect.w);
-    const float h = ReadMillimetres(rect.h);
+                      const PrintRectangle& rect, const QString& caption,
+                      const Calibration& calibration) {
+    const RectangleMm r =
+        Calibrated(calibration, {ReadMillimetres(rect.x), ReadMillimetres(rect.y),
+                                 ReadMillimetres(rect.w), ReadMillimetres(rect.h)});
     PictureHolder holder;
     holder.SetPicture(session.deviceContexts(), std::move(picture));
     const std::int32_t result =
         PrintPicture({session.deviceContexts(), session.record(), session.debugLog(), caption},
-                     holder, x, y, w, h);
+                     holder, r.X, r.Y, r.W, r.H);
     holder.Clear();
     return result != 0;
 }

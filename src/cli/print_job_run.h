@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/print_rectangle.h"
+#include "print/calibration.h"
 
 #include <QString>
 #include <memory>
@@ -19,7 +20,10 @@ class PrinterSession;
 // read as the print command reads them, one document of one page named after the caption and the
 // copies. False when no transfer succeeded; errors (a text that is not a number, an overflow) pass
 // through.
+// The printer's calibration, if any, moves and scales the rectangle before it goes to the
+// printer.
 bool PrintAtRectangle(PrinterSession& session, std::shared_ptr<const Picture> picture,
-                      const PrintRectangle& rect, const QString& caption);
+                      const PrintRectangle& rect, const QString& caption,
+                      const Calibration& calibration = {});
 
 } // namespace quorrel::cli

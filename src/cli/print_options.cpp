@@ -88,6 +88,7 @@ QString HelpText() {
         "  --landscape      用紙を横向きにします\n"
         "  --copies N       部数（1〜9999、部数はプリンタドライバが作ります）\n"
         "  --output FILE    内蔵の PDF プリンタの出力ファイル（FILE.pdf）\n"
+        "  --no-calibration ウィンドウで入力したプリンタの較正（ずれと倍率）を使いません\n"
         "\n"
         "位置と大きさ（ミリメートル、印刷可能範囲の左上から）:\n"
         "  --left MM        左の余白\n"
@@ -100,7 +101,7 @@ QString HelpText() {
         "\n"
         "その他:\n"
         "  --dry-run        印刷せずに、プリンタ、用紙、印刷可能範囲と印刷する位置と\n"
-        "                   大きさ（X、Y、W、H、mm）を表示します\n"
+        "                   大きさ（X、Y、W、H、mm。較正があれば較正後の値も）を表示します\n"
         "  --help           この説明を表示します\n"
         "  --version        バージョンを表示します\n"
         "\n"
@@ -125,7 +126,7 @@ ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
          valueOption("left", "MM"), valueOption("top", "MM"), valueOption("width", "MM"),
          valueOption("height", "MM"), switchOption("center"), switchOption("keep-ratio"),
          switchOption("fill"), valueOption("output", "FILE"), switchOption("dry-run"),
-         switchOption("help"), switchOption("version")});
+         switchOption("no-calibration"), switchOption("help"), switchOption("version")});
     // The program's name first, as the parser expects it.
     if (!parser.parse(QStringList{QStringLiteral("quorrel-print")} + arguments))
         Refuse(ParseErrorText(parser));
@@ -166,6 +167,7 @@ ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
     o.fill = parser.isSet(QStringLiteral("fill"));
     o.keepRatio = parser.isSet(QStringLiteral("keep-ratio")) || o.fill;
     o.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    o.noCalibration = parser.isSet(QStringLiteral("no-calibration"));
     o.listPrinters = parser.isSet(QStringLiteral("list-printers"));
 
     if (o.listPrinters) {

@@ -21,6 +21,7 @@ struct PrintOptions {
     bool keepRatio = false; // also set by fill, which the window offers only with it
     bool fill = false;
     bool dryRun = false;
+    bool noCalibration = false; // print at the rectangle asked, without the printer's calibration
     bool listPrinters = false;
 };
 

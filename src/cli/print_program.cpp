@@ -3,6 +3,7 @@
 #include "app/file_places.h"
 #include "app/program_names.h"
 #include "app/settings.h"
+#include "app/state_file.h"
 #include "app/version.h"
 #include "cli/dry_run_report.h"
 #include "cli/picture_input.h"
@@ -13,9 +14,11 @@
 #include "cli/printer_session.h"
 #include "cli/terminal_messages.h"
 #include "common/error_numbers.h"
+#include "layout/layout_text.h"
 #include "picture/picture_decoder.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
+#include "printing/printer_calibration.h"
 
 namespace quorrel::cli {
 namespace {
@@ -94,6 +97,12 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
                                  : ExitStatus::PrintingFailed);
     }
 
+    // The printer's own error on paper, as measured in the window's calibration, unless the
+    // command line asks for the rectangle as it is.
+    const Calibration calibration =
+        options.noCalibration ? Calibration{}
+                              : PrinterCalibration(StateFile::DefaultPath(), session.record());
+
     if (options.dryRun) {
         const DeviceContext* context = session.deviceContext();
         DryRunFacts facts;
@@ -108,13 +117,17 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
         facts.y = rectangle.y;
         facts.w = rectangle.w;
         facts.h = rectangle.h;
+        if (!calibration.IsNone())
+            facts.calibrated = Calibrated(
+                calibration, {ReadMillimetres(rectangle.x), ReadMillimetres(rectangle.y),
+                              ReadMillimetres(rectangle.w), ReadMillimetres(rectangle.h)});
         WriteOut(DryRunReport(facts));
         return ExitStatus::Printed;
     }
 
     try {
         const QString caption = PictureCaption(FileNameOf(options.picture));
-        if (!PrintAtRectangle(session, picture, rectangle, caption)) {
+        if (!PrintAtRectangle(session, picture, rectangle, caption, calibration)) {
             WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
             return ExitStatus::PrintingFailed;
         }

@@ -5,7 +5,7 @@
 namespace quorrel::cli {
 
 QString PaperKeyword(const QPageSize& size) {
-    const QString key = size.key();
+    QString key = size.key();
     if (!key.startsWith(QStringLiteral("Custom.")))
         return key;
     QString name = size.name();

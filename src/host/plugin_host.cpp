@@ -10,8 +10,10 @@
 #include "common/elf_check.h"
 #include "common/error_numbers.h"
 
+#include <csignal>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -135,6 +137,31 @@ void FreeHandedBlocks() {
     handedInfo = handedBits = nullptr;
 }
 
+// The guard: a process of its own group, started before any plug-in code runs, that waits for
+// this process to end (the kernel tells it so, its parent having gone) and then ends this
+// process's group. It holds none of the descriptors of the requests, answers or pictures.
+void StartGuard() {
+    const pid_t host = getpid();
+    sigset_t ending, previous;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &ending, &previous);
+    if (fork() != 0) {
+        // The host, or a failed fork: the host then goes on without a guard.
+        sigprocmask(SIG_SETMASK, &previous, nullptr);
+        return;
+    }
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGUSR1);
+    close_range(RequestFd, ~0u, 0);
+    if (getppid() == host) {
+        int signal = 0;
+        sigwait(&ending, &signal);
+    }
+    kill(-host, SIGKILL);
+    _exit(0);
+}
+
 bool Serve(Bridge& bridge, void* module) {
     RequestHeader request;
     if (!ReadAll(RequestFd, &request, sizeof request) || request.size > MaxRequestBytes)
@@ -184,10 +211,23 @@ bool Serve(Bridge& bridge, void* module) {
     return false;
 }
 
+// Ends this process when the program that started it ends, however it ends, and starts a guard
+// that ends this process's group when this process ends: whatever the plug-in starts, and
+// leaves running, goes with it. False when the program has ended already.
+bool EndWithTheProgram(pid_t program) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The program may have ended before the request was made: this process then belongs to
+    // another parent.
+    if (getppid() != program)
+        return false;
+    StartGuard();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5)
+    if (argc != 6 || !EndWithTheProgram(static_cast<pid_t>(std::strtol(argv[5], nullptr, 10))))
         return 2;
     Bridge bridge{argv[1], static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10))};
     const unsigned long long limit = std::strtoull(argv[4], nullptr, 10);

@@ -1,6 +1,7 @@
 // The command line: "/d" as an argument of its own is the debug switch, every other argument
 // is the picture's path as it was given.
 #include "app/command_line.h"
+#include "platform/system/text_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -47,5 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SwitchWithBlanksIsAPath", {" /d"}, false, " /d"},
         CommandCase{"TwoPathsStayOneText", {"a.png", "b.png"}, false, "a.png b.png"}),
     [](const ::testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
+
+// Each argument keeps the bytes the system gave, those of a name in no code set included.
+TEST(ProgramArguments, KeepTheBytesOfEachArgument) {
+    QByteArray program = "Quorrel", name = "/tmp/bad\xff\xfe.png", debug = "/D";
+    char* argv[] = {program.data(), name.data(), debug.data(), nullptr};
+    const QStringList arguments = ProgramArguments(3, argv);
+    ASSERT_EQ(arguments.size(), 2);
+    EXPECT_EQ(ToSystemText(arguments[0]), name);
+    const CommandLine parsed = ParseCommandLine(arguments);
+    EXPECT_TRUE(parsed.debug);
+    EXPECT_EQ(ToSystemText(parsed.path), name);
+}
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "app/translation.h"
 #include "layout/paper_view.h"
 #include "platform/system/units.h"
-#include "print/picture_box.h"
+#include "print/printed_picture_box.h"
 #include "support/program_folder.h"
 
 #include <QApplication>
@@ -38,30 +38,30 @@ TEST(MainWindow, ControlsStandAtTheirDesignPlacesWithTheirCaptions) {
         const char16_t* caption;
         QRect place;
     } buttons[] = {
-        {w.cmdFileOpen, u"画像の選択(&I)", Design(120, 240, 1695, 375)},
-        {w.cmdPrinterProperty, u"プリンタの設定(&S)", Design(1920, 240, 1695, 375)},
-        {w.cmdPrintout, u"印刷(&P)", Design(120, 720, 1695, 375)},
-        {w.cmdOption, u"設定(&O)", Design(1920, 720, 1695, 375)},
-        {w.cmdExit, u"終了(&X)", Design(1920, 1200, 1695, 375)},
+        {w.cmdFileOpen(), u"画像の選択(&I)", Design(120, 240, 1695, 375)},
+        {w.cmdPrinterProperty(), u"プリンタの設定(&S)", Design(1920, 240, 1695, 375)},
+        {w.cmdPrintout(), u"印刷(&P)", Design(120, 720, 1695, 375)},
+        {w.cmdOption(), u"設定(&O)", Design(1920, 720, 1695, 375)},
+        {w.cmdExit(), u"終了(&X)", Design(1920, 1200, 1695, 375)},
     };
     for (const Button& b : buttons) {
         EXPECT_EQ(b.button->text(), QString::fromUtf16(b.caption));
         EXPECT_EQ(b.button->geometry(), b.place) << b.button->text().toStdString();
-        EXPECT_EQ(b.button->parentWidget(), w.fraCommand);
+        EXPECT_EQ(b.button->parentWidget(), w.fraCommand());
     }
-    EXPECT_EQ(w.chkCenter->text(), QStringLiteral("紙の中央で印刷"));
-    EXPECT_EQ(w.chkKeepRatio->text(), QStringLiteral("比率の維持"));
-    EXPECT_EQ(w.chkMaxPrint->text(), QStringLiteral("紙いっぱいに印刷"));
-    EXPECT_FALSE(w.chkMaxPrint->isEnabled());
-    EXPECT_EQ(w.chkMaxPrint->geometry(), Design(960, 2760, 1815, 255));
-    EXPECT_EQ(w.lblPaperSize->text(), QStringLiteral("用紙サイズ:"));
-    EXPECT_FALSE(w.lblDebugMode->isVisibleTo(&w));
-    EXPECT_FALSE(w.picPicture->isVisibleTo(&w));
+    EXPECT_EQ(w.chkCenter()->text(), QStringLiteral("紙の中央で印刷"));
+    EXPECT_EQ(w.chkKeepRatio()->text(), QStringLiteral("比率の維持"));
+    EXPECT_EQ(w.chkMaxPrint()->text(), QStringLiteral("紙いっぱいに印刷"));
+    EXPECT_FALSE(w.chkMaxPrint()->isEnabled());
+    EXPECT_EQ(w.chkMaxPrint()->geometry(), Design(960, 2760, 1815, 255));
+    EXPECT_EQ(w.lblPaperSize()->text(), QStringLiteral("用紙サイズ:"));
+    EXPECT_FALSE(w.lblDebugMode()->isVisibleTo(&w));
+    EXPECT_FALSE(w.picPicture()->isVisibleTo(&w));
     const QString names[] = {QStringLiteral("左余白"), QStringLiteral("上余白"),
                              QStringLiteral("幅"), QStringLiteral("高さ")};
-    const QLabel* labels[] = {w.Label1, w.Label2, w.Label3, w.Label4};
-    QScrollBar* sliders[] = {w.sclPicX, w.sclPicY, w.sclPicW, w.sclPicH};
-    QLineEdit* texts[] = {w.txtPicX, w.txtPicY, w.txtPicW, w.txtPicH};
+    const QLabel* labels[] = {w.Label1(), w.Label2(), w.Label3(), w.Label4()};
+    QScrollBar* sliders[] = {w.sclPicX(), w.sclPicY(), w.sclPicW(), w.sclPicH()};
+    QLineEdit* texts[] = {w.txtPicX(), w.txtPicY(), w.txtPicW(), w.txtPicH()};
     const int tops[] = {3120, 3480, 3960, 4320};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(labels[i]->text(), names[i]);
@@ -73,11 +73,11 @@ TEST(MainWindow, ControlsStandAtTheirDesignPlacesWithTheirCaptions) {
         EXPECT_EQ(sliders[i]->pageStep(), 100);
         EXPECT_EQ(texts[i]->text(), "0");
         EXPECT_EQ(texts[i]->geometry(), Design(2520, tops[i], 735, 270));
-        EXPECT_EQ(w.Label6[i]->text(), "mm");
-        EXPECT_EQ(w.Label6[i]->pos(), Design(3360, tops[i], 0, 0).topLeft());
+        EXPECT_EQ(w.Label6()[i]->text(), "mm");
+        EXPECT_EQ(w.Label6()[i]->pos(), Design(3360, tops[i], 0, 0).topLeft());
     }
-    EXPECT_EQ(w.picPaper->parentWidget(), w.picBack);
-    EXPECT_EQ(w.picPaper->geometry(), Design(0, 0, 4989, 7115));
+    EXPECT_EQ(w.picPaper()->parentWidget(), w.picBack());
+    EXPECT_EQ(w.picPaper()->geometry(), Design(0, 0, 4989, 7115));
 }
 
 struct ResizeCase {
@@ -99,10 +99,10 @@ TEST_P(ResizeRule, PaperAreaFollowsAndColumnStaysRight) {
     const int outerH = w.frameGeometry().height();
     EXPECT_EQ(outerW, TwipsToPixelsX(c.finalWidth));
     EXPECT_EQ(outerH, TwipsToPixelsY(c.finalHeight));
-    EXPECT_EQ(w.picBack->geometry(),
+    EXPECT_EQ(w.picBack()->geometry(),
               QRect(0, 0, outerW - TwipsToPixelsX(4050), outerH - TwipsToPixelsY(420)));
-    EXPECT_EQ(w.fraCommand->x(), outerW - TwipsToPixelsX(3945));
-    EXPECT_EQ(w.fraCommand->y(), 0);
+    EXPECT_EQ(w.fraCommand()->x(), outerW - TwipsToPixelsX(3945));
+    EXPECT_EQ(w.fraCommand()->y(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResizeRule,
@@ -134,16 +134,16 @@ TEST(MainWindow, NothingMovesWhileMinimised) {
     ProgramFolder folder;
     FrmMain& w = folder.window();
     w.show();
-    const QRect before = w.picBack->geometry();
+    const QRect before = w.picBack()->geometry();
     w.showMinimized();
     w.resize(w.width() + 150, w.height() + 150);
     QApplication::processEvents();
     if (w.isMinimized()) {
-        EXPECT_EQ(w.picBack->geometry(), before);
+        EXPECT_EQ(w.picBack()->geometry(), before);
     }
     w.showNormal();
     QApplication::processEvents();
-    EXPECT_EQ(w.picBack->width(), w.frameGeometry().width() - TwipsToPixelsX(4050));
+    EXPECT_EQ(w.picBack()->width(), w.frameGeometry().width() - TwipsToPixelsX(4050));
 }
 
 TEST(Translation, QtsOwnTextsSpeakJapanese) {

@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ClosingCase>& row) { return std::string(row.param.name); });
 
 // Runs action on the options dialog once the options command has it up.
-void WhenOptionsShown(std::function<void(FrmOption&)> action) {
+void WhenOptionsShown(const std::function<void(FrmOption&)>& action) {
     QTimer::singleShot(0, [action] {
         auto* dialog = qobject_cast<FrmOption*>(QApplication::activeModalWidget());
         if (!dialog) {
@@ -444,7 +444,7 @@ TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
         d.txtFilePath->setText(folder.path());
         d.cmdCancel->click();
     });
-    window().cmdOption->click();
+    window().cmdOption()->click();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(settings().NotDupRun, 1);
     EXPECT_EQ(settings().PluginPath, QStringLiteral("/opt/old"));
@@ -456,7 +456,7 @@ TEST_F(OptionDialogTest, OptionsCommandOpensANewModalDialogEachTime) {
         d.txtFilePath->setText(folder.path());
         d.cmdOK->click();
     });
-    window().cmdOption->click();
+    window().cmdOption()->click();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(settings().PluginPath, folder.path());

@@ -98,8 +98,8 @@ TEST(SettingsFile, ShutdownWritesTheChangedSwitchesAndKeepsUnknownValues) {
                          "[Other]\r\nKey=dropped too");
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    w.chkCenter->setCheckState(Qt::Checked);
-    w.chkKeepRatio->setCheckState(Qt::Checked);
+    w.chkCenter()->setCheckState(Qt::Checked);
+    w.chkKeepRatio()->setCheckState(Qt::Checked);
     w.cmdExit_Click();
     EXPECT_EQ(folder.endCount(), 1);
     const QByteArray expected =
@@ -251,7 +251,7 @@ TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
     folder.writeSettings("Xpos=1500\r\nYpos=750\r\nXsize=10500\r\nYsize=9000");
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    w.chkCenter->setCheckState(Qt::Checked);
+    w.chkCenter()->setCheckState(Qt::Checked);
     {
         ReadOnlyFolder readOnly(folder.path());
         w.cmdExit_Click();
@@ -278,7 +278,7 @@ TEST(SettingsFile, AReadOnlyFileIsLeftAsItIs) {
     ASSERT_TRUE(QFile::setPermissions(folder.settingsFile(), readOnly));
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    w.chkCenter->setCheckState(Qt::Checked);
+    w.chkCenter()->setCheckState(Qt::Checked);
     try {
         w.SaveSettings();
         ADD_FAILURE() << "the save went through";

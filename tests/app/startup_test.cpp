@@ -30,7 +30,7 @@ TEST(StartUp, LegacySettingsFileAloneIsMigratedAndRead) {
     EXPECT_FALSE(QFile::exists(folder.file("setting.ini")));
     EXPECT_EQ(folder.read("Quorrel.ini"), "[Option]\r\nXpos=1500\r\nCenter=1\r\n")
         << "no first-run writing";
-    EXPECT_EQ(w.chkCenter->checkState(), Qt::Checked);
+    EXPECT_EQ(w.chkCenter()->checkState(), Qt::Checked);
     EXPECT_EQ(w.frameGeometry().x(), TwipsToPixelsX(1500));
     EXPECT_TRUE(folder.messages().shown.empty());
 }
@@ -47,8 +47,8 @@ TEST(StartUp, BothSettingsFilesStopTheStartUpWithTheReport) {
     EXPECT_EQ(report.icon, MessageIcon::Critical);
     EXPECT_EQ(report.text.split("\r\n").value(1), FormLoadLine);
     // The rest of the start-up was skipped: design switches, no debug mode.
-    EXPECT_EQ(w.chkCenter->checkState(), Qt::Unchecked);
-    EXPECT_FALSE(w.lblDebugMode->isVisibleTo(&w));
+    EXPECT_EQ(w.chkCenter()->checkState(), Qt::Unchecked);
+    EXPECT_FALSE(w.lblDebugMode()->isVisibleTo(&w));
     EXPECT_EQ(w.debugLog.DebugMode, 0);
     EXPECT_TRUE(QFile::exists(folder.file("setting.ini")));
 }
@@ -104,8 +104,8 @@ TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
     ASSERT_TRUE(w.Form_Load({QStringLiteral("/D")}));
     EXPECT_EQ(w.debugLog.DebugMode, 1);
     EXPECT_FALSE(QFile::exists(folder.file("debug.log")));
-    EXPECT_TRUE(w.lblDebugMode->isVisibleTo(&w));
-    EXPECT_EQ(w.lblDebugMode->text(), QStringLiteral("(デバッグモード)"));
+    EXPECT_TRUE(w.lblDebugMode()->isVisibleTo(&w));
+    EXPECT_EQ(w.lblDebugMode()->text(), QStringLiteral("(デバッグモード)"));
 }
 
 TEST(StartUp, WithoutTheSwitchTheLogIsLeftAlone) {
@@ -115,7 +115,7 @@ TEST(StartUp, WithoutTheSwitchTheLogIsLeftAlone) {
     ASSERT_TRUE(w.Form_Load({QStringLiteral("picture.png")}));
     EXPECT_EQ(w.debugLog.DebugMode, 0);
     EXPECT_EQ(folder.read("debug.log"), "old run\r\n");
-    EXPECT_FALSE(w.lblDebugMode->isVisibleTo(&w));
+    EXPECT_FALSE(w.lblDebugMode()->isVisibleTo(&w));
 }
 
 TEST(StartUp, AStoredSwitchOutsideItsRangeIsReported) {
@@ -131,9 +131,9 @@ TEST(StartUp, GrayedSwitchIsRestoredAndSavedBack) {
     folder.writeSettings("KeepRatio=2\r\nMaxPrint=1");
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    EXPECT_EQ(w.chkKeepRatio->checkState(), Qt::PartiallyChecked);
-    EXPECT_EQ(w.chkMaxPrint->checkState(), Qt::Checked);
-    EXPECT_FALSE(w.chkMaxPrint->isEnabled()) << "only a checked keep-ratio enables it";
+    EXPECT_EQ(w.chkKeepRatio()->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(w.chkMaxPrint()->checkState(), Qt::Checked);
+    EXPECT_FALSE(w.chkMaxPrint()->isEnabled()) << "only a checked keep-ratio enables it";
     w.cmdExit_Click();
     const QByteArray saved = folder.read("Quorrel.ini");
     EXPECT_TRUE(saved.contains("\r\nKeepRatio=2\r\nMaxPrint=1\r\n"));
@@ -148,8 +148,8 @@ TEST(StartUp, KeepRatioAndFillRestoredBeforeAnyPicture) {
     ASSERT_TRUE(w.Form_Load({}));
     EXPECT_TRUE(folder.messages().shown.empty());
     EXPECT_FALSE(w.printer.MyPrinter.DeviceName.isEmpty());
-    EXPECT_TRUE(w.chkMaxPrint->isEnabled());
-    EXPECT_EQ(w.sclPicW->maximum(), w.sclPicX->maximum()) << "the fill rule without a picture";
+    EXPECT_TRUE(w.chkMaxPrint()->isEnabled());
+    EXPECT_EQ(w.sclPicW()->maximum(), w.sclPicX()->maximum()) << "the fill rule without a picture";
     w.cmdExit_Click();
     EXPECT_TRUE(folder.read("Quorrel.ini").contains("\r\nKeepRatio=1\r\nMaxPrint=1\r\n"));
 }

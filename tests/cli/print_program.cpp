@@ -68,6 +68,40 @@ QString PrintProgram::writePicture(const QString& name, QSize pixels) const {
 
 PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
                                        const QString& cupsServer) const {
+    return Start(file(QStringLiteral("quorrel-print")), arguments, cupsServer);
+}
+
+PrintProgram::Result PrintProgram::RunWithBytes(const QStringList& arguments) const {
+    // The shell turns each argument into its bytes, then becomes the program.
+    const QString script =
+        QStringLiteral("n=$#; for a; do set -- \"$@\" \"$(printf '%b' \"$a\")\"; done; shift $n; "
+                       "exec ./quorrel-print \"$@\"");
+    return Start(QStringLiteral("/bin/sh"),
+                 QStringList{QStringLiteral("-c"), script, QStringLiteral("sh")} + arguments,
+                 QString());
+}
+
+void PrintProgram::Begin(QProcess& process, const QStringList& arguments) const {
+    Launch(process, file(QStringLiteral("quorrel-print")), arguments, QString());
+}
+
+PrintProgram::Result PrintProgram::Start(const QString& program, const QStringList& arguments,
+                                         const QString& cupsServer) const {
+    QProcess process;
+    Launch(process, program, arguments, cupsServer);
+    Result result;
+    if (!FinishWithin(process, 120000)) {
+        ADD_FAILURE() << "quorrel-print did not end";
+        return result;
+    }
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void PrintProgram::Launch(QProcess& process, const QString& program, const QStringList& arguments,
+                          const QString& cupsServer) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cupsServer.isEmpty() ? NoServer() : cupsServer);
     env.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
@@ -80,20 +114,9 @@ PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-
-    QProcess process;
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(folder());
-    process.start(file(QStringLiteral("quorrel-print")), arguments);
-    Result result;
-    if (!FinishWithin(process, 120000)) {
-        ADD_FAILURE() << "quorrel-print did not end";
-        return result;
-    }
-    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    process.start(program, arguments);
 }
 
 QStringList Args(std::initializer_list<const char*> args) {

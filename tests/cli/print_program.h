@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -42,8 +43,20 @@ class PrintProgram {
     };
     // Runs the program to its end. cupsServer "" means a scheduler that does not answer.
     Result Run(const QStringList& arguments, const QString& cupsServer = QString()) const;
+    // Starts the program as Run does, with no scheduler, and returns at once.
+    void Begin(QProcess& process, const QStringList& arguments) const;
+
+    // The same with arguments in which "\0nnn" stands for the byte of octal value nnn, as the
+    // system hands them to the program (bytes no code set decodes included), with no
+    // scheduler.
+    Result RunWithBytes(const QStringList& arguments) const;
 
   private:
+    Result Start(const QString& program, const QStringList& arguments,
+                 const QString& cupsServer) const;
+    void Launch(QProcess& process, const QString& program, const QStringList& arguments,
+                const QString& cupsServer) const;
+
     QTemporaryDir m_dir;
 };
 

@@ -97,21 +97,21 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
         w.OpenFile(picture);
 
         for (const auto& [box, on] :
-             {std::pair{w.chkKeepRatio, r.keepRatio}, std::pair{w.chkMaxPrint, r.fill},
-              std::pair{w.chkCenter, r.centre}})
+             {std::pair{w.chkKeepRatio(), r.keepRatio}, std::pair{w.chkMaxPrint(), r.fill},
+              std::pair{w.chkCenter(), r.centre}})
             if (on)
                 QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
 
         for (const auto& [text, value] :
-             {std::pair{w.txtPicX, r.left}, std::pair{w.txtPicY, r.top},
-              std::pair{w.txtPicW, r.width}, std::pair{w.txtPicH, r.height}})
+             {std::pair{w.txtPicX(), r.left}, std::pair{w.txtPicY(), r.top},
+              std::pair{w.txtPicW(), r.width}, std::pair{w.txtPicH(), r.height}})
             if (value)
                 Type(text, FormatFixed(*value));
         if (r.fill && !r.width && !r.height) {
             // The size that spans the paper, typed at its largest value.
-            const bool byWidth = w.sclPicW->maximum() == w.sclPicX->maximum();
-            QScrollBar* slider = byWidth ? w.sclPicW : w.sclPicH;
-            Type(byWidth ? w.txtPicW : w.txtPicH, FormatFixed(TenthsToMm(slider->maximum())));
+            const bool byWidth = w.sclPicW()->maximum() == w.sclPicX()->maximum();
+            QScrollBar* slider = byWidth ? w.sclPicW() : w.sclPicH();
+            Type(byWidth ? w.txtPicW() : w.txtPicH(), FormatFixed(TenthsToMm(slider->maximum())));
         }
     }
 
@@ -138,10 +138,10 @@ TEST_P(SameAsTheWindow, DryRunReportsTheWindowsTexts) {
     UseWindow(r, picture);
     FrmMain& w = folder.window();
     ASSERT_TRUE(folder.messages().shown.empty()) << folder.messages().shown.front().text;
-    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("X")), w.txtPicX->text());
-    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("Y")), w.txtPicY->text());
-    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("W")), w.txtPicW->text());
-    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("H")), w.txtPicH->text());
+    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("X")), w.txtPicX()->text());
+    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("Y")), w.txtPicY()->text());
+    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("W")), w.txtPicW()->text());
+    EXPECT_EQ(ReportValue(dry.out, QStringLiteral("H")), w.txtPicH()->text());
 }
 
 // Pictures: 600 x 400 pixels is 55.97 x 37.31 mm (ratio 1.5); 400 x 600 is tall; 3000 x 2000

@@ -32,10 +32,10 @@ struct CommitCase {
 class Commit : public LayoutWindow, public ::testing::WithParamInterface<CommitCase> {
   protected:
     QScrollBar* slider(int i) const {
-        return std::array{w.sclPicX, w.sclPicY, w.sclPicW, w.sclPicH}[i];
+        return std::array{w.sclPicX(), w.sclPicY(), w.sclPicW(), w.sclPicH()}[i];
     }
     QLineEdit* box(int i) const {
-        return std::array{w.txtPicX, w.txtPicY, w.txtPicW, w.txtPicH}[i];
+        return std::array{w.txtPicX(), w.txtPicY(), w.txtPicW(), w.txtPicH()}[i];
     }
 };
 
@@ -87,16 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LayoutWindow, CommitReadsTheUserLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     GivePicture();
-    w.sclPicW->setValue(100);
-    EXPECT_EQ(text(w.txtPicW), "10,00");
-    w.txtPicW->setText(QStringLiteral("12,34"));
-    QTest::keyClick(w.txtPicW, Qt::Key_Return);
-    EXPECT_EQ(w.sclPicW->value(), 123);
-    EXPECT_EQ(text(w.txtPicW), "12,30");
-    w.txtPicW->setText(QStringLiteral("12.34"));
-    QTest::keyClick(w.txtPicW, Qt::Key_Enter);
-    EXPECT_EQ(w.sclPicW->value(), 123);
-    EXPECT_EQ(text(w.txtPicW), "12,30");
+    w.sclPicW()->setValue(100);
+    EXPECT_EQ(text(w.txtPicW()), "10,00");
+    w.txtPicW()->setText(QStringLiteral("12,34"));
+    QTest::keyClick(w.txtPicW(), Qt::Key_Return);
+    EXPECT_EQ(w.sclPicW()->value(), 123);
+    EXPECT_EQ(text(w.txtPicW()), "12,30");
+    w.txtPicW()->setText(QStringLiteral("12.34"));
+    QTest::keyClick(w.txtPicW(), Qt::Key_Enter);
+    EXPECT_EQ(w.sclPicW()->value(), 123);
+    EXPECT_EQ(text(w.txtPicW()), "12,30");
 }
 
 // --- focus ---------------------------------------------------------------------------------
@@ -108,24 +108,24 @@ class ShownWindow : public LayoutWindow {
         QApplication::setActiveWindow(&w);
         active = QTest::qWaitForWindowActive(&w);
         GivePicture();
-        w.sclPicW->setValue(100);
-        w.sclPicH->setValue(100);
+        w.sclPicW()->setValue(100);
+        w.sclPicH()->setValue(100);
     }
     bool active = false;
 };
 
 TEST_F(ShownWindow, EnterCommitsKeepsTheFocusAndTheLaterFocusLossChangesNothing) {
     ASSERT_TRUE(active);
-    w.txtPicW->setFocus(Qt::TabFocusReason);
-    w.txtPicW->setText(QStringLiteral("12.34"));
-    QTest::keyClick(w.txtPicW, Qt::Key_Return);
-    EXPECT_EQ(w.sclPicW->value(), 123);
-    EXPECT_EQ(text(w.txtPicW), "12.30");
-    EXPECT_TRUE(w.txtPicW->hasFocus());
+    w.txtPicW()->setFocus(Qt::TabFocusReason);
+    w.txtPicW()->setText(QStringLiteral("12.34"));
+    QTest::keyClick(w.txtPicW(), Qt::Key_Return);
+    EXPECT_EQ(w.sclPicW()->value(), 123);
+    EXPECT_EQ(text(w.txtPicW()), "12.30");
+    EXPECT_TRUE(w.txtPicW()->hasFocus());
     const int runs = layoutRuns;
-    w.txtPicH->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w.sclPicW->value(), 123);
-    EXPECT_EQ(text(w.txtPicW), "12.30");
+    w.txtPicH()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.sclPicW()->value(), 123);
+    EXPECT_EQ(text(w.txtPicW()), "12.30");
     EXPECT_EQ(layoutRuns, runs);
 }
 
@@ -134,14 +134,14 @@ TEST_F(ShownWindow, EnterCommitsKeepsTheFocusAndTheLaterFocusLossChangesNothing)
 // its text.
 TEST_F(ShownWindow, SlidersTakeTheFocusAndMoveWithTheKeys) {
     ASSERT_TRUE(active);
-    w.sclPicX->setValue(50);
-    w.txtPicX->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(w.txtPicX, Qt::Key_Tab);
-    EXPECT_TRUE(w.sclPicY->hasFocus());
-    QTest::keyClick(w.sclPicY, Qt::Key_Tab);
-    EXPECT_TRUE(w.txtPicY->hasFocus());
-    QTest::keyClick(w.txtPicY, Qt::Key_Tab);
-    ASSERT_TRUE(w.sclPicW->hasFocus());
+    w.sclPicX()->setValue(50);
+    w.txtPicX()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.txtPicX(), Qt::Key_Tab);
+    EXPECT_TRUE(w.sclPicY()->hasFocus());
+    QTest::keyClick(w.sclPicY(), Qt::Key_Tab);
+    EXPECT_TRUE(w.txtPicY()->hasFocus());
+    QTest::keyClick(w.txtPicY(), Qt::Key_Tab);
+    ASSERT_TRUE(w.sclPicW()->hasFocus());
 
     struct Step {
         Qt::Key key;
@@ -152,54 +152,54 @@ TEST_F(ShownWindow, SlidersTakeTheFocusAndMoveWithTheKeys) {
                              Step{Qt::Key_Down, 110, "11.00"}, Step{Qt::Key_Up, 100, "10.00"},
                              Step{Qt::Key_PageDown, 200, "20.00"},
                              Step{Qt::Key_PageUp, 100, "10.00"}, Step{Qt::Key_Home, 0, "0.00"}}) {
-        QTest::keyClick(w.sclPicW, step.key);
-        EXPECT_EQ(w.sclPicW->value(), step.value) << step.text;
-        EXPECT_EQ(text(w.txtPicW), step.text);
-        EXPECT_EQ(w.imgPicture->mmWidth(), step.value / 10.0f);
+        QTest::keyClick(w.sclPicW(), step.key);
+        EXPECT_EQ(w.sclPicW()->value(), step.value) << step.text;
+        EXPECT_EQ(text(w.txtPicW()), step.text);
+        EXPECT_EQ(w.imgPicture()->mmWidth(), step.value / 10.0f);
     }
-    EXPECT_EQ(w.sclPicX->value(), 50) << "only the focused slider moves";
+    EXPECT_EQ(w.sclPicX()->value(), 50) << "only the focused slider moves";
 }
 
 TEST_F(ShownWindow, FocusLossCommits) {
     ASSERT_TRUE(active);
-    w.txtPicW->setFocus(Qt::TabFocusReason);
-    w.txtPicW->setText(QStringLiteral("abc"));
-    w.txtPicH->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(text(w.txtPicW), "10.00");
-    w.txtPicH->setText(QStringLiteral("20"));
-    w.txtPicW->setFocus(Qt::BacktabFocusReason);
-    EXPECT_EQ(w.sclPicH->value(), 200);
-    EXPECT_EQ(text(w.txtPicH), "20.00");
-    EXPECT_EQ(w.imgPicture->mmHeight(), 20.0f);
+    w.txtPicW()->setFocus(Qt::TabFocusReason);
+    w.txtPicW()->setText(QStringLiteral("abc"));
+    w.txtPicH()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(text(w.txtPicW()), "10.00");
+    w.txtPicH()->setText(QStringLiteral("20"));
+    w.txtPicW()->setFocus(Qt::BacktabFocusReason);
+    EXPECT_EQ(w.sclPicH()->value(), 200);
+    EXPECT_EQ(text(w.txtPicH()), "20.00");
+    EXPECT_EQ(w.imgPicture()->mmHeight(), 20.0f);
 }
 
 TEST_F(ShownWindow, FocusSelectsTheWholeText) {
     ASSERT_TRUE(active);
-    w.txtPicW->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(w.txtPicW->selectedText(), "10.00");
-    w.txtPicH->setFocus(Qt::OtherFocusReason);
-    EXPECT_EQ(w.txtPicH->selectedText(), "10.00");
+    w.txtPicW()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w.txtPicW()->selectedText(), "10.00");
+    w.txtPicH()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(w.txtPicH()->selectedText(), "10.00");
     // A click into the box gives it the focus with everything selected.
-    QTest::mouseClick(w.txtPicX, Qt::LeftButton, {}, QPoint(4, w.txtPicX->height() / 2));
-    ASSERT_TRUE(w.txtPicX->hasFocus());
-    EXPECT_EQ(w.txtPicX->selectedText(), "0");
+    QTest::mouseClick(w.txtPicX(), Qt::LeftButton, {}, QPoint(4, w.txtPicX()->height() / 2));
+    ASSERT_TRUE(w.txtPicX()->hasFocus());
+    EXPECT_EQ(w.txtPicX()->selectedText(), "0");
     // A second click, in a box that already has the focus, places the cursor as usual.
-    QTest::mouseClick(w.txtPicX, Qt::LeftButton, {}, QPoint(4, w.txtPicX->height() / 2));
-    EXPECT_FALSE(w.txtPicX->hasSelectedText());
+    QTest::mouseClick(w.txtPicX(), Qt::LeftButton, {}, QPoint(4, w.txtPicX()->height() / 2));
+    EXPECT_FALSE(w.txtPicX()->hasSelectedText());
 }
 
 TEST_F(LayoutWindow, FocusLeavingForAnotherWindowNeitherCommitsNorSelects) {
     // A message box or another program taking the focus is no focus change within the window.
-    w.txtPicW->setText(QStringLiteral("abc"));
+    w.txtPicW()->setText(QStringLiteral("abc"));
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(w.txtPicW, &out);
-    EXPECT_EQ(text(w.txtPicW), "abc");
+    QApplication::sendEvent(w.txtPicW(), &out);
+    EXPECT_EQ(text(w.txtPicW()), "abc");
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(w.txtPicW, &in);
-    EXPECT_FALSE(w.txtPicW->hasSelectedText());
+    QApplication::sendEvent(w.txtPicW(), &in);
+    EXPECT_FALSE(w.txtPicW()->hasSelectedText());
     QFocusEvent lost(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w.txtPicW, &lost);
-    EXPECT_EQ(text(w.txtPicW), "0.00");
+    QApplication::sendEvent(w.txtPicW(), &lost);
+    EXPECT_EQ(text(w.txtPicW()), "0.00");
 }
 
 // --- thumb drags ---------------------------------------------------------------------------
@@ -207,7 +207,7 @@ TEST_F(LayoutWindow, FocusLeavingForAnotherWindowNeitherCommitsNorSelects) {
 TEST_F(ShownWindow, DraggingTheWidthWithKeepRatioKeepsTheHeightInStepAndReleaseAddsNothing) {
     ASSERT_TRUE(active);
     SetSwitch(LayoutModel::Switch::KeepRatio, 1);
-    QScrollBar* bar = w.sclPicW;
+    QScrollBar* bar = w.sclPicW();
     const QPoint start = ThumbRect(bar).center();
     const int runs = layoutRuns;
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
@@ -219,9 +219,9 @@ TEST_F(ShownWindow, DraggingTheWidthWithKeepRatioKeepsTheHeightInStepAndReleaseA
         ASSERT_NE(width, 100);
         EXPECT_EQ(bar->value(), 100); // the value proper changes on release
         const float height = static_cast<float>(width) / 1.3333334f;
-        EXPECT_EQ(w.sclPicH->value(), RoundHalfEven(height)) << width;
-        EXPECT_EQ(text(w.txtPicW), QString::number(width / 10.0, 'f', 2));
-        EXPECT_EQ(w.imgPicture->mmHeight(), static_cast<float>(height / 10.0));
+        EXPECT_EQ(w.sclPicH()->value(), RoundHalfEven(height)) << width;
+        EXPECT_EQ(text(w.txtPicW()), QString::number(width / 10.0, 'f', 2));
+        EXPECT_EQ(w.imgPicture()->mmHeight(), static_cast<float>(height / 10.0));
         EXPECT_EQ(layoutRuns - runs, moves);
         EXPECT_EQ(model.skipSizeChange(), 1);
     }
@@ -234,7 +234,7 @@ TEST_F(ShownWindow, DraggingTheWidthWithKeepRatioKeepsTheHeightInStepAndReleaseA
 
 TEST_F(ShownWindow, DragThatEndsWhereItBeganLeavesTheNextChangeWorking) {
     ASSERT_TRUE(active);
-    QScrollBar* bar = w.sclPicW;
+    QScrollBar* bar = w.sclPicW();
     bar->setValue(0); // at the left end, the thumb's pixel maps back to exactly 0
     const QPoint start = ThumbRect(bar).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
@@ -246,24 +246,24 @@ TEST_F(ShownWindow, DragThatEndsWhereItBeganLeavesTheNextChangeWorking) {
     EXPECT_EQ(model.skipSizeChange(), 0);
     bar->triggerAction(QAbstractSlider::SliderSingleStepAdd); // an arrow click
     EXPECT_EQ(bar->value(), 10);
-    EXPECT_EQ(text(w.txtPicW), "1.00");
-    EXPECT_EQ(w.imgPicture->mmWidth(), 1.0f);
+    EXPECT_EQ(text(w.txtPicW()), "1.00");
+    EXPECT_EQ(w.imgPicture()->mmWidth(), 1.0f);
 }
 
 TEST_F(ShownWindow, DraggingTheLeftMarginMovesTheImageAtEveryStep) {
     ASSERT_TRUE(active);
-    QScrollBar* bar = w.sclPicX;
+    QScrollBar* bar = w.sclPicX();
     const QPoint start = ThumbRect(bar).center();
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
     for (int dx : {8, 16, 30}) {
         QTest::mouseMove(bar, start + QPoint(dx, 0));
         const float left = static_cast<float>(bar->sliderPosition() / 10.0);
         ASSERT_GT(left, 0.0f);
-        EXPECT_EQ(w.imgPicture->mmLeft(), left);
-        EXPECT_EQ(text(w.txtPicX), QString::number(left, 'f', 2));
+        EXPECT_EQ(w.imgPicture()->mmLeft(), left);
+        EXPECT_EQ(text(w.txtPicX()), QString::number(left, 'f', 2));
     }
     QTest::mouseRelease(bar, Qt::LeftButton, {}, start + QPoint(30, 0));
-    EXPECT_EQ(w.imgPicture->mmLeft(), static_cast<float>(bar->value() / 10.0));
+    EXPECT_EQ(w.imgPicture()->mmLeft(), static_cast<float>(bar->value() / 10.0));
 }
 
 // --- errors in slider handlers -------------------------------------------------------------
@@ -274,20 +274,20 @@ class ZeroRatio : public LayoutWindow {
   protected:
     ZeroRatio() {
         GivePicture(0, 30);
-        w.sclPicW->setValue(100);
+        w.sclPicW()->setValue(100);
         EXPECT_EQ(ErrorOf([&] { SetSwitch(LayoutModel::Switch::KeepRatio, 1); }),
                   ErrorNumber::DivisionByZero);
         // The failed update is left as far as it had come, with SkipSizeChange standing for
         // the change it expected; a height change takes it.
         EXPECT_EQ(model.skipSizeChange(), 1);
-        w.sclPicH->setValue(200);
+        w.sclPicH()->setValue(200);
         EXPECT_EQ(model.skipSizeChange(), 0);
     }
 };
 
 TEST_F(ZeroRatio, ErrorOfASliderSetByCodePropagatesThroughSetValue) {
-    EXPECT_EQ(ErrorOf([&] { w.sclPicW->setValue(500); }), ErrorNumber::DivisionByZero);
-    EXPECT_EQ(w.sclPicW->value(), 500);
+    EXPECT_EQ(ErrorOf([&] { w.sclPicW()->setValue(500); }), ErrorNumber::DivisionByZero);
+    EXPECT_EQ(w.sclPicW()->value(), 500);
     EXPECT_TRUE(folder.messages().shown.empty());
 }
 
@@ -297,18 +297,18 @@ TEST_F(ZeroRatio, ErrorOfTheUsersSliderActionIsReported) {
         EXPECT_EQ(e.number(), ErrorNumber::DivisionByZero);
         handlers << handler;
     });
-    w.sclPicW->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(w.sclPicW->value(), 110);
+    w.sclPicW()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(w.sclPicW()->value(), 110);
     EXPECT_EQ(handlers, QStringList{QStringLiteral("sclPicW_Change")});
 }
 
 TEST_F(ZeroRatio, ErrorOfACommitIsReportedWithoutTheCallback) {
     // Without a handler-naming callback the window's own error report shows it.
-    w.txtPicW->setText(QStringLiteral("50"));
-    QTest::keyClick(w.txtPicW, Qt::Key_Return);
+    w.txtPicW()->setText(QStringLiteral("50"));
+    QTest::keyClick(w.txtPicW(), Qt::Key_Return);
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     EXPECT_TRUE(folder.messages().shown[0].text.contains(QStringLiteral("0 で除算しました。")));
-    EXPECT_EQ(w.sclPicW->value(), 500);
+    EXPECT_EQ(w.sclPicW()->value(), 500);
 }
 
 } // namespace

@@ -60,14 +60,14 @@ class Differential : public LayoutWindow, public ::testing::WithParamInterface<D
     }
 
     QScrollBar* slider(Field f) const {
-        return std::array{w.sclPicX, w.sclPicY, w.sclPicW, w.sclPicH}[static_cast<int>(f)];
+        return std::array{w.sclPicX(), w.sclPicY(), w.sclPicW(), w.sclPicH()}[static_cast<int>(f)];
     }
     QLineEdit* box(Field f) const {
-        return std::array{w.txtPicX, w.txtPicY, w.txtPicW, w.txtPicH}[static_cast<int>(f)];
+        return std::array{w.txtPicX(), w.txtPicY(), w.txtPicW(), w.txtPicH()}[static_cast<int>(f)];
     }
     QCheckBox* box(Switch s) const {
-        return std::array<QCheckBox*, 3>{w.chkCenter, w.chkKeepRatio,
-                                         w.chkMaxPrint}[static_cast<int>(s)];
+        return std::array<QCheckBox*, 3>{w.chkCenter(), w.chkKeepRatio(),
+                                         w.chkMaxPrint()}[static_cast<int>(s)];
     }
 
     // The reference model's call; an error is what the window reports for the user's action.
@@ -244,12 +244,12 @@ class Differential : public LayoutWindow, public ::testing::WithParamInterface<D
         const std::array states{Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
         for (Switch s : {Switch::Center, Switch::KeepRatio, Switch::MaxPrint})
             ASSERT_EQ(box(s)->checkState(), states[reference.switchValue(s)]) << at;
-        ASSERT_EQ(w.chkMaxPrint->isEnabled(), reference.fillEnabled()) << at;
+        ASSERT_EQ(w.chkMaxPrint()->isEnabled(), reference.fillEnabled()) << at;
         const LayoutModel::Rectangle& r = reference.image();
         ASSERT_EQ(imageMm(), QRectF(r.left, r.top, r.width, r.height)) << at;
-        ASSERT_EQ(w.picPaper->scaleWidth(), reference.paperWidth()) << at;
-        ASSERT_EQ(w.picPaper->scaleHeight(), reference.paperHeight()) << at;
-        ASSERT_EQ(w.lblPaperSize->text(), reference.paperCaption()) << at;
+        ASSERT_EQ(w.picPaper()->scaleWidth(), reference.paperWidth()) << at;
+        ASSERT_EQ(w.picPaper()->scaleHeight(), reference.paperHeight()) << at;
+        ASSERT_EQ(w.lblPaperSize()->text(), reference.paperCaption()) << at;
         ASSERT_EQ(model.skipSizeChange(), reference.skipSizeChange()) << at;
         ASSERT_EQ(windowErrors, referenceErrors) << at;
     }
@@ -267,15 +267,15 @@ TEST_P(Differential, TheWindowShowsItsModelAfterEveryStep) {
     // The start-up restores the switches, the paper preview shows the paper, a picture loads.
     std::ostringstream setup;
     setup << "setup";
-    for (const auto& [s, value] :
+    for (const auto& restored :
          {std::pair{Switch::Center, c.center}, std::pair{Switch::KeepRatio, c.keepRatio},
           std::pair{Switch::MaxPrint, c.maxPrint}}) {
-        OnWindow([&] { model.SetSwitch(s, value); });
-        OnReference([&] { reference.SetSwitch(s, value); });
+        OnWindow([&] { model.SetSwitch(restored.first, restored.second); });
+        OnReference([&] { reference.SetSwitch(restored.first, restored.second); });
     }
     OnWindow([&] { model.ShowPaper(c.paper); });
     OnReference([&] { reference.ShowPaper(c.paper); });
-    w.imgPicture->setPicture(QImage(40, 30, QImage::Format_RGB32));
+    w.imgPicture()->setPicture(QImage(40, 30, QImage::Format_RGB32));
     OnWindow([&] { model.PictureLoaded(c.picture.width, c.picture.height); });
     OnReference([&] { reference.PictureLoaded(c.picture.width, c.picture.height); });
     ASSERT_NO_FATAL_FAILURE(Compare(setup));

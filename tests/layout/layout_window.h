@@ -45,7 +45,7 @@ inline QRect ThumbRect(QScrollBar* bar) {
 // user's locale with "." as the decimal separator.
 class LayoutWindow : public ::testing::Test {
   protected:
-    LayoutWindow() : w(folder.window()), layout(*w.layout), model(layout.model()) {
+    LayoutWindow() : w(folder.window()), layout(w.layout()), model(layout.model()) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         SetPaper(210, 297);
         QObject::connect(&layout, &WindowLayout::layoutUpdated, &layout,
@@ -64,7 +64,7 @@ class LayoutWindow : public ::testing::Test {
     void GivePicture(float widthMm = 40, float heightMm = 30) {
         QImage picture(40, 30, QImage::Format_RGB32);
         picture.fill(Qt::darkBlue);
-        w.imgPicture->setPicture(picture);
+        w.imgPicture()->setPicture(picture);
         model.PictureLoaded(widthMm, heightMm);
     }
 
@@ -73,8 +73,8 @@ class LayoutWindow : public ::testing::Test {
 
     QString text(QLineEdit* box) const { return box->text(); }
     QRectF imageMm() const {
-        return {w.imgPicture->mmLeft(), w.imgPicture->mmTop(), w.imgPicture->mmWidth(),
-                w.imgPicture->mmHeight()};
+        return {w.imgPicture()->mmLeft(), w.imgPicture()->mmTop(), w.imgPicture()->mmWidth(),
+                w.imgPicture()->mmHeight()};
     }
 
     ProgramFolder folder;

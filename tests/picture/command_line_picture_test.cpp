@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/frm_main.h"
 #include "layout/picture_image.h"
 #include "support/program_folder.h"
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +51,10 @@ TEST_P(CommandLinePicture, IsOpenedAtTheEndOfTheStartUp) {
     for (const auto& shown : folder.messages().shown)
         ADD_FAILURE() << shown.text.toStdString();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo 1.jpg"));
-    ASSERT_TRUE(w.imgPicture->hasPicture());
-    EXPECT_EQ(w.imgPicture->picture()->PixelSize(), QSize(300, 200));
-    EXPECT_FALSE(w.imgPicture->isHidden());
-    EXPECT_EQ(w.lblDebugMode->isVisibleTo(&w), c.debug);
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(300, 200));
+    EXPECT_FALSE(w.imgPicture()->isHidden());
+    EXPECT_EQ(w.lblDebugMode()->isVisibleTo(&w), c.debug);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -66,5 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{
                           "InDownloadsWithTheSwitch", "Downloads", {"PATH", "/d"}, true}),
     [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+
+namespace {
+
+// A picture whose name holds bytes that are no UTF-8, the locale's code set: the arguments as
+// the system hands them over open it, and the caption shows the undecodable bytes as
+// replacement characters.
+TEST(CommandLinePictureName, InBytesTheCodeSetCannotDecodeOpens) {
+    test::ProgramFolder folder;
+    folder.writeSettings("PluginPlace=1\r\nPluginPath=" + QFile::encodeName(folder.path()));
+    QImage image(300, 200, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString written = folder.file(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(image.save(written, "JPEG"));
+    QByteArray name = QFile::encodeName(folder.path()) + "/bad\xff\xfe.jpg";
+    ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), name.constData()), 0);
+
+    QByteArray program = "Quorrel";
+    char* argv[] = {program.data(), name.data(), nullptr};
+    FrmMain& w = folder.window();
+    ASSERT_TRUE(w.Form_Load(ProgramArguments(2, argv)));
+    for (const auto& shown : folder.messages().shown)
+        ADD_FAILURE() << shown.text.toStdString();
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(300, 200));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad\uFFFD\uFFFD.jpg"));
+}
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(OpenDialogWindow, ShowsThePictureFilterAndOpensTheChosenFile) {
     FrmMain& w = window();
     const QString chosen = picture(QStringLiteral("chosen.bmp"));
     dialogs->answers.push_back(chosen);
-    w.cmdFileOpen->click();
+    w.cmdFileOpen()->click();
 
     ASSERT_EQ(dialogs->shown.size(), 1u);
     const OpenFileRequest& request = dialogs->shown[0];
@@ -60,7 +60,7 @@ TEST_F(OpenDialogWindow, ShowsThePictureFilterAndOpensTheChosenFile) {
                              "全てのファイル(*.*)|*.*"));
     EXPECT_TRUE(request.fileName.isEmpty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - chosen.bmp"));
-    EXPECT_TRUE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->hasPicture());
     EXPECT_TRUE(folder.messages().shown.empty());
 }
 
@@ -68,8 +68,8 @@ TEST_F(OpenDialogWindow, StartsWithTheFileChosenLast) {
     FrmMain& w = window();
     const QString first = picture(QStringLiteral("first.bmp"));
     dialogs->answers = {first, QString()};
-    w.cmdFileOpen->click();
-    w.cmdFileOpen->click();
+    w.cmdFileOpen()->click();
+    w.cmdFileOpen()->click();
     ASSERT_EQ(dialogs->shown.size(), 2u);
     EXPECT_EQ(dialogs->shown[1].fileName, first);
 }
@@ -77,24 +77,24 @@ TEST_F(OpenDialogWindow, StartsWithTheFileChosenLast) {
 TEST_F(OpenDialogWindow, CancelChangesNothingAndSaysNothing) {
     FrmMain& w = window();
     dialogs->answers.push_back(QString());
-    w.cmdFileOpen->click();
+    w.cmdFileOpen()->click();
     EXPECT_EQ(dialogs->shown.size(), 1u);
     EXPECT_TRUE(folder.messages().shown.empty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
-    EXPECT_FALSE(w.imgPicture->hasPicture());
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
 }
 
 TEST_F(OpenDialogWindow, NameOfAFileThatDoesNotExistDoesNothing) {
     FrmMain& w = window();
     dialogs->answers.push_back(folder.file(QStringLiteral("typed.bmp")));
-    w.cmdFileOpen->click();
+    w.cmdFileOpen()->click();
     EXPECT_TRUE(folder.messages().shown.empty());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
 }
 
 TEST_F(OpenDialogWindow, CatalogueNeverBuiltIsReported) {
     FrmMain& w = window(false);
-    w.cmdFileOpen->click();
+    w.cmdFileOpen()->click();
     EXPECT_TRUE(dialogs->shown.empty());
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     const QString& report = folder.messages().shown[0].text;

@@ -1,4 +1,5 @@
 #include "common/error_numbers.h"
+#include "layout/layout_text.h"
 #include "layout/layout_window.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -90,19 +92,19 @@ TEST_P(OpenFileCases, OpenOrReport) {
     case Outcome::Nothing:
         EXPECT_TRUE(shown().empty());
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
-        EXPECT_FALSE(w.imgPicture->hasPicture());
+        EXPECT_FALSE(w.imgPicture()->hasPicture());
         break;
     case Outcome::Loaded:
         EXPECT_TRUE(shown().empty()) << shown().front().text.toStdString();
-        EXPECT_TRUE(w.imgPicture->hasPicture());
-        EXPECT_FALSE(w.imgPicture->isHidden());
+        EXPECT_TRUE(w.imgPicture()->hasPicture());
+        EXPECT_FALSE(w.imgPicture()->isHidden());
         break;
     case Outcome::Unsupported:
         ASSERT_EQ(shown().size(), 1u);
         EXPECT_EQ(shown()[0].text, QStringLiteral("この形式には対応しておりません。"));
         EXPECT_EQ(shown()[0].caption, QStringLiteral("Orvanelle"));
         EXPECT_EQ(shown()[0].icon, MessageIcon::Exclamation);
-        EXPECT_TRUE(w.imgPicture->isHidden());
+        EXPECT_TRUE(w.imgPicture()->isHidden());
         break;
     case Outcome::Report:
         ASSERT_EQ(shown().size(), 1u);
@@ -112,7 +114,7 @@ TEST_P(OpenFileCases, OpenOrReport) {
             << shown()[0].text.toStdString();
         EXPECT_TRUE(shown()[0].text.contains(QString::number(c.error)))
             << shown()[0].text.toStdString();
-        EXPECT_FALSE(w.imgPicture->hasPicture());
+        EXPECT_FALSE(w.imgPicture()->hasPicture());
         break;
     }
     if (c.caption) {
@@ -213,26 +215,26 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpenFileWindow, DamagedFileKeepsThePreviousPictureHidden) {
     BuildCatalogue({});
     w.OpenFile(writeImage(QStringLiteral("good.bmp"), {60, 40}, "BMP"));
-    const std::shared_ptr<Picture> previous = w.imgPicture->picture();
+    const std::shared_ptr<Picture> previous = w.imgPicture()->picture();
     ASSERT_TRUE(previous);
     const float ratio = layout.model().pictureRatio();
-    const QString width = text(w.txtPicW);
+    const QString width = text(w.txtPicW());
 
     w.OpenFile(writePicture(QStringLiteral("bad.gif"), "GIF89a broken"));
-    EXPECT_EQ(w.imgPicture->picture(), previous);
-    EXPECT_TRUE(w.imgPicture->isHidden());
+    EXPECT_EQ(w.imgPicture()->picture(), previous);
+    EXPECT_TRUE(w.imgPicture()->isHidden());
     EXPECT_EQ(layout.model().pictureRatio(), ratio);
-    EXPECT_EQ(text(w.txtPicW), width);
+    EXPECT_EQ(text(w.txtPicW()), width);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad.gif"));
 }
 
 TEST_F(OpenFileWindow, PluginFailureLeavesNoPicture) {
     BuildCatalogue({{QStringLiteral("pic"), QStringLiteral("pic.spi")}});
     w.OpenFile(writeImage(QStringLiteral("good.bmp"), {60, 40}, "BMP"));
-    ASSERT_TRUE(w.imgPicture->hasPicture());
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
     w.OpenFile(writePicture(QStringLiteral("p.pic"), "x"));
-    EXPECT_FALSE(w.imgPicture->hasPicture());
-    EXPECT_TRUE(w.imgPicture->isHidden());
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->isHidden());
     // The plug-in was loaded for the one call only.
     EXPECT_FALSE(test::IsLibraryLoaded(plugins.file(QStringLiteral("pic.spi"))));
 }
@@ -249,31 +251,101 @@ TEST_F(OpenFileWindow, CatalogueNeverBuiltIsSubscriptOutOfRange) {
 TEST_F(OpenFileWindow, NaturalSizePrimesTheSliders) {
     BuildCatalogue({});
     w.OpenFile(writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP"));
-    EXPECT_EQ(w.sclPicW->value(), 560);
-    EXPECT_EQ(w.sclPicH->value(), 373);
-    EXPECT_EQ(text(w.txtPicW), QStringLiteral("56.00"));
-    EXPECT_EQ(text(w.txtPicH), QStringLiteral("37.30"));
+    EXPECT_EQ(w.sclPicW()->value(), 560);
+    EXPECT_EQ(w.sclPicH()->value(), 373);
+    EXPECT_EQ(text(w.txtPicW()), QStringLiteral("56.00"));
+    EXPECT_EQ(text(w.txtPicH()), QStringLiteral("37.30"));
     EXPECT_EQ(layout.model().pictureRatio(),
               ToSingle(15875 / 283.63636) / ToSingle(10583 / 283.63636));
-    EXPECT_FALSE(w.imgPicture->isHidden());
+    EXPECT_FALSE(w.imgPicture()->isHidden());
 }
 
 TEST_F(OpenFileWindow, PictureWiderThanTheWidthMaximumGetsTheMaximum) {
     BuildCatalogue({});
     w.OpenFile(writeImage(QStringLiteral("wide.bmp"), {3000, 100}, "BMP"));
-    EXPECT_EQ(w.sclPicW->maximum(), 2100);
-    EXPECT_EQ(w.sclPicW->value(), 2100);
-    EXPECT_EQ(w.sclPicH->value(), 93); // 2646 HiMetric: 9.33 mm
-    EXPECT_EQ(text(w.txtPicW), QStringLiteral("210.00"));
+    EXPECT_EQ(w.sclPicW()->maximum(), 2100);
+    EXPECT_EQ(w.sclPicW()->value(), 2100);
+    EXPECT_EQ(w.sclPicH()->value(), 93); // 2646 HiMetric: 9.33 mm
+    EXPECT_EQ(text(w.txtPicW()), QStringLiteral("210.00"));
 }
+
+// After a load and after a paper change the preview shows the picture where the print puts
+// it: the image's rectangle is the rectangle of the four texts the print command reads.
+struct WherePrintedCase {
+    const char* name;
+    std::int16_t center, keepRatio;
+    bool paperChange;   // a new paper after the load
+    bool sameSizeAgain; // the same picture loaded once more
+};
+
+void PrintTo(const WherePrintedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreviewWherePrinted : public OpenFileWindow,
+                            public ::testing::WithParamInterface<WherePrintedCase> {
+  protected:
+    // The texts hold two decimals; the image the unrounded value they were written from.
+    void ExpectImageAtTheTexts(const char* when) {
+        const double half = 0.005 + 1e-4;
+        EXPECT_NEAR(w.imgPicture()->mmLeft(), ReadMillimetres(text(w.txtPicX())), half) << when;
+        EXPECT_NEAR(w.imgPicture()->mmTop(), ReadMillimetres(text(w.txtPicY())), half) << when;
+        EXPECT_NEAR(w.imgPicture()->mmWidth(), ReadMillimetres(text(w.txtPicW())), half) << when;
+        EXPECT_NEAR(w.imgPicture()->mmHeight(), ReadMillimetres(text(w.txtPicH())), half) << when;
+    }
+};
+
+TEST_P(PreviewWherePrinted, ImageStandsAtTheRectangleThatIsPrinted) {
+    const WherePrintedCase& c = GetParam();
+    BuildCatalogue({});
+    const QString picture = writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP");
+    w.OpenFile(picture);
+    // The margins as the user typed them, 20 and 30 mm.
+    for (const auto& [box, typed] : {std::pair{w.txtPicX(), "20"}, std::pair{w.txtPicY(), "30"}}) {
+        box->setText(QString::fromLatin1(typed));
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    SetSwitch(LayoutModel::Switch::KeepRatio, c.keepRatio);
+    SetSwitch(LayoutModel::Switch::Center, c.center);
+    ExpectImageAtTheTexts("before the load");
+
+    w.OpenFile(writeImage(QStringLiteral("q.bmp"), {300, 500}, "BMP"));
+    ExpectImageAtTheTexts("after the load");
+    if (c.paperChange) {
+        SetPaper(297, 210);
+        ExpectImageAtTheTexts("after the paper change");
+    }
+    if (c.sameSizeAgain) {
+        w.OpenFile(writeImage(QStringLiteral("r.bmp"), {300, 500}, "BMP"));
+        ExpectImageAtTheTexts("after the same size again");
+        // The next change of a size is laid out like any other.
+        w.txtPicW()->setText(QStringLiteral("50"));
+        QTest::keyClick(w.txtPicW(), Qt::Key_Return);
+        EXPECT_EQ(text(w.txtPicW()), QStringLiteral("50.00"));
+        ExpectImageAtTheTexts("after the width change");
+    }
+    EXPECT_TRUE(shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layout, PreviewWherePrinted,
+    ::testing::Values(WherePrintedCase{"NotCentred", 0, 0, false, false},
+                      WherePrintedCase{"NotCentredKeepRatio", 0, 1, false, false},
+                      WherePrintedCase{"Centred", 1, 0, false, false},
+                      WherePrintedCase{"CentredKeepRatio", 1, 1, false, false},
+                      WherePrintedCase{"NotCentredThenPaper", 0, 0, true, false},
+                      WherePrintedCase{"NotCentredKeepRatioThenPaper", 0, 1, true, false},
+                      WherePrintedCase{"NotCentredSameSizeAgain", 0, 0, false, true},
+                      WherePrintedCase{"CentredSameSizeAgain", 1, 0, false, true}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OpenFileWindow, CentredPictureSitsInTheMiddleOfThePaper) {
     BuildCatalogue({});
     SetSwitch(LayoutModel::Switch::Center, 1);
     w.OpenFile(writeImage(QStringLiteral("p.bmp"), {600, 400}, "BMP"));
-    EXPECT_EQ(text(w.txtPicX), QStringLiteral("77.00"));
-    EXPECT_EQ(text(w.txtPicY), QStringLiteral("129.85"));
-    EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 77.0f);
+    EXPECT_EQ(text(w.txtPicX()), QStringLiteral("77.00"));
+    EXPECT_EQ(text(w.txtPicY()), QStringLiteral("129.85"));
+    EXPECT_FLOAT_EQ(w.imgPicture()->mmLeft(), 77.0f);
 }
 
 // A plug-in that crashes, exits, hangs or runs out of memory while it decodes, in the plug-in
@@ -303,7 +375,7 @@ TEST_P(FailingPluginDecode, IsTheOpenFileReportAndTheNextPictureLoads) {
         << shown()[0].text.toStdString();
     EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("エラー番号 : 91")))
         << shown()[0].text.toStdString();
-    EXPECT_FALSE(w.imgPicture->hasPicture());
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
     QFile log(w.debugLog.path());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(FromSystemText(log.readAll())
@@ -312,7 +384,7 @@ TEST_P(FailingPluginDecode, IsTheOpenFileReportAndTheNextPictureLoads) {
 
     w.OpenFile(writePicture(QStringLiteral("q.dsc"), RedDescription));
     EXPECT_EQ(shown().size(), 1u);
-    EXPECT_TRUE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->hasPicture());
 }
 
 using namespace std::chrono_literals;

@@ -61,7 +61,7 @@ TEST_P(Drops, SeveralFilesOpenTheFirst) {
                    QUrl::fromLocalFile(picture(QStringLiteral("second.bmp")))});
     EXPECT_TRUE(DragAndDrop(where, data.get()));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - first.bmp"));
-    EXPECT_TRUE(w.imgPicture->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->hasPicture());
     EXPECT_TRUE(folder.messages().shown.empty());
 }
 
@@ -81,7 +81,7 @@ TEST_P(Drops, TextWebAddressOrFolderChangeNothing) {
         DragAndDrop(where, data.get());
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
-    EXPECT_FALSE(w.imgPicture->hasPicture());
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
     EXPECT_TRUE(folder.messages().shown.empty());
 }
 
@@ -130,13 +130,13 @@ TEST(DropOnPicture, ReplacesThePictureShown) {
     };
     auto first = std::make_unique<QMimeData>();
     first->setUrls({write(QStringLiteral("a.bmp"), {300, 200})});
-    DragAndDrop(w.imgPicture, first.get());
-    ASSERT_TRUE(w.imgPicture->isVisible());
+    DragAndDrop(w.imgPicture(), first.get());
+    ASSERT_TRUE(w.imgPicture()->isVisible());
     auto second = std::make_unique<QMimeData>();
     second->setUrls({write(QStringLiteral("b.bmp"), {200, 300})});
-    EXPECT_TRUE(DragAndDrop(w.imgPicture, second.get()));
+    EXPECT_TRUE(DragAndDrop(w.imgPicture(), second.get()));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - b.bmp"));
-    EXPECT_EQ(w.imgPicture->picture()->PixelSize(), QSize(200, 300));
+    EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(200, 300));
 }
 
 } // namespace

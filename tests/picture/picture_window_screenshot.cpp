@@ -32,7 +32,10 @@ int main(int argc, char** argv) {
                             << " <command-line|dialog|drop> <picture> <window.png> [dialog.png]\n";
         return 2;
     }
-    const QString how = args[1], picture = args[2], shot = args[3], dialogShot = args.value(4);
+    const QString& how = args[1];
+    const QString& picture = args[2];
+    const QString& shot = args[3];
+    const QString dialogShot = args.value(4);
     const QString bin = QStringLiteral(QUORREL_BIN_DIR);
 
     QTemporaryDir program;
@@ -76,9 +79,9 @@ int main(int argc, char** argv) {
             data.setUrls({QUrl::fromLocalFile(picture)});
             QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton,
                                   Qt::NoModifier);
-            QApplication::sendEvent(window.picPaper, &enter);
+            QApplication::sendEvent(window.picPaper(), &enter);
             QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(window.picPaper, &drop);
+            QApplication::sendEvent(window.picPaper(), &drop);
         });
     }
     QTimer::singleShot(1000, &window, [&] {

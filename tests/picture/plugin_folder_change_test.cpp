@@ -34,8 +34,8 @@ TEST(PluginFolderChange, PicturesLoadFromTheNewFolderWithTheStartUpCatalogue) {
     const QString dsc = WriteFile(folder.file(QStringLiteral("red.dsc")), RedDescription);
     const QString jpe = WriteFile(folder.file(QStringLiteral("red.jpe")), RedDescription);
     w.OpenFile(dsc);
-    ASSERT_TRUE(w.imgPicture->hasPicture());
-    const std::shared_ptr<Picture> fromOldFolder = w.imgPicture->picture();
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+    const std::shared_ptr<Picture> fromOldFolder = w.imgPicture()->picture();
 
     {
         FrmOption options(w.settings, *w.services.messageBoxes, *w.services.folderBrowser,
@@ -51,9 +51,9 @@ TEST(PluginFolderChange, PicturesLoadFromTheNewFolderWithTheStartUpCatalogue) {
 
     w.OpenFile(dsc);
     EXPECT_TRUE(folder.messages().shown.empty()) << folder.messages().shown[0].text.toStdString();
-    ASSERT_TRUE(w.imgPicture->hasPicture());
-    EXPECT_NE(w.imgPicture->picture(), fromOldFolder) << "decoded anew";
-    EXPECT_EQ(w.imgPicture->picture()->Image().pixel(0, 0), qRgb(255, 0, 0));
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_NE(w.imgPicture()->picture(), fromOldFolder) << "decoded anew";
+    EXPECT_EQ(w.imgPicture()->picture()->Image().pixel(0, 0), qRgb(255, 0, 0));
 
     // The new folder's other plug-in is not in the catalogue before the next start.
     w.OpenFile(jpe);
@@ -66,5 +66,5 @@ TEST(PluginFolderChange, PicturesLoadFromTheNewFolderWithTheStartUpCatalogue) {
     ASSERT_TRUE(next.Form_Load({}));
     next.OpenFile(jpe);
     EXPECT_EQ(folder.messages().shown.size(), 1u);
-    EXPECT_TRUE(next.imgPicture->hasPicture());
+    EXPECT_TRUE(next.imgPicture()->hasPicture());
 }

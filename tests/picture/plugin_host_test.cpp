@@ -10,6 +10,7 @@
 #include "platform/system/error.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/process_table.h"
 #include "support/program_folder.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -147,6 +149,51 @@ TEST_P(FailingPluginInGetPicture, HandsBackNoPictureAndTheNextPictureLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInGetPicture, ::testing::ValuesIn(FaultCases),
+                         FaultName);
+
+// The process numbers "<host> <child>" that a forking test plug-in wrote into its picture file.
+std::vector<pid_t> WrittenPids(const QString& file) {
+    QFile in(file);
+    std::vector<pid_t> pids;
+    if (in.open(QIODevice::ReadOnly))
+        for (const QByteArray& word : in.readAll().simplified().split(' '))
+            if (const long pid = word.toLong(); pid > 0)
+                pids.push_back(static_cast<pid_t>(pid));
+    return pids;
+}
+
+class ForkingPlugin : public ::testing::TestWithParam<FaultCase> {};
+
+// A plug-in that starts a child, which holds the answer pipe open, and then crashes or hangs:
+// the call ends by the host's death or by the time limit (two seconds at most), as the log
+// says, and neither the host nor the child nor anything else of the host's group lives on.
+TEST_P(ForkingPlugin, EndsTheCallAndLeavesNoProcess) {
+    PluginFolder folder;
+    folder.addScripted(QString::fromUtf8(GetParam().fault), QStringLiteral("fork.spi"));
+    folder.addFile(QStringLiteral("picture.pic"), "");
+    TestLog log;
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), &log.log, TestLimits(GetParam().limit));
+    PluginBlock info;
+    PluginBlock bits;
+    EXPECT_EQ(calls.Load(folder.file(QStringLiteral("fork.spi")), PluginUse::Picture)
+                  ->GetPicture(folder.file(QStringLiteral("picture.pic")), 0, info, bits),
+              RENDLET_EXPORT_MISSING);
+    const QString entry = log.text();
+    EXPECT_TRUE(entry.contains(QString::fromUtf8(GetParam().ending))) << entry.toStdString();
+    const std::vector<pid_t> pids = WrittenPids(folder.file(QStringLiteral("picture.pic")));
+    ASSERT_EQ(pids.size(), 2u) << "the plug-in names the host and its child";
+    EXPECT_TRUE(quorrel::test::AllEndWithin(pids, 2000));
+    const std::vector<pid_t> left = quorrel::test::LivingGroupMembers(pids[0]);
+    EXPECT_TRUE(left.empty());
+    for (pid_t pid : left) // so that a failure leaves nothing running either
+        kill(pid, SIGKILL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ForkingPlugin,
+                         ::testing::Values(FaultCase{"Crash", "forking_crash", "異常終了しました",
+                                                     2s},
+                                           FaultCase{"Hang", "forking_hang",
+                                                     "応答しなかったため、停止しました", 1500ms}),
                          FaultName);
 
 // At start-up with "/d": the start-up's error report, and the log names the plug-in.

@@ -65,7 +65,8 @@ int WriteClaimingPng(const char* path, uint32_t width, uint32_t height) {
     int result = Begin(&w, path, width, height, 0);
     if (result == 0) {
         w.row = (png_bytep)calloc(width, 4);
-        if (!w.row) {
+        // setjmp stands alone in its condition, so the two failures keep branches of their own.
+        if (!w.row) { // NOLINT(bugprone-branch-clone)
             result = 1;
         } else if (setjmp(png_jmpbuf(w.png)) == 0) {
             png_write_info(w.png, w.info);

@@ -28,7 +28,7 @@ const char* const WithPath = "[Software\\Holvardi\\Susie\\Plug-in]\nPath=";
 class RegistrySourcesOrder : public ::testing::TestWithParam<SourcesCase> {
   protected:
     QString folder(const QString& name) const {
-        const QString path = m_dir.filePath(name);
+        QString path = m_dir.filePath(name);
         EXPECT_TRUE(QDir().mkpath(path));
         return path;
     }

@@ -31,24 +31,24 @@ class ShowPaperTest : public ::testing::Test {
 
 TEST_F(ShowPaperTest, A4PortraitAtHalfSize) {
     FrmMain& w = folder.window();
-    const QRectF picture(w.imgPicture->mmLeft(), w.imgPicture->mmTop(), w.imgPicture->mmWidth(),
-                         w.imgPicture->mmHeight());
+    const QRectF picture(w.imgPicture()->mmLeft(), w.imgPicture()->mmTop(),
+                         w.imgPicture()->mmWidth(), w.imgPicture()->mmHeight());
     Paper(210, 297, 9, DMORIENT_PORTRAIT);
     w.ShowPaper();
-    EXPECT_EQ(w.lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
-    EXPECT_EQ(w.picPaper->pos(), QPoint(0, 0));
-    EXPECT_EQ(w.picPaper->width(), qRound(ScreenMmToPixelsX(105.0)));
-    EXPECT_EQ(w.picPaper->height(), qRound(ScreenMmToPixelsY(148.5)));
-    EXPECT_FLOAT_EQ(w.picPaper->scaleWidth(), 210.0f);
-    EXPECT_FLOAT_EQ(w.picPaper->scaleHeight(), 297.0f);
-    EXPECT_EQ(w.sclPicX->maximum(), 2100);
-    EXPECT_EQ(w.sclPicY->maximum(), 2970);
-    EXPECT_EQ(w.lblPaperSize->width(), w.lblPaperSize->sizeHint().width());
+    EXPECT_EQ(w.lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
+    EXPECT_EQ(w.picPaper()->pos(), QPoint(0, 0));
+    EXPECT_EQ(w.picPaper()->width(), qRound(ScreenMmToPixelsX(105.0)));
+    EXPECT_EQ(w.picPaper()->height(), qRound(ScreenMmToPixelsY(148.5)));
+    EXPECT_FLOAT_EQ(w.picPaper()->scaleWidth(), 210.0f);
+    EXPECT_FLOAT_EQ(w.picPaper()->scaleHeight(), 297.0f);
+    EXPECT_EQ(w.sclPicX()->maximum(), 2100);
+    EXPECT_EQ(w.sclPicY()->maximum(), 2970);
+    EXPECT_EQ(w.lblPaperSize()->width(), w.lblPaperSize()->sizeHint().width());
     // No picture: the picture controls stay as they were.
-    EXPECT_EQ(QRectF(w.imgPicture->mmLeft(), w.imgPicture->mmTop(), w.imgPicture->mmWidth(),
-                     w.imgPicture->mmHeight()),
+    EXPECT_EQ(QRectF(w.imgPicture()->mmLeft(), w.imgPicture()->mmTop(), w.imgPicture()->mmWidth(),
+                     w.imgPicture()->mmHeight()),
               picture);
-    EXPECT_EQ(w.txtPicX->text(), QStringLiteral("0"));
+    EXPECT_EQ(w.txtPicX()->text(), QStringLiteral("0"));
 }
 
 class OverflowTest : public ShowPaperTest,
@@ -67,9 +67,9 @@ TEST_P(OverflowTest, APaperOf3277mmOverflowsAndKeepsThePreviousName) {
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), ErrorNumber::Overflow);
     }
-    EXPECT_EQ(w.lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
-    EXPECT_FLOAT_EQ(w.picPaper->scaleWidth(), static_cast<float>(width));
-    EXPECT_FLOAT_EQ(w.picPaper->scaleHeight(), static_cast<float>(height));
+    EXPECT_EQ(w.lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
+    EXPECT_FLOAT_EQ(w.picPaper()->scaleWidth(), static_cast<float>(width));
+    EXPECT_FLOAT_EQ(w.picPaper()->scaleHeight(), static_cast<float>(height));
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherDimension, OverflowTest,
@@ -79,8 +79,8 @@ TEST_F(ShowPaperTest, A3276mmPaperStillFits) {
     FrmMain& w = folder.window();
     Paper(3276, 100, 256, DMORIENT_PORTRAIT);
     w.ShowPaper();
-    EXPECT_EQ(w.sclPicX->maximum(), 32760);
-    EXPECT_EQ(w.lblPaperSize->text(),
+    EXPECT_EQ(w.sclPicX()->maximum(), 32760);
+    EXPECT_EQ(w.lblPaperSize()->text(),
               QStringLiteral("用紙サイズ:ユーザー定義のサイズ 縦 (3276x100)"));
 }
 

@@ -4,7 +4,7 @@
 #include "app/frm_main.h"
 #include "layout/picture_image.h"
 #include "platform/system/text_codec.h"
-#include "print/picture_box.h"
+#include "print/printed_picture_box.h"
 #include "print_fixture.h"
 #include "support/print_output.h"
 #include "support/read_only_folder.h"
@@ -47,15 +47,15 @@ class PrintCommandTest : public CupsTest {
     }
     void Place(const QImage& picture, const QString& x, const QString& y, const QString& w,
                const QString& h) {
-        window().imgPicture->setPicture(picture);
+        window().imgPicture()->setPicture(picture);
         Place(x, y, w, h);
     }
     // The rectangle for the picture already open.
     void Place(const QString& x, const QString& y, const QString& w, const QString& h) {
-        window().txtPicX->setText(x);
-        window().txtPicY->setText(y);
-        window().txtPicW->setText(w);
-        window().txtPicH->setText(h);
+        window().txtPicX()->setText(x);
+        window().txtPicY()->setText(y);
+        window().txtPicW()->setText(w);
+        window().txtPicH()->setText(h);
     }
     DialogChoice Choice(const QString& printerName, std::int16_t orientation = DMORIENT_PORTRAIT,
                         std::int16_t copies = 1) {
@@ -69,7 +69,7 @@ class PrintCommandTest : public CupsTest {
     }
     void Print(const DialogChoice& choice) {
         m_dialogs->Choose(choice);
-        window().cmdPrintout->click();
+        window().cmdPrintout()->click();
     }
     QString pdfFile() const { return m_folder->file(QStringLiteral("out.pdf")); }
     // The job that the last document on the current printer became.
@@ -169,7 +169,7 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
     EXPECT_TRUE(NearColour(p.bottomRight, qRgb(255, 255, 0)));
     // The direct stretch did it at once.
     EXPECT_TRUE(debugLog().contains(QStringLiteral("StretchBlt():1\r\nEndPage():1")));
-    EXPECT_FALSE(window().picPicture->holder.hasPicture());
+    EXPECT_FALSE(window().picPicture()->holder.hasPicture());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCases),
@@ -189,12 +189,12 @@ TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
     const QString png = m_folder->file(QStringLiteral("noise.png"));
     ASSERT_TRUE(noise.save(png, "PNG"));
     window().OpenFile(png);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Lunavell - noise.png"));
-    window().txtPicX->setText(QStringLiteral("10.00"));
-    window().txtPicY->setText(QStringLiteral("10.00"));
-    window().txtPicW->setText(QStringLiteral("60.00"));
-    window().txtPicH->setText(QStringLiteral("40.00"));
+    window().txtPicX()->setText(QStringLiteral("10.00"));
+    window().txtPicY()->setText(QStringLiteral("10.00"));
+    window().txtPicW()->setText(QStringLiteral("60.00"));
+    window().txtPicH()->setText(QStringLiteral("40.00"));
 
     Print(Choice(QtSpooler::PdfPrinterName()));
 
@@ -216,7 +216,7 @@ TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {
     const QByteArray file = JpegOf(QuadrantPicture(600, 400));
     ASSERT_TRUE(WriteFile(jpg, file));
     window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
           QStringLiteral("40.00"));
 
@@ -239,8 +239,8 @@ TEST_F(PrintCommandTest, JpegPrintsWithoutItsFullDecode) {
     const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(WriteFile(jpg, JpegOf(QuadrantPicture(1600, 1200))));
     window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
-    ASSERT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
+    ASSERT_FALSE(window().imgPicture()->picture()->HoldsFullImage());
     Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("160.00"),
           QStringLiteral("120.00"));
 
@@ -248,7 +248,7 @@ TEST_F(PrintCommandTest, JpegPrintsWithoutItsFullDecode) {
 
     EXPECT_TRUE(folder().messages().shown.empty());
     ASSERT_EQ(PdfImages(pdfFile()).size(), 1u);
-    EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+    EXPECT_FALSE(window().imgPicture()->picture()->HoldsFullImage());
 }
 
 // A photo stored on its side with orientation tag 6 prints upright, its corners where they
@@ -260,7 +260,7 @@ TEST_F(PrintCommandTest, TurnedJpegPrintsUpright) {
     const QImage stored = QuadrantPicture(400, 300).transformed(QTransform().rotate(-90));
     ASSERT_TRUE(WriteFile(jpg, WithOrientation(JpegOf(stored), 6)));
     window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     Place(QStringLiteral("55.00"), QStringLiteral("111.00"), QStringLiteral("100.00"),
           QStringLiteral("75.00"));
 
@@ -307,11 +307,11 @@ TEST_P(TurnedTiffPrint, PreviewAndPaperShowItUpright) {
                                  QStringLiteral("-compress"), QStringLiteral("none"), tif}),
               0);
     window().OpenFile(tif);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     Place(QStringLiteral("55.00"), QStringLiteral("111.00"), QStringLiteral("100.00"),
           QStringLiteral("75.00"));
 
-    const QImage preview = window().imgPicture->grab().toImage();
+    const QImage preview = window().imgPicture()->grab().toImage();
     ASSERT_GT(preview.width(), 8);
     ASSERT_GT(preview.height(), 8);
     EXPECT_TRUE(NearColour(preview.pixel(2, 2), qRgb(255, 0, 0)));
@@ -353,7 +353,7 @@ TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
                                 {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
               0);
     window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
           QStringLiteral("40.00"));
 
@@ -364,7 +364,7 @@ TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
     ASSERT_GE(images[0].size(), 9);
     EXPECT_NE(images[0][8], QStringLiteral("jpeg"));
     EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
-              window().imgPicture->fullPicture());
+              window().imgPicture()->fullPicture());
 }
 
 // A JPEG that a print had to decode (a CMYK one takes the pixel path) is held again only as
@@ -378,15 +378,15 @@ TEST_F(PrintCommandTest, DecodedPictureIsGivenBackAfterThePrint) {
                                 {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
               0);
     window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
           QStringLiteral("40.00"));
     for (int print = 0; print < 2; ++print) {
         Print(Choice(QtSpooler::PdfPrinterName()));
         EXPECT_TRUE(folder().messages().shown.empty());
-        EXPECT_FALSE(window().imgPicture->picture()->HoldsFullImage());
+        EXPECT_FALSE(window().imgPicture()->picture()->HoldsFullImage());
         EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
-                  window().imgPicture->fullPicture());
+                  window().imgPicture()->fullPicture());
     }
 }
 
@@ -499,11 +499,11 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsNothing) {
     Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
           QStringLiteral("40.00"), QStringLiteral("30.00"));
     m_dialogs->Cancel();
-    window().cmdPrintout->click();
+    window().cmdPrintout()->click();
     EXPECT_EQ(m_dialogs->shown.size(), 1u);
     EXPECT_EQ(m_dialogs->shown[0].flags, PrintDialogFlags);
     EXPECT_TRUE(folder().messages().shown.empty());
-    EXPECT_FALSE(window().picPicture->holder.hasPicture());
+    EXPECT_FALSE(window().picPicture()->holder.hasPicture());
     EXPECT_FALSE(QFile::exists(pdfFile()));
 }
 
@@ -533,10 +533,10 @@ TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
     EXPECT_FALSE(QFile::exists(pdfFile()));
     EXPECT_FALSE(debugLog().contains(QStringLiteral("StartDoc")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(window().picPicture->holder.hasPicture());
+    EXPECT_FALSE(window().picPicture()->holder.hasPicture());
 
     folder().messages().shown.clear();
-    window().txtPicW->setText(QStringLiteral("40.00"));
+    window().txtPicW()->setText(QStringLiteral("40.00"));
     Print(Choice(QtSpooler::PdfPrinterName()));
     EXPECT_TRUE(folder().messages().shown.empty());
     EXPECT_TRUE(QFile::exists(pdfFile()));
@@ -604,7 +604,7 @@ TEST_F(PrintCommandTest, StoppedSchedulerIsAFailure) {
     own.Stop();
     // The dialog confirms the printer as it is.
     m_dialogs->answer = [](PrintDialogRecord&) { return true; };
-    window().cmdPrintout->click();
+    window().cmdPrintout()->click();
 
     ASSERT_EQ(folder().messages().shown.size(), 1u);
     EXPECT_EQ(folder().messages().shown[0].text, QStringLiteral("印刷処理で失敗しました。"));

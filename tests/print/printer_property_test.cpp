@@ -58,7 +58,7 @@ class PrinterPropertyTest : public CupsTest {
         ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
     }
     const PrinterRecord& my() { return window().printer.MyPrinter; }
-    QString label() { return window().lblPaperSize->text(); }
+    QString label() { return window().lblPaperSize()->text(); }
 };
 
 struct PaperCase {
@@ -88,12 +88,12 @@ TEST_P(SamePrinterTest, AnotherPaperOrOrientationKeepsTheDeviceContext) {
     EXPECT_EQ(my().PaperWidth, c.width);
     EXPECT_EQ(my().PaperHeight, c.height);
     EXPECT_EQ(label(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(window().picPaper->width(), qRound(ScreenMmToPixelsX(c.width / 2.0)));
-    EXPECT_EQ(window().picPaper->height(), qRound(ScreenMmToPixelsY(c.height / 2.0)));
-    EXPECT_EQ(window().sclPicX->maximum(), c.width * 10);
-    EXPECT_EQ(window().sclPicY->maximum(), c.height * 10);
-    EXPECT_EQ(window().sclPicW->maximum(), c.width * 10);
-    EXPECT_EQ(window().sclPicH->maximum(), c.height * 10);
+    EXPECT_EQ(window().picPaper()->width(), qRound(ScreenMmToPixelsX(c.width / 2.0)));
+    EXPECT_EQ(window().picPaper()->height(), qRound(ScreenMmToPixelsY(c.height / 2.0)));
+    EXPECT_EQ(window().sclPicX()->maximum(), c.width * 10);
+    EXPECT_EQ(window().sclPicY()->maximum(), c.height * 10);
+    EXPECT_EQ(window().sclPicW()->maximum(), c.width * 10);
+    EXPECT_EQ(window().sclPicH()->maximum(), c.height * 10);
     EXPECT_EQ(m_beeps, 0);
     EXPECT_TRUE(folder().messages().shown.empty());
 }
@@ -144,19 +144,19 @@ INSTANTIATE_TEST_SUITE_P(
 // moves to the middle of the new sheet.
 TEST_F(PrinterPropertyTest, ALoadedPictureIsLaidOutOnTheNewPaper) {
     FrmMain& w = window();
-    w.imgPicture->setPicture(QImage(400, 300, QImage::Format_RGB32));
-    w.layout->model().PictureLoaded(100, 75);
-    w.sclPicW->setValue(1000);
-    w.sclPicH->setValue(750);
-    w.chkCenter->setChecked(true);
-    ASSERT_EQ(w.txtPicX->text(), QStringLiteral("48.50")); // (197 - 100) / 2
+    w.imgPicture()->setPicture(QImage(400, 300, QImage::Format_RGB32));
+    w.layout().model().PictureLoaded(100, 75);
+    w.sclPicW()->setValue(1000);
+    w.sclPicH()->setValue(750);
+    w.chkCenter()->setChecked(true);
+    ASSERT_EQ(w.txtPicX()->text(), QStringLiteral("48.50")); // (197 - 100) / 2
     m_dialogs->Choose(Choice(SheetA, QStringLiteral("A5")));
 
     EXPECT_TRUE(w.PrinterProperty(PrinterSetupDialogFlags));
 
-    EXPECT_EQ(w.txtPicX->text(), QStringLiteral("17.50")); // (135 - 100) / 2
-    EXPECT_EQ(w.txtPicY->text(), QStringLiteral("55.00")); // (185 - 75) / 2
-    EXPECT_FLOAT_EQ(w.imgPicture->mmLeft(), 17.5f);
+    EXPECT_EQ(w.txtPicX()->text(), QStringLiteral("17.50")); // (135 - 100) / 2
+    EXPECT_EQ(w.txtPicY()->text(), QStringLiteral("55.00")); // (185 - 75) / 2
+    EXPECT_FLOAT_EQ(w.imgPicture()->mmLeft(), 17.5f);
 }
 
 // The PDF printer's file is proposed from the picture's name, in the documents folder when
@@ -197,7 +197,7 @@ TEST_P(ProposedPdfFile, IsNamedAfterThePictureInAFolderThatExists) {
     window().PrinterProperty(PrinterSetupDialogFlags);
     window().OpenFile(
         WritePicture(folder().file(QStringLiteral("holiday.photo.bmp")), QSize(40, 30)));
-    ASSERT_TRUE(window().imgPicture->hasPicture());
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
     window().PrinterProperty(PrinterSetupDialogFlags);
 
     const QString proposed =
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     m_dialogs->Cancel();
-    window().cmdPrinterProperty->click();
+    window().cmdPrinterProperty()->click();
     ASSERT_EQ(m_dialogs->shown.size(), 1u);
     const PrintDialogRecord& shown = m_dialogs->shown[0];
     EXPECT_EQ(shown.flags, PrinterSetupDialogFlags);
@@ -258,7 +258,7 @@ TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {
     const PrinterRecord before = my();
     const QByteArray record = window().printer.bytDevMode;
     const QString caption = label();
-    const QSize paper = window().picPaper->size();
+    const QSize paper = window().picPaper()->size();
     m_dialogs->Cancel();
 
     EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
@@ -269,7 +269,7 @@ TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {
     EXPECT_EQ(my().PaperWidth, before.PaperWidth);
     EXPECT_EQ(window().printer.bytDevMode, record);
     EXPECT_EQ(label(), caption);
-    EXPECT_EQ(window().picPaper->size(), paper);
+    EXPECT_EQ(window().picPaper()->size(), paper);
     EXPECT_TRUE(folder().messages().shown.empty());
     QFile log(window().debugLog.path());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -372,7 +372,7 @@ TEST_F(PrinterPropertyTest, APaperBeyond3276mmIsAnOverflowReportedByTheCommand) 
     EXPECT_TRUE(report.contains(QStringLiteral("場所        : PrinterProperty()")));
     EXPECT_TRUE(report.contains(QStringLiteral("エラー番号 : 6\r\n"))) << report.toStdString();
     EXPECT_EQ(my().PaperWidth, 3277);
-    EXPECT_FLOAT_EQ(window().picPaper->scaleWidth(), 3277.0f);
+    EXPECT_FLOAT_EQ(window().picPaper()->scaleWidth(), 3277.0f);
     EXPECT_EQ(label(), caption);
     EXPECT_EQ(m_beeps, 1);
 }

@@ -33,7 +33,7 @@ TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
     EXPECT_NE(p.hDC, 0);
     EXPECT_EQ(window().printer.bytDevMode.size(), 204);
     EXPECT_EQ(window().printer.vDevMode, window().printer.bytDevMode.left(124));
-    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:レター 縦 (203x254)"));
+    EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:レター 縦 (203x254)"));
     EXPECT_TRUE(folder().messages().shown.empty());
 
     window().cmdExit_Click();
@@ -56,7 +56,7 @@ TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
     MakeProgram(GetParam());
     ASSERT_TRUE(window().Form_Load({}));
     EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
-    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
+    EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
     EXPECT_TRUE(folder().messages().shown.empty());
     window().cmdExit_Click();
     EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetA\r\n"));
@@ -81,11 +81,11 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
     const PrinterRecord& p = window().printer.MyPrinter;
     EXPECT_EQ(p.DeviceName, QtSpooler::PdfPrinterName());
     EXPECT_EQ(window().printer.bytDevMode.size(), 124 + 80 + 1024);
-    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
-    EXPECT_FLOAT_EQ(window().picPaper->scaleWidth(), 210.0f);
-    EXPECT_FLOAT_EQ(window().picPaper->scaleHeight(), 297.0f);
-    EXPECT_EQ(window().picPaper->width(), qRound(ScreenMmToPixelsX(105.0)));
-    EXPECT_EQ(window().picPaper->height(), qRound(ScreenMmToPixelsY(148.5)));
+    EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
+    EXPECT_FLOAT_EQ(window().picPaper()->scaleWidth(), 210.0f);
+    EXPECT_FLOAT_EQ(window().picPaper()->scaleHeight(), 297.0f);
+    EXPECT_EQ(window().picPaper()->width(), qRound(ScreenMmToPixelsX(105.0)));
+    EXPECT_EQ(window().picPaper()->height(), qRound(ScreenMmToPixelsY(148.5)));
     EXPECT_TRUE(folder().messages().shown.empty());
 }
 
@@ -133,10 +133,10 @@ TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
     EXPECT_EQ(folder.messages().shown[0].text, NoPrinterMessage);
     EXPECT_EQ(folder.messages().shown[0].caption, QStringLiteral("Lunavell"));
     EXPECT_EQ(folder.messages().shown[0].icon, MessageIcon::Critical);
-    EXPECT_TRUE(w.lblDebugMode->isVisibleTo(&w)); // the later start-up steps ran
+    EXPECT_TRUE(w.lblDebugMode()->isVisibleTo(&w)); // the later start-up steps ran
     EXPECT_EQ(w.printer.MyPrinter.hDC, 0);
-    EXPECT_EQ(w.lblPaperSize->text(), QStringLiteral("用紙サイズ:"));
-    EXPECT_EQ(w.sclPicX->maximum(), 10000);
+    EXPECT_EQ(w.lblPaperSize()->text(), QStringLiteral("用紙サイズ:"));
+    EXPECT_EQ(w.sclPicX()->maximum(), 10000);
     w.cmdExit_Click();
     EXPECT_TRUE(folder.read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=\r\n"));
 }
@@ -170,7 +170,7 @@ TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {
     FrmMain& w = folder.window();
     w.Form_Load({});
     folder.messages().shown.clear();
-    w.cmdPrinterProperty->click();
+    w.cmdPrinterProperty()->click();
     ASSERT_EQ(folder.messages().shown.size(), 1u);
     const QString report = folder.messages().shown[0].text;
     EXPECT_TRUE(report.contains(QStringLiteral("場所        : PrinterProperty()")))

@@ -80,7 +80,7 @@ TEST_F(RealDialogTest, PrintSetupDialogChangesPaperAndOrientation) {
             papers << d->paperSize->itemText(i);
         d->buttons->button(QDialogButtonBox::Ok)->click();
     });
-    window().cmdPrinterProperty->click();
+    window().cmdPrinterProperty()->click();
 
     EXPECT_TRUE(printers.contains(SheetA) && printers.contains(SheetB) &&
                 printers.contains(QtSpooler::PdfPrinterName()))
@@ -88,7 +88,7 @@ TEST_F(RealDialogTest, PrintSetupDialogChangesPaperAndOrientation) {
     EXPECT_TRUE(papers.contains(QStringLiteral("L 89x127mm")));
     EXPECT_EQ(my().PaperSize, 11);
     EXPECT_EQ(my().Orientation, DMORIENT_LANDSCAPE);
-    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A5 横 (185x135)"));
+    EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A5 横 (185x135)"));
 }
 
 TEST_F(RealDialogTest, PrintSetupDialogOffersTheSizesOfTheChosenPrinter) {
@@ -100,11 +100,11 @@ TEST_F(RealDialogTest, PrintSetupDialogOffersTheSizesOfTheChosenPrinter) {
         d->paperSize->setCurrentIndex(d->paperSize->findText(QStringLiteral("US Legal")));
         d->buttons->button(QDialogButtonBox::Ok)->click();
     });
-    window().cmdPrinterProperty->click();
+    window().cmdPrinterProperty()->click();
     EXPECT_TRUE(papers.contains(QStringLiteral("US Legal")));
     EXPECT_FALSE(papers.contains(QStringLiteral("L 89x127mm")));
     EXPECT_EQ(my().DeviceName, SheetB);
-    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:リーガル 縦 (203x330)"));
+    EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:リーガル 縦 (203x330)"));
 }
 
 TEST_F(RealDialogTest, PrintSetupDialogCancelChangesNothing) {
@@ -152,7 +152,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
 TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
     QTemporaryDir documents;
     const QString file = documents.filePath(QStringLiteral("photo.pdf"));
-    window().printer.defaultOutputFile = [file] { return file; };
+    window().printer.defaultOutputFile = [file]() -> const QString& { return file; };
     QString shownFile;
     WhenShown<QPrintDialog>([&](QPrintDialog* d) {
         auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -170,7 +170,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
 
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
-    EXPECT_EQ(window().lblPaperSize->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"))
+    EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"))
         << "the print dialog does not refresh the preview";
     EXPECT_EQ(my().PaperWidth, 210);
     DeviceContext* dc =

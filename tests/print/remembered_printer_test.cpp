@@ -36,7 +36,8 @@ class RememberedPrinterTest : public CupsTest {
             EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
         }
         started = window().printer.MyPrinter;
-        caption = window().lblPaperSize->text();
+        caption = window().lblPaperSize()->text();
+        printerLine = window().lblPrinterName()->text();
         window().cmdExit_Click();
         return folder().read(QStringLiteral("Quorrel.ini"));
     }
@@ -53,6 +54,7 @@ class RememberedPrinterTest : public CupsTest {
     QTemporaryDir state;
     PrinterRecord started;
     QString caption;
+    QString printerLine; // the printer's name beside the layout
 };
 
 TEST_F(RememberedPrinterTest, PaperOrientationAndCopiesComeBackAtTheNextStart) {
@@ -66,6 +68,7 @@ TEST_F(RememberedPrinterTest, PaperOrientationAndCopiesComeBackAtTheNextStart) {
     EXPECT_EQ(started.Orientation, DMORIENT_LANDSCAPE);
     EXPECT_EQ(started.Copies, 2);
     EXPECT_EQ(caption, QStringLiteral("用紙サイズ:L判 横 (127x89)"));
+    EXPECT_EQ(printerLine, QStringLiteral("プリンタ: ") + QtSpooler::PdfPrinterName());
     // The record is kept without the PDF printer's output file.
     EXPECT_FALSE(StateFile(file).PrinterSettings(QtSpooler::PdfPrinterName()).isEmpty());
 }

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         });
     // "--options": the options dialog over the window.
     if (QCoreApplication::arguments().contains(QStringLiteral("--options")))
-        QTimer::singleShot(0, &window, [&window] { window.cmdOption->click(); });
+        QTimer::singleShot(0, &window, [&window] { window.cmdOption()->click(); });
     QTextStream(stdout) << "shown" << Qt::endl;
     return app.exec();
 }

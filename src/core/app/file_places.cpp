@@ -31,7 +31,7 @@ ProgramFiles ProgramFilesOf(const QString& executablePath, bool besideExecutable
 }
 
 ProgramFiles DecideProgramFiles(const QString& executablePath) {
-    const ProgramFiles beside = ProgramFilesOf(executablePath, true);
+    ProgramFiles beside = ProgramFilesOf(executablePath, true);
     if (MayWrite(beside.programFolder) ||
         (IsNormalFile(beside.settingsFile) && MayWrite(beside.settingsFile)))
         return beside;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system/text_codec.h"
+
 #include <QString>
 
 // The program's names as its windows, messages and files show them, each written once.
@@ -11,9 +13,9 @@ inline QString ProgramCaption() {
 }
 
 // The main window's caption with a picture opened: the program's caption, " - ", the picture's
-// file name.
+// file name (a byte of it that the code set cannot decode shown as the replacement character).
 inline QString PictureCaption(const QString& fileName) {
-    return ProgramCaption() + QStringLiteral(" - ") + fileName;
+    return ProgramCaption() + QStringLiteral(" - ") + DisplayText(fileName);
 }
 
 // The window's program, by the name of its executable (its settings file is named after it).

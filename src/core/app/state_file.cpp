@@ -10,10 +10,17 @@
 namespace quorrel {
 namespace {
 
-// A printer's name as one key: Qt's INI format takes "/" and "\" for group separators.
+// A name as one key: Qt's INI format takes "/" and "\" for group separators.
+QString KeyPart(const QString& name) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(name, QByteArray(), "/\\"));
+}
+
 QString PrinterKey(const QString& printer) {
-    return QStringLiteral("printers/") +
-           QString::fromLatin1(QUrl::toPercentEncoding(printer, QByteArray(), "/\\"));
+    return QStringLiteral("printers/") + KeyPart(printer);
+}
+
+QString CalibrationKey(const QString& printer, const QString& paperKey) {
+    return QStringLiteral("calibration/") + KeyPart(printer + u'|' + paperKey);
 }
 
 } // namespace
@@ -35,7 +42,10 @@ void StateFile::SetValue(const QString& key, const QString& value) {
     // The folder is the program's own; it is made when there is first something to keep.
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSettings file(m_path, QSettings::IniFormat);
-    file.setValue(key, value);
+    if (value.isEmpty())
+        file.remove(key);
+    else
+        file.setValue(key, value);
     file.sync();
 }
 
@@ -53,6 +63,15 @@ QString StateFile::OpenFolder() const {
 
 void StateFile::SetOpenFolder(const QString& folder) {
     SetValue(QStringLiteral("open/folder"), folder);
+}
+
+QString StateFile::CalibrationEntry(const QString& printer, const QString& paperKey) const {
+    return Value(CalibrationKey(printer, paperKey));
+}
+
+void StateFile::SetCalibrationEntry(const QString& printer, const QString& paperKey,
+                                    const QString& text) {
+    SetValue(CalibrationKey(printer, paperKey), text);
 }
 
 } // namespace quorrel

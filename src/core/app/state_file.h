@@ -4,9 +4,10 @@
 #include <QString>
 
 // The program's own state between starts, beside the settings file but never in it: the
-// printer settings last chosen in the printer dialogs, one record a printer, and the folder the
-// open dialog last chose a file in. Kept in $XDG_STATE_HOME/Quorrel/state.ini (an INI file of
-// Qt's own format); a damaged or unwritable file loses only this state, never a setting.
+// printer settings last chosen in the printer dialogs, one record a printer, the folder the
+// open dialog last chose a file in, and each printer's calibration for each paper. Kept in
+// $XDG_STATE_HOME/Quorrel/state.ini (an INI file of Qt's own format); a damaged or unwritable file
+// loses only this state, never a setting.
 namespace quorrel {
 
 class StateFile {
@@ -24,10 +25,16 @@ class StateFile {
     QString OpenFolder() const;
     void SetOpenFolder(const QString& folder);
 
+    // The calibration of the printer on the paper as text (print/calibration.h reads and
+    // writes it); empty when there is none. Setting an empty text removes it.
+    QString CalibrationEntry(const QString& printer, const QString& paperKey) const;
+    void SetCalibrationEntry(const QString& printer, const QString& paperKey, const QString& text);
+
     QString path() const { return m_path; }
 
   private:
     QString Value(const QString& key) const;
+    // An empty value removes the key.
     void SetValue(const QString& key, const QString& value);
 
     QString m_path;

@@ -266,6 +266,10 @@ void LayoutModel::chkCenter_Click() {
         // a negative one, a picture larger than the paper, becomes 0.
         SetValue(Field::X, MarginSliderValue(m_textX));
         SetValue(Field::Y, MarginSliderValue(m_textY));
+        // A slider that keeps its value raises no change, yet the image must stand at the
+        // margins: a load has put it at the paper's corner.
+        SetImage(
+            {TenthsToMm(m_x.position), TenthsToMm(m_y.position), m_image.width, m_image.height});
     }
     UpdateLayout(Dimension::Width);
     UpdateLayout(Dimension::Height);
@@ -338,8 +342,14 @@ void LayoutModel::PictureLoaded(float naturalWidth, float naturalHeight) {
     UpdateSizeLimits();
     for (const auto& [field, natural] :
          {std::pair{Field::W, naturalWidth}, std::pair{Field::H, naturalHeight}}) {
-        m_skipSizeChange = 1;
-        SetValue(field, NaturalSliderValue(natural, sliderOf(field).maximum));
+        // The flag stands for the change notification that this value raises; a slider that
+        // already holds it raises none, and a flag left standing would swallow the user's
+        // next change of either size.
+        const Slider& s = sliderOf(field);
+        const int value = NaturalSliderValue(natural, s.maximum);
+        if (value != s.value || value != s.position)
+            m_skipSizeChange = 1;
+        SetValue(field, value);
     }
     chkCenter_Click();
 }

@@ -90,10 +90,21 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return written;
 }
 
-enum class ReadEnd { Done, Closed, TimedOut };
+enum class ReadEnd { Done, Closed, HostEnded, TimedOut };
 
-// Reads exactly size bytes before the deadline.
-ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline) {
+// How often a read looks whether the host is still there.
+constexpr std::chrono::milliseconds HostCheck{100};
+
+// Whether the process has ended; it is left to be collected.
+bool HasEnded(pid_t pid) {
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid;
+}
+
+// Reads exactly size bytes before the deadline while the host lives: a host that has ended
+// ends the read, even when a process it started still holds the pipe open.
+ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline, pid_t host) {
     auto* p = static_cast<char*>(data);
     while (size > 0) {
         const auto left =
@@ -102,9 +113,11 @@ ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline
             return ReadEnd::TimedOut;
         pollfd watch{fd, POLLIN, 0};
         const int ready =
-            poll(&watch, 1, static_cast<int>(std::min<long long>(left.count(), 60000)));
+            poll(&watch, 1, static_cast<int>(std::min<long long>(left.count(), HostCheck.count())));
         if (ready < 0 && errno != EINTR)
             return ReadEnd::Closed;
+        if (ready == 0 && HasEnded(host))
+            return ReadEnd::HostEnded;
         if (ready <= 0)
             continue;
         const ssize_t n = read(fd, p, size);
@@ -159,11 +172,19 @@ QString DescribeEnd(int status) {
     return QStringLiteral("終了しました。");
 }
 
+// Ends a host and everything it started: the host leads a process group of its own, which
+// whatever the plug-in starts joins. Called before the host is collected, while its number
+// still names the group.
+void EndGroup(pid_t pid) {
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+}
+
 // Ends a host whose work is done. Its exit (unmapping a large picture and freeing the shared
 // file's pages) takes a while, and nothing here waits for it: a thread of its own collects the
 // ended process. Without a thread, the end is waited for here.
 void EndInTheBackground(pid_t pid) {
-    kill(pid, SIGKILL);
+    EndGroup(pid);
     const auto collect = [pid] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -291,24 +312,35 @@ class HostSession : public PluginSession {
         // Whatever a plug-in prints stays out of the answers.
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        // The host leads a process group of its own, so that it ends with all it started.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
 
         const QByteArray host = ToSystemText(hostFile);
         const QByteArray library = ToSystemText(rendlet.file);
         const QByteArray error = QByteArray::number(rendlet.unloadableError);
         const QByteArray plugin = ToSystemText(pluginFile);
         const QByteArray limit = QByteArray::number(static_cast<qulonglong>(addressSpace));
-        char* argv[] = {
-            const_cast<char*>(host.constData()),  const_cast<char*>(library.constData()),
-            const_cast<char*>(error.constData()), const_cast<char*>(plugin.constData()),
-            const_cast<char*>(limit.constData()), nullptr};
+        const QByteArray parent = QByteArray::number(static_cast<qlonglong>(getpid()));
+        char* argv[] = {const_cast<char*>(host.constData()),
+                        const_cast<char*>(library.constData()),
+                        const_cast<char*>(error.constData()),
+                        const_cast<char*>(plugin.constData()),
+                        const_cast<char*>(limit.constData()),
+                        const_cast<char*>(parent.constData()),
+                        nullptr};
         std::vector<QByteArray> environment = HostEnvironment();
         std::vector<char*> envp;
+        envp.reserve(environment.size() + 1);
         for (QByteArray& variable : environment)
             envp.push_back(variable.data());
         envp.push_back(nullptr);
         const int spawned =
-            posix_spawn(&m_pid, host.constData(), &actions, nullptr, argv, envp.data());
+            posix_spawn(&m_pid, host.constData(), &actions, &attributes, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         if (spawned != 0) {
             m_pid = -1;
             const std::int32_t number =
@@ -324,12 +356,12 @@ class HostSession : public PluginSession {
             !WriteAll(m_requests.get(), payload.constData(),
                       static_cast<std::size_t>(payload.size())))
             return Failed(call, ReadEnd::Closed);
-        ReadEnd end = ReadAll(m_answers.get(), &answer, sizeof answer, m_deadline);
+        ReadEnd end = ReadAll(m_answers.get(), &answer, sizeof answer, m_deadline, m_pid);
         if (end == ReadEnd::Done && answer.size > MaxRequestBytes)
             return Fail(call, QStringLiteral("不正な応答を返しました。")), false;
         if (end == ReadEnd::Done) {
             data.resize(answer.size);
-            end = ReadAll(m_answers.get(), data.data(), answer.size, m_deadline);
+            end = ReadAll(m_answers.get(), data.data(), answer.size, m_deadline, m_pid);
         }
         if (end != ReadEnd::Done)
             return Failed(call, end);
@@ -346,11 +378,12 @@ class HostSession : public PluginSession {
         }
         // The answers ended: the host is ending or has ended. Give it a moment to finish so
         // that its own way of ending is what the log says.
-        int status = 0;
-        pid_t done = 0;
-        for (int i = 0; i < 1000 && (done = waitpid(m_pid, &status, WNOHANG)) == 0; ++i)
+        for (int i = 0; i < 1000 && !HasEnded(m_pid); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (done == m_pid) {
+        int status = 0;
+        if (HasEnded(m_pid)) {
+            EndGroup(m_pid);
+            waitpid(m_pid, &status, 0);
             m_pid = -1;
             Fail(call, DescribeEnd(status));
         } else {
@@ -370,7 +403,7 @@ class HostSession : public PluginSession {
     std::int32_t Fail(const char* call, const QString& what) {
         m_failed = true;
         if (m_pid > 0) {
-            kill(m_pid, SIGKILL);
+            EndGroup(m_pid);
             int status = 0;
             waitpid(m_pid, &status, 0);
             m_pid = -1;

@@ -25,6 +25,11 @@ struct PluginHostLimits {
 // folder, which binds the program's Rendlet.so. A host that dies, exits or does not answer in
 // time is a plug-in that fails: the call answers 9 (and writes nothing), every later call of
 // the session too, and the debug log gets an entry naming the plug-in and what happened.
+// Each host leads a process group of its own, where whatever the plug-in starts lives; the
+// group is ended with the session, with a call that fails, when the host dies (even while a
+// process it started holds its pipe open) and when this program ends, however it ends: the
+// kernel ends a host whose parent has gone (the thread that started it, so a session must not
+// outlive the thread that made it), and a guard process ends the host's group after it.
 class HostPluginCalls : public PluginCalls {
   public:
     // programFolder: the folder of the executable, with or without a trailing "/". log: the

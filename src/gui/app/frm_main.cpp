@@ -4,15 +4,20 @@
 #include "app/frm_option.h"
 #include "app/program_icon.h"
 #include "app/program_names.h"
+#include "app/state_file.h"
 #include "app/window_placement.h"
+#include "layout/layout_text.h"
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
+#include "layout/picture_resolution.h"
 #include "layout/switch_check_box.h"
 #include "layout/window_layout.h"
+#include "picture/picture_drops.h"
+#include "platform/dialogs/printer_dialogs.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
 #include "platform/system/units.h"
-#include "print/picture_box.h"
+#include "print/printed_picture_box.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -91,19 +96,100 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 
 FrmMain::FrmMain(Services& services_, QWidget* parent)
     : QWidget(parent), services(RequireComplete(services_)),
-      files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder) {
+      files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder),
+      m_fileOpen(m_pictureWindow, *services.openDialogs), m_printerSettings(m_printWindow),
+      m_print(m_printWindow), m_calibration(m_printWindow) {
     setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     CreateControls();
     // The user's own action on a switch, slider or text box has no handler above it: report
     // the error under the name of the handler that failed, and carry on.
-    layout = new WindowLayout(
-        *this,
+    m_layout = new WindowLayout(
+        m_c,
         [this](const Error& error, const QString& handler) {
             ShowErrorReport(error, LocationLine(handler));
         },
         this);
+    ConnectCommands();
+}
+
+// A command starts as a click on its button does: the focus first moves to the button, so that
+// a text box that had it commits (a refused entry returns to the slider's value) before the
+// command runs. A mouse click has moved the focus already; the access key and Enter leave it
+// where it was.
+void FrmMain::ConnectCommand(QPushButton* button, const std::function<void()>& command) {
+    // Enter on the focused button presses it, as Space does.
+    button->setAutoDefault(true);
+    connect(button, &QPushButton::clicked, this, [this, button, command] {
+        if (focusWidget() != button) {
+            // An inactive window gets no focus events: the text box commits here.
+            if (!isActiveWindow())
+                m_layout->CommitText(focusWidget());
+            button->setFocus(Qt::ShortcutFocusReason);
+        }
+        command();
+    });
+}
+
+void FrmMain::ConnectCommands() {
+    auto report = [this](const Error& error, const QString& locationLine) {
+        ShowErrorReport(error, locationLine);
+    };
+    m_pictureWindow = {this,
+                       m_c.imgPicture,
+                       m_layout,
+                       services.messageBoxes.get(),
+                       &catalogue,
+                       &settings,
+                       &debugLog,
+                       &services.pluginHostLimits,
+                       &pictureFileName,
+                       AppPath(),
+                       report};
+    m_printWindow = {this,
+                     &printer,
+                     services.deviceContexts.get(),
+                     services.messageBoxes.get(),
+                     &debugLog,
+                     m_c.imgPicture,
+                     m_layout,
+                     m_c.picPicture,
+                     report,
+                     services.stateFile};
+
+    printer.Attach({services.spooler.get(), services.deviceContexts.get(),
+                    services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
+                    services.beep});
+    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
+    if (!services.stateFile.isEmpty()) {
+        printer.rememberedSettings = [file = services.stateFile](const QString& name) {
+            return StateFile(file).PrinterSettings(name);
+        };
+        printer.rememberSettings = [file = services.stateFile](const QString& name,
+                                                               const QByteArray& record) {
+            StateFile(file).SetPrinterSettings(name, record);
+        };
+    }
+    ConnectCommand(m_c.cmdPrinterProperty, [this] { PrinterProperty(PrinterSetupDialogFlags); });
+    ConnectCommand(m_c.cmdPrintout, [this] { cmdPrintout_Click(); });
+
+    ConnectCommand(m_c.cmdFileOpen, [this] { cmdFileOpen_Click(); });
+    ConnectCommand(m_c.cmdOption, [this] { cmdOption_Click(); });
+    ConnectCommand(m_c.cmdExit, [this] { cmdExit_Click(); });
+    ConnectCommand(m_c.cmdCalibration, [this] { m_calibration.cmdCalibration_Click(); });
+    connect(m_layout, &WindowLayout::layoutUpdated, this, [this] { ShowPictureInfo(); });
+    connect(m_layout, &WindowLayout::paperShown, this, [this] { ShowPictureInfo(); });
+    auto* drops = new PictureDropTarget(
+        [this] {
+            activateWindow();
+            setFocus();
+        },
+        [this](const QString& path) { OpenFile(path); }, this);
+    for (QWidget* target :
+         {static_cast<QWidget*>(this), static_cast<QWidget*>(m_c.fraCommand), m_c.picBack,
+          static_cast<QWidget*>(m_c.picPaper), static_cast<QWidget*>(m_c.imgPicture)})
+        drops->watch(target);
 }
 
 FrmMain::~FrmMain() = default;
@@ -111,81 +197,92 @@ FrmMain::~FrmMain() = default;
 void FrmMain::CreateControls() {
     resize(TwipsToPixelsX(9495), TwipsToPixelsY(7695));
 
-    picBack = new QWidget(this);
-    picBack->setObjectName(QStringLiteral("picBack"));
-    Place(picBack, 0, 0, 5535, 7695);
-    picBack->setAcceptDrops(true);
+    m_c.picBack = new QWidget(this);
+    m_c.picBack->setObjectName(QStringLiteral("picBack"));
+    Place(m_c.picBack, 0, 0, 5535, 7695);
+    m_c.picBack->setAcceptDrops(true);
 
-    picPaper = new PaperView(picBack);
-    picPaper->setObjectName(QStringLiteral("picPaper"));
-    Place(picPaper, 0, 0, 4989, 7115);
-    picPaper->setAcceptDrops(true);
+    m_c.picPaper = new PaperView(m_c.picBack);
+    m_c.picPaper->setObjectName(QStringLiteral("picPaper"));
+    Place(m_c.picPaper, 0, 0, 4989, 7115);
+    m_c.picPaper->setAcceptDrops(true);
 
-    imgPicture = new PictureImage(picPaper);
-    picPaper->holdImage(imgPicture);
-    imgPicture->setObjectName(QStringLiteral("imgPicture"));
-    Place(imgPicture, 0, 0, 1560, 1200);
-    imgPicture->setAcceptDrops(true);
+    m_c.imgPicture = new PictureImage(m_c.picPaper);
+    m_c.picPaper->holdImage(m_c.imgPicture);
+    m_c.imgPicture->setObjectName(QStringLiteral("imgPicture"));
+    Place(m_c.imgPicture, 0, 0, 1560, 1200);
+    m_c.imgPicture->setAcceptDrops(true);
 
-    picPicture = new PictureBox(this);
-    picPicture->setObjectName(QStringLiteral("picPicture"));
-    Place(picPicture, 5640, 4800, 1380, 1140);
-    picPicture->setVisible(false);
+    m_c.picPicture = new PrintedPictureBox(this);
+    m_c.picPicture->setObjectName(QStringLiteral("picPicture"));
+    Place(m_c.picPicture, 5640, 4800, 1380, 1140);
+    m_c.picPicture->setVisible(false);
 
-    fraCommand = new QGroupBox(this);
-    fraCommand->setObjectName(QStringLiteral("fraCommand"));
-    Place(fraCommand, 5640, 0, 3735, 4695);
-    fraCommand->setAcceptDrops(true);
+    // Below the layout's frame, where the window is otherwise empty: the printer calibration.
+    m_c.cmdCalibration = new QPushButton(QStringLiteral("プリンタの較正(&K)"), this);
+    m_c.cmdCalibration->setObjectName(QStringLiteral("cmdCalibration"));
+    Place(m_c.cmdCalibration, 5760, 4815, 1695, 375);
+    // Below it, what the window knows of the print: the printer, the picture's resolution.
+    m_c.lblPrinterName = new QLabel(this);
+    m_c.lblPrinterName->setObjectName(QStringLiteral("lblPrinterName"));
+    Place(m_c.lblPrinterName, 5760, 5340, 3495, 240);
+    m_c.lblResolution = new QLabel(this);
+    m_c.lblResolution->setObjectName(QStringLiteral("lblResolution"));
+    m_c.lblResolution->setWordWrap(true);
+    m_c.lblResolution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(m_c.lblResolution, 5760, 5640, 3495, 480);
+
+    m_c.fraCommand = new QGroupBox(this);
+    m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));
+    Place(m_c.fraCommand, 5640, 0, 3735, 4695);
+    m_c.fraCommand->setAcceptDrops(true);
 
     auto button = [this](const QString& caption, int left, int top) {
-        auto* b = new QPushButton(caption, fraCommand);
+        auto* b = new QPushButton(caption, m_c.fraCommand);
         Place(b, left, top, 1695, 375);
         return b;
     };
-    cmdFileOpen = button(QStringLiteral("画像の選択(&I)"), 120, 240);
-    cmdPrinterProperty = button(QStringLiteral("プリンタの設定(&S)"), 1920, 240);
-    cmdPrintout = button(QStringLiteral("印刷(&P)"), 120, 720);
-    cmdOption = button(QStringLiteral("設定(&O)"), 1920, 720);
-    cmdExit = button(QStringLiteral("終了(&X)"), 1920, 1200);
+    m_c.cmdFileOpen = button(QStringLiteral("画像の選択(&I)"), 120, 240);
+    m_c.cmdPrinterProperty = button(QStringLiteral("プリンタの設定(&S)"), 1920, 240);
+    m_c.cmdPrintout = button(QStringLiteral("印刷(&P)"), 120, 720);
+    m_c.cmdOption = button(QStringLiteral("設定(&O)"), 1920, 720);
+    m_c.cmdExit = button(QStringLiteral("終了(&X)"), 1920, 1200);
 
-    lblDebugMode =
-        AutoSizeLabel(fraCommand, QStringLiteral("(デバッグモード)"), 360, 1200, 1245, 180);
-    lblDebugMode->setStyleSheet(QStringLiteral("color: red;"));
-    lblDebugMode->adjustSize();
-    lblDebugMode->setVisible(false);
+    m_c.lblDebugMode =
+        AutoSizeLabel(m_c.fraCommand, QStringLiteral("(デバッグモード)"), 360, 1200, 1245, 180);
+    m_c.lblDebugMode->setStyleSheet(QStringLiteral("color: red;"));
+    m_c.lblDebugMode->adjustSize();
+    m_c.lblDebugMode->setVisible(false);
 
-    lblPaperSize = AutoSizeLabel(fraCommand, QStringLiteral("用紙サイズ:"), 120, 1680, 900, 180);
+    m_c.lblPaperSize =
+        AutoSizeLabel(m_c.fraCommand, QStringLiteral("用紙サイズ:"), 120, 1680, 900, 180);
 
     auto check = [this](const QString& caption, int left, int top, int width) {
-        auto* c = new SwitchCheckBox(caption, fraCommand);
+        auto* c = new SwitchCheckBox(caption, m_c.fraCommand);
         Place(c, left, top, width, 255);
         return c;
     };
-    chkCenter = check(QStringLiteral("紙の中央で印刷"), 720, 2040, 2055);
-    chkKeepRatio = check(QStringLiteral("比率の維持"), 720, 2400, 2055);
-    chkMaxPrint = check(QStringLiteral("紙いっぱいに印刷"), 960, 2760, 1815);
-    chkMaxPrint->setEnabled(false);
+    m_c.chkCenter = check(QStringLiteral("紙の中央で印刷"), 720, 2040, 2055);
+    m_c.chkKeepRatio = check(QStringLiteral("比率の維持"), 720, 2400, 2055);
+    m_c.chkMaxPrint = check(QStringLiteral("紙いっぱいに印刷"), 960, 2760, 1815);
+    m_c.chkMaxPrint->setEnabled(false);
 
-    Label1 = AutoSizeLabel(fraCommand, QStringLiteral("左余白"), 120, 3120, 540, 180, true);
-    sclPicX = LayoutSlider(fraCommand, 3120);
-    txtPicX = LayoutText(fraCommand, 3120);
-    Label2 = AutoSizeLabel(fraCommand, QStringLiteral("上余白"), 120, 3480, 540, 180, true);
-    sclPicY = LayoutSlider(fraCommand, 3480);
-    txtPicY = LayoutText(fraCommand, 3480);
-    Label3 = AutoSizeLabel(fraCommand, QStringLiteral("幅"), 480, 3960, 180, 180, true);
-    sclPicW = LayoutSlider(fraCommand, 3960);
-    txtPicW = LayoutText(fraCommand, 3960);
-    Label4 = AutoSizeLabel(fraCommand, QStringLiteral("高さ"), 360, 4320, 315, 180, true);
-    sclPicH = LayoutSlider(fraCommand, 4320);
-    txtPicH = LayoutText(fraCommand, 4320);
+    m_c.Label1 = AutoSizeLabel(m_c.fraCommand, QStringLiteral("左余白"), 120, 3120, 540, 180, true);
+    m_c.sclPicX = LayoutSlider(m_c.fraCommand, 3120);
+    m_c.txtPicX = LayoutText(m_c.fraCommand, 3120);
+    m_c.Label2 = AutoSizeLabel(m_c.fraCommand, QStringLiteral("上余白"), 120, 3480, 540, 180, true);
+    m_c.sclPicY = LayoutSlider(m_c.fraCommand, 3480);
+    m_c.txtPicY = LayoutText(m_c.fraCommand, 3480);
+    m_c.Label3 = AutoSizeLabel(m_c.fraCommand, QStringLiteral("幅"), 480, 3960, 180, 180, true);
+    m_c.sclPicW = LayoutSlider(m_c.fraCommand, 3960);
+    m_c.txtPicW = LayoutText(m_c.fraCommand, 3960);
+    m_c.Label4 = AutoSizeLabel(m_c.fraCommand, QStringLiteral("高さ"), 360, 4320, 315, 180, true);
+    m_c.sclPicH = LayoutSlider(m_c.fraCommand, 4320);
+    m_c.txtPicH = LayoutText(m_c.fraCommand, 4320);
     const int unitTops[4] = {3120, 3480, 3960, 4320};
     for (int i = 0; i < 4; ++i)
-        Label6[i] = AutoSizeLabel(fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
-
-    connect(cmdOption, &QPushButton::clicked, this, [this] { cmdOption_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
-    ConnectPrinterCommands();
-    ConnectPictureCommands();
+        m_c.Label6[i] =
+            AutoSizeLabel(m_c.fraCommand, QStringLiteral("mm"), 3360, unitTops[i], 270, 180);
 }
 
 QString FrmMain::AppPath() const {
@@ -299,8 +396,8 @@ void FrmMain::ApplyResizeRule() {
     }
     const MainWindowParts parts = ArrangeMainWindow(frameGeometry().size(), minimum,
                                                     TwipsToPixelsX(CommandColumnFromRightTwips));
-    picBack->setGeometry(parts.previewArea);
-    fraCommand->move(parts.commandColumnLeft, fraCommand->y());
+    m_c.picBack->setGeometry(parts.previewArea);
+    m_c.fraCommand->move(parts.commandColumnLeft, m_c.fraCommand->y());
 }
 
 // --- options -----------------------------------------------------------------------------
@@ -324,7 +421,7 @@ void FrmMain::cmdExit_Click() {
     if (m_ended)
         return;
     m_ended = true;
-    ReleasePrinter();
+    printer.ReleasePrinter();
     try {
         SaveSettings();
     } catch (const Error&) {
@@ -360,7 +457,7 @@ SettingsValues FrmMain::CurrentSettings() const {
     v.ypos = static_cast<float>(outerTopTwips());
     v.xsize = static_cast<float>(outerWidthTwips());
     v.ysize = static_cast<float>(outerHeightTwips());
-    const LayoutModel& model = layout->model();
+    const LayoutModel& model = m_layout->model();
     v.center = model.switchValue(LayoutModel::Switch::Center);
     v.keepRatio = model.switchValue(LayoutModel::Switch::KeepRatio);
     v.maxPrint = model.switchValue(LayoutModel::Switch::MaxPrint);
@@ -369,6 +466,29 @@ SettingsValues FrmMain::CurrentSettings() const {
     v.notDupRun = settings.NotDupRun;
     v.printerName = printer.PrinterNameToSave();
     return v;
+}
+
+void FrmMain::ShowPictureInfo() {
+    m_c.lblPrinterName->setText(printer.MyPrinter.DeviceName.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("プリンタ: ") + printer.MyPrinter.DeviceName);
+    PictureResolution resolution;
+    QSize pixels;
+    if (m_c.imgPicture->hasPicture()) {
+        pixels = m_c.imgPicture->picture()->PixelSize();
+        using Field = LayoutModel::Field;
+        const LayoutModel& model = m_layout->model();
+        // The size as the print reads it; a text that is not a number yet shows nothing.
+        try {
+            resolution = ResolutionAt(pixels, ReadMillimetres(model.text(Field::W)),
+                                      ReadMillimetres(model.text(Field::H)));
+        } catch (const Error&) {
+        }
+    }
+    m_c.lblResolution->setText(ResolutionText(pixels, resolution));
+    // A low resolution is marked in colour as well as in words.
+    m_c.lblResolution->setStyleSheet(resolution.low() ? QStringLiteral("color: #c00000;")
+                                                      : QString());
 }
 
 } // namespace quorrel

@@ -1,3 +1,4 @@
+#include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/services.h"
 #include "app/signals.h"
@@ -28,6 +29,6 @@ int main(int argc, char** argv) {
     printerDialogs.setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
 
-    // The arguments one by one, after the program's own path.
-    return quorrel::RunProgram(window, QCoreApplication::arguments().mid(1));
+    // The arguments one by one, after the program's own path, with the bytes they came in.
+    return quorrel::RunProgram(window, quorrel::ProgramArguments(argc, argv));
 }

@@ -77,13 +77,13 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
         ApplyResizeRule();
 
         // The three switches; a real change runs the switch's click handling.
-        LayoutModel& model = layout->model();
+        LayoutModel& model = m_layout->model();
         model.SetSwitch(LayoutModel::Switch::Center, ReadSettingInt16(key("Center")));
         model.SetSwitch(LayoutModel::Switch::KeepRatio, ReadSettingInt16(key("KeepRatio")));
         model.SetSwitch(LayoutModel::Switch::MaxPrint, ReadSettingInt16(key("MaxPrint")));
 
         // The saved printer, its device context and the paper preview.
-        SelectSavedPrinter(key("PrinterName"));
+        m_printerSettings.SelectSavedPrinter(key("PrinterName"));
         // A termination signal while the printer message was up: the program has ended.
         if (m_ended)
             return false;
@@ -99,7 +99,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             debugLog.DebugMode = 1;
             if (IsNormalFile(debugLog.path()))
                 DeleteFile(debugLog.path());
-            lblDebugMode->setVisible(true);
+            m_c.lblDebugMode->setVisible(true);
             if (m_storedSettings.readAsShiftJis())
                 debugLog.WriteDebugLog(
                     QStringLiteral("設定ファイル %1 はシステムの文字コード (%2) では読めないため、"

@@ -7,7 +7,6 @@
 #include "platform/system/numbers.h"
 #include "platform/system/units.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -195,6 +194,7 @@ void WindowLayout::PaperCaptionChanged() {
     const Showing showing(*this);
     m_c.lblPaperSize->setText(m_model.paperCaption());
     m_c.lblPaperSize->adjustSize();
+    emit paperShown();
 }
 
 void WindowLayout::LayoutUpdated(Dimension dimension) {
@@ -262,9 +262,9 @@ void WindowLayout::Commit(Field field, const QString& handler) {
     RunHandler(atTopLevel(), handler, [this, field] { m_model.Commit(field); });
 }
 
-void WindowLayout::CommitFocusedText() {
+void WindowLayout::CommitText(const QWidget* control) {
     Field field;
-    if (fieldOf(QApplication::focusWidget(), field))
+    if (fieldOf(control, field))
         Commit(field, TextName(field) + QStringLiteral("_LostFocus"));
 }
 

@@ -41,12 +41,14 @@ class WindowLayout : public QObject, private LayoutModel::View {
     // Replaces the receiver of errors of the user's own actions.
     void setHandlerErrorCallback(HandlerErrorCallback callback);
 
-    // Commits the text box that has the focus, as leaving it would, before a command runs.
-    void CommitFocusedText();
+    // Commits the text box, if the control is one of the four, as leaving it would.
+    void CommitText(const QWidget* control);
 
   signals:
     // Emitted at the end of every run of UpdateLayout.
     void layoutUpdated(quorrel::Dimension dimension);
+    // Emitted when the paper's caption has been shown anew (another printer or paper).
+    void paperShown();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,22 +1,28 @@
+#include "picture/picture_commands.h"
+
 #include "app/error_report.h"
-#include "app/frm_main.h"
 #include "app/program_names.h"
+#include "app/settings.h"
 #include "common/error_numbers.h"
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
 #include "picture/picture_decoder.h"
 #include "picture/plugin_calls.h"
+#include "picture/plugin_catalogue.h"
 #include "picture/plugin_host_process.h"
+#include "platform/dialogs/message_boxes.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
 #include "platform/wait_cursor.h"
+
+#include <QWidget>
 
 #include <memory>
 #include <optional>
 
 namespace quorrel {
 
-void FrmMain::OpenFile(const QString& pathArgument) {
+void OpenFile(const PictureWindow& w, const QString& pathArgument) {
     try {
         // One pair of enclosing quotes goes. A path of one quote asks for a text of
         // negative length.
@@ -30,13 +36,13 @@ void FrmMain::OpenFile(const QString& pathArgument) {
         if (!IsNormalFile(path))
             return;
         // The caption names the file even when its format turns out unsupported.
-        pictureFileName = FileNameOf(path);
-        setWindowTitle(PictureCaption(pictureFileName));
-        imgPicture->hide();
+        *w.pictureFileName = FileNameOf(path);
+        w.window->setWindowTitle(PictureCaption(*w.pictureFileName));
+        w.imgPicture->hide();
         // The decoder by the extension.
-        const PictureDecoder decoder = ChooseDecoder(path, catalogue);
+        const PictureDecoder decoder = ChooseDecoder(path, *w.catalogue);
         if (!decoder.supported()) {
-            ShowUnsupportedFormat();
+            ShowUnsupportedFormat(*w.messageBoxes);
             return;
         }
         // Decode. A plug-in is loaded for this one call, in a host process of its own, and
@@ -46,30 +52,30 @@ void FrmMain::OpenFile(const QString& pathArgument) {
             std::optional<WaitCursor> wait;
             if (!decoder.native)
                 wait.emplace();
-            HostPluginCalls plugins(AppPath(), &debugLog, services.pluginHostLimits);
-            picture = DecodePicture(path, decoder, settings.PluginPath, plugins, debugLog,
-                                    imgPicture->previewCoverSize());
+            HostPluginCalls plugins(w.programFolder, w.debugLog, *w.pluginHostLimits);
+            picture = DecodePicture(path, decoder, w.settings->PluginPath, plugins, *w.debugLog,
+                                    w.imgPicture->previewCoverSize());
         }
         // imgPicture holds the new picture, or none when decoding gave none.
-        imgPicture->setPicture(picture);
+        w.imgPicture->setPicture(picture);
         // The natural size in paper millimetres, and the ratio.
         if (!picture)
             throw Error(ErrorNumber::ObjectNotSet);
-        const auto [w, h] = NaturalSizeOf(*picture);
+        const auto [width, height] = NaturalSizeOf(*picture);
         // Laid out on the paper from its natural size, then shown.
-        layout->model().PictureLoaded(w, h);
-        imgPicture->show();
+        w.layout->model().PictureLoaded(width, height);
+        w.imgPicture->show();
     } catch (const Error& error) {
         if (error.number() == ErrorNumber::InvalidPicture)
-            ShowUnsupportedFormat();
+            ShowUnsupportedFormat(*w.messageBoxes);
         else
-            ShowErrorReport(error, LocationLine(QStringLiteral("OpenFile")));
+            w.showErrorReport(error, LocationLine(QStringLiteral("OpenFile")));
     }
 }
 
-void FrmMain::ShowUnsupportedFormat() {
-    services.messageBoxes->Show(QStringLiteral("この形式には対応しておりません。"),
-                                QStringLiteral("Orvanelle"), MessageIcon::Exclamation);
+void ShowUnsupportedFormat(MessageBoxes& messageBoxes) {
+    messageBoxes.Show(QStringLiteral("この形式には対応しておりません。"),
+                      QStringLiteral("Orvanelle"), MessageIcon::Exclamation);
 }
 
 } // namespace quorrel

@@ -1,7 +1,7 @@
+#include "print/print_commands.h"
+
 #include "app/error_report.h"
-#include "app/frm_main.h"
 #include "app/program_names.h"
-#include "app/state_file.h"
 #include "common/error_numbers.h"
 #include "layout/layout_text.h"
 #include "layout/picture_image.h"
@@ -10,8 +10,10 @@
 #include "platform/dialogs/printer_dialogs.h"
 #include "platform/system/error.h"
 #include "platform/wait_cursor.h"
-#include "print/picture_box.h"
 #include "print/print_job.h"
+#include "print/printed_picture_box.h"
+#include "print/printer_state.h"
+#include "printing/printer_calibration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,12 +23,6 @@
 #include <QStandardPaths>
 
 namespace quorrel {
-namespace {
-
-// The PDF printer's output file: the picture's base name with ".pdf" in the user's documents
-// folder, or in the home folder when there is no documents folder (a new account may have
-// none; nothing is created for it); the program's caption stands in for a picture without a
-// base name, or none.
 QString DefaultPdfOutputFile(const QString& pictureFileName) {
     const QString base = QFileInfo(pictureFileName).completeBaseName();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -36,72 +32,50 @@ QString DefaultPdfOutputFile(const QString& pictureFileName) {
            QStringLiteral(".pdf");
 }
 
-} // namespace
+PrinterSettingsCommand::PrinterSettingsCommand(const PrintWindow& window) : m_window(window) {}
 
-// Start-up: select the saved printer (or the default printer), create its device context,
-// read its paper and show it; with no printer at all, say so and carry on.
-void FrmMain::SelectSavedPrinter(QString name) {
+void PrinterSettingsCommand::SelectSavedPrinter(QString name) {
+    PrinterState& printer = *m_window.printer;
     if (printer.SelectPrinter(name)) {
         printer.CreatePrinterDC();
         printer.ReadPaperSize();
         ShowPaper();
     } else {
-        services.messageBoxes->Show(
+        m_window.messageBoxes->Show(
             QStringLiteral("利用できるプリンタがありません。\r\n"
                            "まずはプリンタドライバをインストールして下さい。"),
             ProgramCaption(), MessageIcon::Critical);
     }
 }
 
-// Shutdown: release the printer's device context.
-void FrmMain::ReleasePrinter() {
-    printer.ReleasePrinter();
-}
-
-void FrmMain::ConnectPrinterCommands() {
-    printer.Attach({services.spooler.get(), services.deviceContexts.get(),
-                    services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
-                    services.beep});
-    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
-    if (!services.stateFile.isEmpty()) {
-        printer.rememberedSettings = [file = services.stateFile](const QString& name) {
-            return StateFile(file).PrinterSettings(name);
-        };
-        printer.rememberSettings = [file = services.stateFile](const QString& name,
-                                                               const QByteArray& record) {
-            StateFile(file).SetPrinterSettings(name, record);
-        };
-    }
-    connect(cmdPrinterProperty, &QPushButton::clicked, this,
-            [this] { PrinterProperty(PrinterSetupDialogFlags); });
-    connect(cmdPrintout, &QPushButton::clicked, this, [this] { cmdPrintout_Click(); });
-}
-
 // The printer-settings command: the printer dialog, then the preview of the (new) paper.
-bool FrmMain::PrinterProperty(std::int32_t flags) {
+bool PrinterSettingsCommand::PrinterProperty(std::int32_t flags) {
     try {
-        printer.ShowPrinter(flags);
+        m_window.printer->ShowPrinter(flags);
         ShowPaper();
         return true;
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.
-        picPicture->holder.Clear();
+        m_window.picPicture->holder.Clear();
         if (error.number() != ErrorNumber::Cancelled)
-            ShowErrorReport(error, LocationLine(QStringLiteral("PrinterProperty")));
+            m_window.showErrorReport(error, LocationLine(QStringLiteral("PrinterProperty")));
         return false;
     }
 }
 
 // The print command: the print dialog, then the picture into the rectangle of the four texts.
-void FrmMain::cmdPrintout_Click() {
+PrintCommand::PrintCommand(const PrintWindow& window) : m_window(window) {}
+
+void PrintCommand::cmdPrintout_Click() {
+    const PrintWindow& w = m_window;
     try {
-        if (!imgPicture->hasPicture()) {
-            services.messageBoxes->Show(QStringLiteral("印刷する画像が選択されていません。\r\n"
-                                                       "画像を指定してください。"),
-                                        ProgramCaption(), MessageIcon::Critical);
+        if (!w.imgPicture->hasPicture()) {
+            w.messageBoxes->Show(QStringLiteral("印刷する画像が選択されていません。\r\n"
+                                                "画像を指定してください。"),
+                                 ProgramCaption(), MessageIcon::Critical);
             return;
         }
-        printer.ShowPrinter(PrintDialogFlags);
+        w.printer->ShowPrinter(PrintDialogFlags);
         std::int32_t result = 0;
         {
             // From here the job runs without returning to the event loop. The cursor comes back
@@ -110,38 +84,42 @@ void FrmMain::cmdPrintout_Click() {
             // The full-resolution picture, never the preview's copy, and a JPEG file's own
             // bytes for a printer that takes them as they are (the picture is then not
             // decoded at all).
-            picPicture->holder.SetPicture(*services.deviceContexts, imgPicture->picture());
-            const float x = ReadMillimetres(txtPicX->text());
-            const float y = ReadMillimetres(txtPicY->text());
-            const float w = ReadMillimetres(txtPicW->text());
-            const float h = ReadMillimetres(txtPicH->text());
-            result =
-                PrintPicture({*services.deviceContexts, printer.MyPrinter, debugLog, windowTitle()},
-                             picPicture->holder, x, y, w, h);
+            w.picPicture->holder.SetPicture(*w.deviceContexts, w.imgPicture->picture());
+            using Field = LayoutModel::Field;
+            const LayoutModel& model = w.layout->model();
+            const RectangleMm asked{
+                ReadMillimetres(model.text(Field::X)), ReadMillimetres(model.text(Field::Y)),
+                ReadMillimetres(model.text(Field::W)), ReadMillimetres(model.text(Field::H))};
+            // The printer's own error on paper, as its user measured it, is taken out.
+            const RectangleMm r =
+                Calibrated(PrinterCalibration(w.stateFile, w.printer->MyPrinter), asked);
+            result = PrintPicture(
+                {*w.deviceContexts, w.printer->MyPrinter, *w.debugLog, w.window->windowTitle()},
+                w.picPicture->holder, r.X, r.Y, r.W, r.H);
         }
         if (result == 0)
-            services.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"),
-                                        ProgramCaption(), MessageIcon::Exclamation);
+            w.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"), ProgramCaption(),
+                                 MessageIcon::Exclamation);
         ReleasePrintedPicture();
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.
         ReleasePrintedPicture();
         if (error.number() != ErrorNumber::Cancelled)
-            ShowErrorReport(error, LocationLine(QStringLiteral("cmdPrintout_Click")));
+            w.showErrorReport(error, LocationLine(QStringLiteral("cmdPrintout_Click")));
     }
 }
 
 // After a print the window holds the picture as before it: the holder's copy goes, and so
 // does a full-resolution bitmap that the print had decoded (the preview keeps its own copy).
-void FrmMain::ReleasePrintedPicture() {
-    picPicture->holder.Clear();
-    if (imgPicture->hasPicture())
-        imgPicture->picture()->ReleaseFullImage();
+void PrintCommand::ReleasePrintedPicture() {
+    m_window.picPicture->holder.Clear();
+    if (m_window.imgPicture->hasPicture())
+        m_window.imgPicture->picture()->ReleaseFullImage();
 }
 
-void FrmMain::ShowPaper() {
-    const PrinterRecord& p = printer.MyPrinter;
-    layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
+void PrinterSettingsCommand::ShowPaper() {
+    const PrinterRecord& p = m_window.printer->MyPrinter;
+    m_window.layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
 }
 
 } // namespace quorrel

@@ -1,8 +1,10 @@
 // What the program and the plug-in host say to each other. The host is started with the
 // request pipe as RequestFd, the answer pipe as AnswerFd and a shared memory file as
 // PictureFd; its arguments are the bridge library to bind, the error number for a bridge
-// library that cannot be loaded, the plug-in file, and the address-space limit in bytes (0:
-// none). Both ends run on one machine, so numbers go in the machine's own byte order.
+// library that cannot be loaded, the plug-in file, the address-space limit in bytes (0:
+// none), and the program's process number: the host ends when the program does. It leads a
+// process group of its own. Both ends run on one machine, so numbers go in the machine's own
+// byte order.
 #pragma once
 
 #include <cstdint>

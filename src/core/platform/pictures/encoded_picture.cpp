@@ -178,7 +178,10 @@ EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformat
         // Adobe's CMYK files store their samples inverted (0 for full ink).
         picture.inverted = colour.adobe;
     }
-    picture.jpeg = turned ? std::move(kept) : file;
+    if (turned)
+        picture.jpeg = std::move(kept);
+    else
+        picture.jpeg = file;
     picture.orientation = orientation;
     return picture;
 }

@@ -4,6 +4,7 @@
 #include "platform/pictures/dib.h"
 #include "platform/pictures/picture_file_check.h"
 #include "platform/system/error.h"
+#include "platform/system/file_system.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -128,8 +129,8 @@ std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview) {
 namespace {
 
 std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!OpenForReading(file, path))
         throw Error(ErrorNumber::PathFileAccess);
     // A file larger than any picture we could hold is no picture for us; reading it all in
     // would only exhaust memory.

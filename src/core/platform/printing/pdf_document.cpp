@@ -424,11 +424,11 @@ bool PdfDocument::Finish() {
 
     const qint64 xref = Offset();
     QByteArray table =
-        "xref\n0 " + Number(qint64(m_offsets.size() + 1)) + "\n0000000000 65535 f \n";
+        "xref\n0 " + Number(qint64(m_offsets.size()) + 1) + "\n0000000000 65535 f \n";
     for (const qint64 offset : m_offsets)
         table += Number(offset).rightJustified(10, '0') + " 00000 n \n";
     Put(table);
-    Put("trailer\n<< /Size " + Number(qint64(m_offsets.size() + 1)) + " /Root " +
+    Put("trailer\n<< /Size " + Number(qint64(m_offsets.size()) + 1) + " /Root " +
         Number(qint64(CatalogObject)) + " 0 R /Info " + Number(qint64(InfoObject)) +
         " 0 R >>\nstartxref\n" + Number(xref) + "\n%%EOF\n");
     Flush();

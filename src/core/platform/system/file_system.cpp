@@ -2,6 +2,7 @@
 
 #include "common/error_numbers.h"
 #include "platform/system/error.h"
+#include "platform/system/text_codec.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,20 +102,39 @@ void WriteInPlace(const QString& path, const QByteArray& bytes) {
 // An existing file without any write permission, or one the running user may not write.
 bool IsProtectedFile(const QString& path) {
     struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (::stat(FileNameBytes(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !MayWrite(path);
 }
 
 } // namespace
 
+QByteArray FileNameBytes(const QString& path) {
+    return ToSystemText(path);
+}
+
+QString FileNameFromBytes(const QByteArray& bytes) {
+    return FromSystemText(bytes);
+}
+
+bool OpenForReading(QFile& file, const QString& path) {
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
 QString FileNameOf(const QString& path) {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 bool IsNormalFile(const QString& path) {
-    const QFileInfo info(path);
-    return info.isFile() && !IsHiddenName(info.fileName());
+    struct stat status {};
+    return ::stat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+           !IsHiddenName(FileNameOf(path));
 }
 
 bool DirectoryEntryExists(const QString& path) {
@@ -150,7 +170,7 @@ void DeleteFile(const QString& path) {
 bool MayWrite(const QString& path) {
     const int mode = QFileInfo(path).isDir() ? W_OK | X_OK : W_OK;
     // With the effective user and capabilities, as a write would be checked.
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, FileNameBytes(path).constData(), mode, AT_EACCESS) == 0;
 }
 
 void CreateFolderPath(const QString& folder) {
@@ -198,8 +218,7 @@ void ReplaceFileContent(const QString& requested, const QByteArray& bytes) {
     if (QFileInfo::exists(path))
         file.setPermissions(QFileInfo(path).permissions());
     file.close();
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
-        0)
+    if (::rename(FileNameBytes(temporary).constData(), FileNameBytes(path).constData()) != 0)
         fail(errno);
 }
 

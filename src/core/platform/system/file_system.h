@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -7,6 +8,15 @@
 // files that are not hidden (on Linux: whose name does not start with "."); folders never
 // count. Failures throw quorrel::Error with a file error number.
 namespace quorrel {
+
+// A path as the file name's bytes for the system, and back. No byte is lost on the way (see
+// text_codec.h): a name in bytes that the code set cannot decode (from an old archive or a
+// USB stick) opens all the same.
+QByteArray FileNameBytes(const QString& path);
+QString FileNameFromBytes(const QByteArray& bytes);
+
+// Opens a file for reading by its name's bytes; false when the system refuses.
+bool OpenForReading(QFile& file, const QString& path);
 
 // The part of a path after its last "/"; the whole text when it has none; empty when it ends
 // with "/".

@@ -87,7 +87,7 @@ QByteArray CutToBuffer(const QByteArray& value, int bufferSize, const QByteArray
     // character: the head's text is then no beginning of the value's.
     const QString whole = DecodeText(value, codeSet);
     for (qsizetype n = maxBytes; n > 0; --n) {
-        const QByteArray head = value.left(n);
+        QByteArray head = value.left(n);
         if (whole.startsWith(DecodeText(head, codeSet)))
             return head;
     }

@@ -8,9 +8,9 @@ namespace quorrel {
 
 // picPicture: the hidden picture box that holds a copy of the picture while a print runs,
 // with a memory device context on it (pixel units, the picture's own size).
-class PictureBox : public QWidget {
+class PrintedPictureBox : public QWidget {
   public:
-    explicit PictureBox(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit PrintedPictureBox(QWidget* parent = nullptr) : QWidget(parent) {}
 
     PictureHolder holder;
 };
