@@ -183,55 +183,92 @@ INSTANTIATE_TEST_SUITE_P(
                      QDir().mkpath(In(d, "my.pics"));
                      return WritePicture(In(d, "my.pics/photo"), {6, 4}, "BMP");
                  },
-                 Outcome::Unsupported, "Lunavell - photo"},
+                 Outcome::Unsupported, "Lunavell"},
         // b_dsc.spi comes before c_dsc.spi, which would fail.
         OpenCase{"FirstOfTwoRowsDecides",
                  [](const QString& d) { return WriteFile(In(d, "p.dsc"), RedDescription); },
                  Outcome::Loaded, "Lunavell - p.dsc"},
-        OpenCase{"UnsupportedFormatChangesTheCaption",
+        OpenCase{"UnsupportedFormatLeavesTheProgramsCaption",
                  [](const QString& d) { return WriteFile(In(d, "p.xyz"), "x"); },
-                 Outcome::Unsupported, "Lunavell - p.xyz"},
+                 Outcome::Unsupported, "Lunavell"},
         OpenCase{"DamagedBmp",
                  [](const QString& d) {
                      return WriteFile(In(d, "damaged.bmp"),
                                       QByteArray("BM\x10\0\0\0", 6) + QByteArray(40, 'x'));
                  },
-                 Outcome::Unsupported, "Lunavell - damaged.bmp"},
+                 Outcome::Unsupported, "Lunavell"},
         OpenCase{"PngNamedJpg",
                  [](const QString& d) {
                      const QString png = WritePicture(In(d, "p.png"), {6, 4}, "PNG");
                      QFile::rename(png, In(d, "png.jpg"));
                      return In(d, "png.jpg");
                  },
-                 Outcome::Unsupported, "Lunavell - png.jpg"},
+                 Outcome::Unsupported, "Lunavell"},
         OpenCase{"PluginAnswersFailure",
                  [](const QString& d) { return WriteFile(In(d, "p.pic"), "x"); }, Outcome::Report,
-                 "Lunavell - p.pic", ErrorNumber::ObjectNotSet},
+                 "Lunavell", ErrorNumber::ObjectNotSet},
         OpenCase{"PluginHeaderDoesNotFitItsBlocks",
                  [](const QString& d) {
                      return WriteFile(In(d, "bad.dsc"),
                                       "0 40 16\n40 100 2 24 0 0\nafter-header\nbits 00\n");
                  },
-                 Outcome::Report, "Lunavell - bad.dsc", ErrorNumber::ObjectNotSet},
+                 Outcome::Report, "Lunavell", ErrorNumber::ObjectNotSet},
         OpenCase{"OneDoubleQuote", [](const QString&) { return QStringLiteral("\""); },
                  Outcome::Report, "Lunavell", ErrorNumber::InvalidArgument}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(OpenFileWindow, DamagedFileKeepsThePreviousPictureHidden) {
-    BuildCatalogue({});
-    w.OpenFile(writeImage(QStringLiteral("good.bmp"), {60, 40}, "BMP"));
-    const std::shared_ptr<Picture> previous = w.imgPicture()->picture();
-    ASSERT_TRUE(previous);
-    const float ratio = layout.model().pictureRatio();
-    const QString width = text(w.txtPicW());
+// A file that is found but gives no picture leaves none: the preview is empty, the caption is
+// the program's own, and printing gives the no-picture message, also with a picture before.
+struct FailedLoadCase {
+    const char* name;
+    const char* file;
+    QByteArray bytes;
+    const char* message; // the message of the failed load
+};
 
-    w.OpenFile(writePicture(QStringLiteral("bad.gif"), "GIF89a broken"));
-    EXPECT_EQ(w.imgPicture()->picture(), previous);
-    EXPECT_TRUE(w.imgPicture()->isHidden());
-    EXPECT_EQ(layout.model().pictureRatio(), ratio);
-    EXPECT_EQ(text(w.txtPicW()), width);
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad.gif"));
+void PrintTo(const FailedLoadCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class FailedLoad : public OpenFileWindow, public ::testing::WithParamInterface<FailedLoadCase> {};
+
+TEST_P(FailedLoad, LeavesNothingPrintable) {
+    const FailedLoadCase& c = GetParam();
+    BuildCatalogue({{QStringLiteral("pic"), QStringLiteral("pic.spi")}});
+    w.OpenFile(writeImage(QStringLiteral("tall.bmp"), {40, 60}, "BMP"));
+    ASSERT_TRUE(w.imgPicture()->hasPicture());
+
+    w.OpenFile(writePicture(QString::fromLatin1(c.file), c.bytes));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_TRUE(shown()[0].text.contains(QString::fromUtf8(c.message)))
+        << shown()[0].text.toStdString();
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->isHidden());
+    EXPECT_FALSE(model.hasPicture());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
+    EXPECT_EQ(w.pictureFileName, QString());
+
+    w.cmdPrintout_Click();
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[1].text, QStringLiteral("印刷する画像が選択されていません。\r\n"
+                                              "画像を指定してください。"));
+
+    // The next picture opens as usual.
+    w.OpenFile(writeImage(QStringLiteral("wide.bmp"), {60, 40}, "BMP"));
+    EXPECT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_FALSE(w.imgPicture()->isHidden());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - wide.bmp"));
+    EXPECT_EQ(shown().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FailedLoad,
+                         ::testing::Values(FailedLoadCase{"UnsupportedFormat", "p.xyz", "x",
+                                                          "この形式には対応しておりません。"},
+                                           FailedLoadCase{"DamagedGif", "bad.gif", "GIF89a broken",
+                                                          "この形式には対応しておりません。"},
+                                           FailedLoadCase{"PluginAnswersFailure", "p.pic", "x",
+                                                          "場所        : OpenFile()"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(OpenFileWindow, PluginFailureLeavesNoPicture) {
     BuildCatalogue({{QStringLiteral("pic"), QStringLiteral("pic.spi")}});

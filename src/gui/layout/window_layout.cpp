@@ -2,6 +2,7 @@
 
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
+#include "layout/preview_handling.h"
 #include "layout/switch_check_box.h"
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
@@ -75,6 +76,13 @@ WindowLayout::WindowLayout(const LayoutControls& controls, HandlerErrorCallback 
         ConnectSlider(field);
         ConnectTextBox(field);
     }
+    // The picture moved and sized by hand in the preview, as the user's own actions.
+    new PreviewHandling(
+        m_model, m_c.picPaper, m_c.imgPicture,
+        [this](const QString& handler, const std::function<void()>& body) {
+            RunHandler(true, handler, body);
+        },
+        this);
     // The controls start as the model does.
     {
         const Showing showing(*this);

@@ -22,7 +22,23 @@
 
 namespace quorrel {
 
+namespace {
+
+// A file that was found but gave no picture leaves none: nothing is printable, the preview is
+// empty and the caption is the program's own, as before the first picture.
+void ForgetPicture(const PictureWindow& w) {
+    w.imgPicture->hide();
+    w.imgPicture->setPicture(std::shared_ptr<Picture>());
+    w.layout->model().PictureRemoved();
+    w.pictureFileName->clear();
+    w.window->setWindowTitle(ProgramCaption());
+}
+
+} // namespace
+
 void OpenFile(const PictureWindow& w, const QString& pathArgument) {
+    // Set once the file is found: from then on a failure leaves no picture.
+    bool found = false;
     try {
         // One pair of enclosing quotes goes. A path of one quote asks for a text of
         // negative length.
@@ -35,13 +51,15 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
         // Only a normal file: not a folder, not a hidden file.
         if (!IsNormalFile(path))
             return;
-        // The caption names the file even when its format turns out unsupported.
+        found = true;
+        // The caption names the file while it is being opened.
         *w.pictureFileName = FileNameOf(path);
         w.window->setWindowTitle(PictureCaption(*w.pictureFileName));
         w.imgPicture->hide();
         // The decoder by the extension.
         const PictureDecoder decoder = ChooseDecoder(path, *w.catalogue);
         if (!decoder.supported()) {
+            ForgetPicture(w);
             ShowUnsupportedFormat(*w.messageBoxes);
             return;
         }
@@ -73,6 +91,8 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
         w.layout->model().PictureLoaded(width, height);
         w.imgPicture->show();
     } catch (const Error& error) {
+        if (found)
+            ForgetPicture(w);
         if (error.number() == ErrorNumber::InvalidPicture)
             ShowUnsupportedFormat(*w.messageBoxes);
         else

@@ -4,6 +4,8 @@
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -13,6 +15,15 @@ namespace quorrel {
 
 std::int32_t PixelsToHiMetric(int pixels) {
     return ToInt32(pixels * 2540.0 / 96.0);
+}
+
+QImage OnWhitePaper(const QImage& image, QImage::Format format) {
+    QImage paper(image.size(), format);
+    if (paper.isNull())
+        return paper;
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, image);
+    return paper;
 }
 
 QSize CoveringSize(QSize size, QSize cover) {

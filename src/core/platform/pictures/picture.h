@@ -73,6 +73,10 @@ class Picture {
 // HiMetric units of a pixel count on a 96-dpi screen: pixels x 2540 / 96, rounded half to even.
 std::int32_t PixelsToHiMetric(int pixels);
 
+// The image as it lies on white paper, opaque, in the given format; null when there is no
+// memory for it.
+QImage OnWhitePaper(const QImage& image, QImage::Format format);
+
 // The size that covers `cover` with the aspect of `size`, never larger than `size`.
 QSize CoveringSize(QSize size, QSize cover);
 

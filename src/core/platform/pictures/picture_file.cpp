@@ -9,7 +9,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QPainter>
 
 #include <algorithm>
 #include <limits>
@@ -67,14 +66,8 @@ QImage Decode(const QByteArray& data, const QByteArray& format, QSize size) {
     // The screen's depth: 32 bits a pixel, no transparency (a GIF's transparent pixels are
     // white, as on paper).
     if (image.format() != QImage::Format_RGB32) {
-        if (image.hasAlphaChannel()) {
-            QImage opaque(image.size(), QImage::Format_RGB32);
-            if (opaque.isNull())
-                return opaque;
-            opaque.fill(Qt::white);
-            QPainter(&opaque).drawImage(0, 0, image);
-            return opaque;
-        }
+        if (image.hasAlphaChannel())
+            return OnWhitePaper(image, QImage::Format_RGB32);
         image.convertTo(QImage::Format_RGB32);
     }
     return image;

@@ -1,8 +1,9 @@
 #include "platform/printing/pdf_document.h"
 
+#include "platform/printing/pixel_stream.h"
+
 #include <QDateTime>
 #include <QFileInfo>
-#include <QPainter>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -18,15 +19,6 @@ constexpr int CatalogObject = 1, PagesObject = 2, InfoObject = 3;
 
 // Text is gathered until this much is waiting; longer pieces are written at once.
 constexpr qsizetype BufferBytes = 256 * 1024;
-// Rows converted to 8-bit RGB at a time.
-constexpr int StripRows = 16;
-// Rows are compressed as PNG does, each after its "Sub" filter (every byte less the byte of the
-// pixel to its left), and zlib looks for runs only: on photos the filter takes off far more
-// than zlib's search for repeats would, and without that search compression is several times
-// faster; flat areas, which the filter turns into runs of zeros, still shrink to next to
-// nothing.
-constexpr int DeflateLevel = 1;
-constexpr std::uint8_t PngSub = 1;
 
 bool Finite(double value) {
     return std::isfinite(value);
@@ -102,23 +94,13 @@ QTransform StoredToUpright(QSize stored, QImageIOHandler::Transformations orient
     return t;
 }
 
-// A band of rows of the picture as 8-bit RGB, transparent parts on white paper.
-QImage RgbRows(const QImage& picture, const QRect& band) {
-    QImage part;
-    if (picture.depth() >= 8) {
-        // The rows in place, read through an image of their own.
-        part = QImage(picture.constScanLine(band.top()) + band.left() * (picture.depth() / 8),
-                      band.width(), band.height(), picture.bytesPerLine(), picture.format());
-        part.setColorTable(picture.colorTable());
-    } else {
-        part = picture.copy(band);
-    }
-    if (!part.hasAlphaChannel())
-        return part.convertToFormat(QImage::Format_RGB888);
-    QImage flat(band.size(), QImage::Format_RGB888);
-    flat.fill(Qt::white);
-    QPainter(&flat).drawImage(0, 0, part);
-    return flat;
+// A palette's colour space: its colours as RGB bytes in hexadecimal.
+QByteArray IndexedSpace(const QList<QRgb>& palette) {
+    QByteArray table;
+    for (const QRgb colour : palette)
+        table += char(qRed(colour)) + QByteArray(1, char(qGreen(colour))) + char(qBlue(colour));
+    return "[/Indexed /DeviceRGB " + Number(qint64(palette.size() - 1)) + " <" + table.toHex() +
+           ">]";
 }
 
 } // namespace
@@ -254,60 +236,6 @@ QByteArray PdfDocument::ColourSpace(const ColourProfile& profile, int components
     return "[/ICCBased " + Number(qint64(object)) + " 0 R]";
 }
 
-bool PdfDocument::DeflateRows(const QImage& picture, const QRect& area, int components) {
-    z_stream z{};
-    if (deflateInit2(&z, DeflateLevel, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
-        return false;
-    QByteArray out(BufferBytes, Qt::Uninitialized);
-    // One row after its filter: the filter's type, then the differences. Grey samples are
-    // the green ones of the RGB rows (a grey picture's three are equal).
-    const qsizetype rowBytes = qsizetype(area.width()) * components;
-    QByteArray filtered(rowBytes + 1, Qt::Uninitialized);
-    auto pump = [&](int flush) {
-        int status = Z_OK;
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(out.data());
-            z.avail_out = static_cast<uInt>(out.size());
-            status = deflate(&z, flush);
-            Put(QByteArrayView(out.constData(), out.size() - qsizetype(z.avail_out)));
-        } while (z.avail_out == 0 && status == Z_OK);
-        return status;
-    };
-    bool ok = true;
-    for (int top = area.top(); top <= area.bottom() && ok && !m_failed; top += StripRows) {
-        const QRect band(area.left(), top, area.width(),
-                         std::min(StripRows, area.bottom() + 1 - top));
-        const QImage rows = RgbRows(picture, band);
-        if (rows.isNull()) {
-            ok = false;
-            break;
-        }
-        for (int y = 0; y < rows.height() && ok; ++y) {
-            const uchar* row = rows.constScanLine(y);
-            auto* f = reinterpret_cast<uchar*>(filtered.data());
-            f[0] = PngSub;
-            if (components == 1) {
-                uchar left = 0;
-                for (qsizetype i = 0; i < rowBytes; ++i) {
-                    f[i + 1] = uchar(row[3 * i + 1] - left);
-                    left = row[3 * i + 1];
-                }
-            } else {
-                for (qsizetype i = 0; i < 3 && i < rowBytes; ++i)
-                    f[i + 1] = row[i];
-                for (qsizetype i = 3; i < rowBytes; ++i)
-                    f[i + 1] = uchar(row[i] - row[i - 3]);
-            }
-            z.next_in = f;
-            z.avail_in = static_cast<uInt>(filtered.size());
-            ok = pump(Z_NO_FLUSH) == Z_OK;
-        }
-    }
-    ok = ok && pump(Z_FINISH) == Z_STREAM_END;
-    deflateEnd(&z);
-    return ok && !m_failed;
-}
-
 bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
                             const ColourProfile& profile) {
     if (!isOpen() || m_failed || m_page.object == 0 || picture.isNull() || !Finite(destination) ||
@@ -325,20 +253,31 @@ bool PdfDocument::DrawImage(QRectF destination, const QImage& picture, QRectF so
     if (!Finite(toDevice * m_page.toPage))
         return false;
 
-    // A grey profile's picture goes in as grey samples, any other as RGB.
-    const int components = profile.model() == ColourModel::Grey ? 1 : 3;
-    const QByteArray colourSpace = ColourSpace(profile, components);
+    // The smallest exact form of the pixels: grey, a palette, or RGB. A picture with a colour
+    // profile keeps its profile's own space: RGB samples, or grey ones for a grey profile.
+    PixelForm form;
+    if (profile.isNull())
+        form = ChoosePixelForm(picture, area);
+    else if (profile.model() == ColourModel::Grey)
+        form.kind = PixelForm::Kind::Grey;
+    const QByteArray bits = Number(qint64(form.bitsPerComponent));
+    const QByteArray colours = Number(qint64(form.colours()));
+    const QByteArray colourSpace = form.kind == PixelForm::Kind::Indexed
+                                       ? IndexedSpace(form.palette)
+                                       : ColourSpace(profile, form.colours());
     const int image = NewObject(), length = NewObject();
     BeginObject(image);
     Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(area.width())) + " /Height " +
-        Number(qint64(area.height())) + " /ColorSpace " + colourSpace +
-        " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
-        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " +
-        Number(qint64(components)) + " /BitsPerComponent 8 /Columns " +
-        Number(qint64(area.width())) + " >> /Length " + Number(qint64(length)) +
-        " 0 R >>\nstream\n");
+        Number(qint64(area.height())) + " /ColorSpace " + colourSpace + " /BitsPerComponent " +
+        bits + " /Interpolate " + (smooth ? "true" : "false") +
+        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + colours +
+        " /BitsPerComponent " + bits + " /Columns " + Number(qint64(area.width())) +
+        " >> /Length " + Number(qint64(length)) + " 0 R >>\nstream\n");
     const qint64 start = Offset();
-    const bool deflated = DeflateRows(picture, area, components);
+    const bool deflated = DeflatePixels(picture, area, form, [this](QByteArrayView bytes) {
+        Put(bytes);
+        return !m_failed;
+    });
     const qint64 bytes = Offset() - start;
     Put("\nendstream\nendobj\n");
     BeginObject(length);

@@ -89,7 +89,6 @@ class PdfDocument {
     // Places image object `image` on the page: the image's unit square mapped by `toDevice`,
     // clipped to `clip` (device pixels) unless it is empty.
     void Place(int image, const QTransform& toDevice, const QRectF& clip);
-    bool DeflateRows(const QImage& picture, const QRect& area, int components);
     // The colour space of an image with these samples: /DeviceRGB, /DeviceGray or
     // /DeviceCMYK without a profile, else the profile's /ICCBased object (written once).
     QByteArray ColourSpace(const ColourProfile& profile, int components);

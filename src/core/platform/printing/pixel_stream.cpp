@@ -1,0 +1,370 @@
+#include "platform/printing/pixel_stream.h"
+
+#include "platform/pictures/picture.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+#include <zlib.h>
+
+namespace quorrel {
+namespace {
+
+// Filtered bytes that one band of rows aims at: large enough that a band's own start costs
+// next to nothing in compression, small enough that every core gets bands of a photo.
+constexpr qsizetype BandBytes = 1024 * 1024;
+// Rows scanned at a time when the form is chosen.
+constexpr int ScanRows = 32;
+// The most threads a stream uses.
+constexpr unsigned MaxWorkers = 8;
+
+// Pixel rows are compressed with zlib's run search only: after PNG's filters a photo has
+// next to no repeats beyond runs, and flat areas, which the filters turn into runs of zeros,
+// still shrink to next to nothing; the search for repeats is several times slower. Indexes
+// of a palette are not filtered, and dithered patterns are repeats that only that search finds.
+constexpr int RunLevel = 1;
+constexpr int IndexLevel = 6;
+
+// PNG's filter types.
+enum Filter : std::uint8_t { None = 0, Sub = 1, Up = 2 };
+
+unsigned Workers() {
+    static const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, MaxWorkers);
+    return workers;
+}
+
+// Runs job(i) once for every i in [0, count) on up to Workers() threads, this one included;
+// on this thread alone when no other can be started.
+template <typename Job> void RunParallel(int count, const Job& job) {
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min<int>(static_cast<int>(Workers()), count) - 1;
+    for (int t = 0; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// A band of rows of the picture as 8-bit RGB, transparent parts on white paper.
+QImage RgbRows(const QImage& picture, const QRect& band) {
+    QImage part;
+    if (picture.depth() >= 8) {
+        // The rows in place, read through an image of their own.
+        part = QImage(picture.constScanLine(band.top()) + band.left() * (picture.depth() / 8),
+                      band.width(), band.height(), picture.bytesPerLine(), picture.format());
+        part.setColorTable(picture.colorTable());
+    } else {
+        part = picture.copy(band);
+    }
+    if (!part.hasAlphaChannel())
+        return part.convertToFormat(QImage::Format_RGB888);
+    return OnWhitePaper(part, QImage::Format_RGB888);
+}
+
+QRgb PixelAt(const uchar* rgb) {
+    return qRgb(rgb[0], rgb[1], rgb[2]);
+}
+
+// Up to 256 colours, each with its index, found again in a few steps.
+class ColourTable {
+  public:
+    // False when the colour is new and the table is full.
+    bool Add(QRgb colour) {
+        if (colour == m_last && m_count > 0)
+            return true;
+        m_last = colour;
+        std::size_t slot = SlotOf(colour);
+        for (; m_used[slot]; slot = (slot + 1) % Slots)
+            if (m_colours[slot] == colour)
+                return true;
+        if (m_count == 256)
+            return false;
+        m_used[slot] = true;
+        m_colours[slot] = colour;
+        m_index[slot] = std::uint8_t(m_count++);
+        return true;
+    }
+    // The index of a colour that the table holds.
+    std::uint8_t IndexOf(QRgb colour) const {
+        std::size_t slot = SlotOf(colour);
+        while (m_colours[slot] != colour)
+            slot = (slot + 1) % Slots;
+        return m_index[slot];
+    }
+    QList<QRgb> Colours() const {
+        QList<QRgb> colours;
+        for (std::size_t slot = 0; slot < Slots; ++slot)
+            if (m_used[slot])
+                colours.append(m_colours[slot]);
+        return colours;
+    }
+    // A table that numbers the colours in their order.
+    static ColourTable Numbering(const QList<QRgb>& colours) {
+        ColourTable table;
+        for (const QRgb colour : colours)
+            table.Add(colour);
+        return table;
+    }
+
+  private:
+    static constexpr std::size_t Slots = 512;
+    static std::size_t SlotOf(QRgb colour) {
+        return (std::uint32_t(colour) * 2654435761u) >> 23; // 9 bits
+    }
+    std::array<QRgb, Slots> m_colours{};
+    std::array<std::uint8_t, Slots> m_index{};
+    std::array<bool, Slots> m_used{};
+    int m_count = 0;
+    QRgb m_last = 0;
+};
+
+int PaletteBits(qsizetype colours) {
+    return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+}
+
+// The bytes of one row in the form: RGB triples, grey levels, or indexes packed from the
+// high bits of each byte.
+void FormRow(const uchar* rgb, int width, const PixelForm& form, const ColourTable& numbering,
+             uchar* out) {
+    switch (form.kind) {
+    case PixelForm::Kind::Rgb:
+        std::copy(rgb, rgb + qsizetype(width) * 3, out);
+        return;
+    case PixelForm::Kind::Grey:
+        for (int x = 0; x < width; ++x)
+            out[x] = rgb[3 * x + 1]; // green, which a grey pixel shares with red and blue
+        return;
+    case PixelForm::Kind::Indexed: {
+        const int bits = form.bitsPerComponent;
+        std::fill(out, out + (qsizetype(width) * bits + 7) / 8, uchar(0));
+        for (int x = 0; x < width; ++x) {
+            const int at = x * bits;
+            out[at / 8] |= uchar(numbering.IndexOf(PixelAt(rgb + 3 * x)) << (8 - bits - at % 8));
+        }
+        return;
+    }
+    }
+}
+
+// Byte i of a row after the filter. left: the byte a pixel to the left (0 at the start);
+// up: the byte above.
+template <Filter F> uchar Filtered(uchar byte, uchar left, uchar up) {
+    if constexpr (F == Sub)
+        return uchar(byte - left);
+    else if constexpr (F == Up)
+        return uchar(byte - up);
+    else
+        return byte;
+}
+
+// Runs each(i, filtered byte) along a row of n bytes with bpp bytes a pixel; prior: the row
+// above (zeros for the first row of the picture).
+template <Filter F, typename Each>
+void EachFiltered(const uchar* row, const uchar* prior, qsizetype n, int bpp, Each each) {
+    const qsizetype start = std::min<qsizetype>(bpp, n);
+    for (qsizetype i = 0; i < start; ++i)
+        each(i, Filtered<F>(row[i], 0, prior[i]));
+    for (qsizetype i = start; i < n; ++i)
+        each(i, Filtered<F>(row[i], row[i - bpp], prior[i]));
+}
+
+template <Filter F>
+void ApplyFilter(const uchar* row, const uchar* prior, qsizetype n, int bpp, uchar* out) {
+    out[0] = F;
+    EachFiltered<F>(row, prior, n, bpp, [out](qsizetype i, uchar b) { out[i + 1] = b; });
+}
+
+// The filter for a row, PNG's way: of Sub (the byte a pixel to the left) and Up (the byte
+// above), the one whose bytes, read as signed numbers, come out least in size. Both are
+// measured in one pass that the compiler turns into vector code; Paeth made the photos
+// measured here no smaller and costs more than all the rest of the work together.
+// out: the filter's type, then the row's bytes.
+void FilterRow(const uchar* row, const uchar* prior, qsizetype n, int bpp, uchar* out) {
+    std::uint64_t sub = 0, up = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar left = i >= bpp ? row[i - bpp] : 0;
+        sub += std::uint64_t(std::abs(int(std::int8_t(uchar(row[i] - left)))));
+        up += std::uint64_t(std::abs(int(std::int8_t(uchar(row[i] - prior[i])))));
+    }
+    if (up < sub)
+        ApplyFilter<Up>(row, prior, n, bpp, out);
+    else
+        ApplyFilter<Sub>(row, prior, n, bpp, out);
+}
+
+// One band's part of the stream: its rows filtered and deflated on their own, ending on a
+// byte boundary (the last band ends the stream's deflate data), with their Adler-32 sum.
+struct Band {
+    QByteArray deflated;
+    uLong adler = 0;
+    qsizetype length = 0;
+    bool ok = false;
+};
+
+Band MakeBand(const QImage& picture, const QRect& area, const PixelForm& form,
+              const ColourTable& numbering, int top, int rows, bool last) {
+    Band band;
+    const qsizetype rowBytes =
+        (qsizetype(area.width()) * form.colours() * form.bitsPerComponent + 7) / 8;
+    const int bpp = std::max(1, form.colours() * form.bitsPerComponent / 8);
+    const bool filtered = form.kind != PixelForm::Kind::Indexed;
+    // The band's rows with the one above it, which the filters look at.
+    const int first = top > area.top() ? top - 1 : top;
+    const QImage rgb =
+        RgbRows(picture, QRect(area.left(), first, area.width(), top + rows - first));
+    if (rgb.isNull())
+        return band;
+    QByteArray input((rowBytes + 1) * rows, Qt::Uninitialized);
+    const auto size = static_cast<std::size_t>(rowBytes);
+    std::vector<uchar> current(size), prior(size, 0);
+    if (first < top)
+        FormRow(rgb.constScanLine(0), area.width(), form, numbering, prior.data());
+    auto* out = reinterpret_cast<uchar*>(input.data());
+    for (int y = 0; y < rows; ++y, out += rowBytes + 1) {
+        FormRow(rgb.constScanLine(top - first + y), area.width(), form, numbering, current.data());
+        if (filtered)
+            FilterRow(current.data(), prior.data(), rowBytes, bpp, out);
+        else
+            ApplyFilter<None>(current.data(), prior.data(), rowBytes, bpp, out);
+        std::swap(current, prior);
+    }
+    band.length = input.size();
+    band.adler = adler32(1, reinterpret_cast<const Bytef*>(input.constData()),
+                         static_cast<uInt>(input.size()));
+
+    z_stream z{};
+    // Raw deflate data: the stream's header and sum are written once around every band.
+    if (deflateInit2(&z, filtered ? RunLevel : IndexLevel, Z_DEFLATED, -15, 8,
+                     filtered ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
+        return band;
+    band.deflated.resize(qsizetype(deflateBound(&z, uLong(input.size()))) + 16);
+    z.next_in = reinterpret_cast<Bytef*>(input.data());
+    z.avail_in = static_cast<uInt>(input.size());
+    z.next_out = reinterpret_cast<Bytef*>(band.deflated.data());
+    z.avail_out = static_cast<uInt>(band.deflated.size());
+    // A band other than the last ends with an empty stored block that brings it to a byte
+    // boundary without ending the data; the last one ends it.
+    const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    band.ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
+    band.deflated.resize(band.deflated.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    return band;
+}
+
+} // namespace
+
+PixelForm ChoosePixelForm(const QImage& picture, const QRect& area) {
+    PixelForm form;
+    if (area.isEmpty())
+        return form;
+    const int bands = (area.height() + ScanRows - 1) / ScanRows;
+    std::atomic<bool> colour{false}, many{false}, failed{false};
+    std::vector<ColourTable> tables(static_cast<std::size_t>(bands));
+    RunParallel(bands, [&](int b) {
+        if ((colour && many) || failed)
+            return; // the answer is known
+        const int top = area.top() + b * ScanRows;
+        QImage rgb;
+        try {
+            rgb = RgbRows(picture, QRect(area.left(), top, area.width(),
+                                         std::min(ScanRows, area.bottom() + 1 - top)));
+        } catch (const std::bad_alloc&) {
+        }
+        if (rgb.isNull()) {
+            failed = true;
+            return;
+        }
+        ColourTable& table = tables[std::size_t(b)];
+        for (int y = 0; y < rgb.height() && !(colour && many); ++y) {
+            const uchar* p = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width(); ++x, p += 3) {
+                if (!colour && (p[0] != p[1] || p[1] != p[2]))
+                    colour = true;
+                if (!many && !table.Add(PixelAt(p)))
+                    many = true;
+            }
+        }
+    });
+    if (failed)
+        return form; // RGB, which the writer reports again when it cannot make the rows
+    if (!many) {
+        ColourTable all;
+        for (const ColourTable& table : tables)
+            for (const QRgb c : table.Colours())
+                if (!all.Add(c))
+                    many = true;
+        if (!many) {
+            QList<QRgb> palette = all.Colours();
+            std::sort(palette.begin(), palette.end());
+            // Few levels of grey take fewer bits as indexes; more stay grey.
+            if (colour || palette.size() <= 16) {
+                form.kind = PixelForm::Kind::Indexed;
+                form.palette = palette;
+                form.bitsPerComponent = PaletteBits(palette.size());
+                return form;
+            }
+        }
+    }
+    if (!colour)
+        form.kind = PixelForm::Kind::Grey;
+    return form;
+}
+
+bool DeflatePixels(const QImage& picture, const QRect& area, const PixelForm& form,
+                   const std::function<bool(QByteArrayView)>& sink) {
+    if (area.isEmpty() || !QRect(picture.rect()).contains(area))
+        return false;
+    const ColourTable numbering = form.kind == PixelForm::Kind::Indexed
+                                      ? ColourTable::Numbering(form.palette)
+                                      : ColourTable();
+    const qsizetype rowBytes =
+        (qsizetype(area.width()) * form.colours() * form.bitsPerComponent + 7) / 8 + 1;
+    const int bandRows =
+        static_cast<int>(std::clamp<qsizetype>(BandBytes / rowBytes, 1, area.height()));
+    const int bands = (area.height() + bandRows - 1) / bandRows;
+    // The zlib header: deflate with a 32 KiB window, no dictionary.
+    if (!sink(QByteArrayView("\x78\x01", 2)))
+        return false;
+    uLong adler = 1;
+    // Bands go in waves of twice as many as there are workers, so that only so many are held.
+    const int wave = static_cast<int>(Workers()) * 2;
+    for (int from = 0; from < bands; from += wave) {
+        const int count = std::min(wave, bands - from);
+        std::vector<Band> made(static_cast<std::size_t>(count));
+        RunParallel(count, [&](int i) {
+            const int b = from + i;
+            const int top = area.top() + b * bandRows;
+            try {
+                made[std::size_t(i)] =
+                    MakeBand(picture, area, form, numbering, top,
+                             std::min(bandRows, area.bottom() + 1 - top), b == bands - 1);
+            } catch (const std::bad_alloc&) {
+            }
+        });
+        for (const Band& band : made) {
+            if (!band.ok || !sink(band.deflated))
+                return false;
+            adler = adler32_combine(adler, band.adler, band.length);
+        }
+    }
+    const char sum[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
+    return sink(QByteArrayView(sum, 4));
+}
+
+} // namespace quorrel
