@@ -58,11 +58,45 @@ INSTANTIATE_TEST_SUITE_P(
                                 "HOME/.config/Quorrel/setting.ini", "HOME/.local/state/Quorrel/"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(ProgramFiles, AWritableFolderOfTheUserKeepsTheFilesBesideTheExecutable) {
-    QTemporaryDir dir;
+struct PortableCase {
+    const char* name;
+    bool marked;       // the folder holds the file "portable"
+    bool settingsFile; // the folder holds a settings file (the user's to write)
+    bool beside;       // settings and log beside the executable
+};
+
+class PortableMark : public ::testing::TestWithParam<PortableCase> {};
+
+// Only a program folder marked portable is written to; any other, however writable (an
+// installed program run by root, a settings file put there), sends the files to the user's.
+TEST_P(PortableMark, AloneKeepsTheFilesBesideTheExecutable) {
+    const PortableCase& c = GetParam();
+    QTemporaryDir dir, user;
+    const ScopedEnvironment configHome("XDG_CONFIG_HOME", QFile::encodeName(user.path()));
+    if (c.marked) {
+        QFile mark(dir.filePath(QStringLiteral("portable")));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+    }
+    if (c.settingsFile) {
+        QFile stored(dir.filePath(QStringLiteral("Quorrel.ini")));
+        ASSERT_TRUE(stored.open(QIODevice::WriteOnly));
+    }
     const ProgramFiles files = DecideProgramFiles(dir.filePath(QStringLiteral("Quorrel")));
-    EXPECT_EQ(files.settingsFile, dir.filePath(QStringLiteral("Quorrel.ini")));
-    EXPECT_EQ(files.logFolder, dir.path() + u'/');
+    EXPECT_EQ(IsMarkedPortable(dir.path() + u'/'), c.marked);
+    EXPECT_EQ(files.settingsFile, c.beside ? dir.filePath(QStringLiteral("Quorrel.ini"))
+                                           : user.filePath(QStringLiteral("Quorrel/Quorrel.ini")));
+    EXPECT_EQ(files.inUserFolders, !c.beside);
+    if (c.beside) {
+        EXPECT_EQ(files.logFolder, dir.path() + u'/');
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PortableMark,
+    ::testing::Values(PortableCase{"MarkedAndWritable", true, false, true},
+                      PortableCase{"MarkedWithASettingsFile", true, true, true},
+                      PortableCase{"WritableButNotMarked", false, false, false},
+                      PortableCase{"ASettingsFileButNotMarked", false, true, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

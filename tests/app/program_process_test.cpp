@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,5 +112,50 @@ TEST(ProgramProcess, AReadOnlySettingsFileIsUnchangedAfterTheExit) {
     EXPECT_EQ(ReadAll(settingsFile), file);
     EXPECT_EQ(QFileInfo(settingsFile).permissions() & PermissionBits, readOnly);
 }
+
+struct InformationCase {
+    const char* name;
+    QStringList arguments;
+    const char* expected; // the start of the answer
+};
+
+class ProgramInformation : public ::testing::TestWithParam<InformationCase> {};
+
+// --help and --version answer on the terminal and end with status 0 without a window: there is
+// no display to open one on.
+TEST_P(ProgramInformation, IsAnsweredWithoutAWindow) {
+    const InformationCase& c = GetParam();
+    const PortableCopy program;
+    QProcess process;
+    QProcessEnvironment env = ProgramEnvironment(program.home());
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    process.start(program.file(QStringLiteral("Quorrel")), c.arguments);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.expected))) << out.toStdString();
+    if (out.startsWith(QStringLiteral("使い方"))) {
+        EXPECT_TRUE(out.contains(QStringLiteral("\n  /d "))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QStringLiteral("設定ファイル: ") +
+                                 program.file(QStringLiteral("Quorrel.ini"))))
+            << out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("Quorrel.ini"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ProgramInformation,
+    ::testing::Values(InformationCase{"Help",
+                                      {QStringLiteral("--help")},
+                                      "使い方: quorrel [/d] [画像ファイル]\n"},
+                      InformationCase{"Version", {QStringLiteral("--version")}, "Quorrel 2.52\n"},
+                      InformationCase{"HelpWithAPicture",
+                                      {QStringLiteral("/d"), QStringLiteral("photo.jpg"),
+                                       QStringLiteral("--help")},
+                                      "使い方: quorrel"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -144,8 +144,7 @@ TEST(SettingsFile, AFailedSaveLeavesTheOldFileWhole) {
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(folder.read("Quorrel.ini"), old);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"Quorrel.ini"}));
+    EXPECT_EQ(folder.files(), QStringList({"Quorrel.ini"}));
 }
 
 TEST(SettingsFile, ShutdownEndsEvenWhenTheFileCannotBeWritten) {
@@ -263,8 +262,7 @@ TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
             Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
                    "KeepRatio=0", "MaxPrint=0", "PluginPlace=0", "PluginPath=", "NotDupRun=0"}) +
             "PrinterName=" + w.printer.MyPrinter.DeviceName.toUtf8() + "\r\n");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"Quorrel.ini"}));
+    EXPECT_EQ(folder.files(), QStringList({"Quorrel.ini"}));
 }
 
 // A settings file its owner made read-only, in a folder the program may write: the exit
@@ -292,8 +290,7 @@ TEST(SettingsFile, AReadOnlyFileIsLeftAsItIs) {
     // Owner, group and others: the file's mode.
     EXPECT_EQ(QFileInfo(folder.settingsFile()).permissions() & QFileDevice::Permissions(0x7077),
               readOnly);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"Quorrel.ini"}));
+    EXPECT_EQ(folder.files(), QStringList({"Quorrel.ini"}));
 }
 
 enum class Obstacle { MissingFolder, ReadOnlyFolder, FullDisk, FolderInThePlace };
@@ -344,7 +341,7 @@ TEST_P(SettingsSaveFailure, IsTheProgramsOwnErrorInJapanese) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->number(), c.number);
     EXPECT_EQ(failure->description(), QString::fromUtf8(c.description));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(folder.files(), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -381,7 +378,7 @@ TEST(SettingsFile, AFirstStartInAReadOnlyFolderKeepsItsSettingsInTheUsersFolder)
         saved.startsWith(ToSystemText(QStringLiteral(";このファイルは編集しないで下さい。")) +
                          "\r\n\r\n[Option]\r\nXpos="))
         << saved.toStdString();
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(folder.files(), QStringList());
 }
 
 // A save killed part-way (here by the file-size signal, as a crash or a kill would end it)
@@ -420,8 +417,7 @@ TEST(SettingsFile, ATemporaryFileOfAKilledSaveIsRemoved) {
     ASSERT_TRUE(folder.window().Form_Load({}));
 
     EXPECT_EQ(folder.read("Quorrel.ini"), old);
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-              QStringList({"Quorrel.ini", "Quorrel.ini.backup", running}));
+    EXPECT_EQ(folder.files(), QStringList({"Quorrel.ini", "Quorrel.ini.backup", running}));
 }
 
 // A settings file that is a link (kept with the user's other settings elsewhere): the save

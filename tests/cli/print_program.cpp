@@ -31,8 +31,9 @@ PrintProgram::PrintProgram() {
     const QDir bin(QStringLiteral(QUORREL_BIN_DIR));
     EXPECT_TRUE(CopyInto(bin.filePath(QStringLiteral("quorrel-print")),
                          file(QStringLiteral("quorrel-print"))));
-    for (const QString& name :
-         bin.entryList({QStringLiteral("*.so"), QStringLiteral("quorrel-*")}, QDir::Files))
+    for (const QString& name : bin.entryList(
+             {QStringLiteral("*.so"), QStringLiteral("quorrel-*"), QStringLiteral("portable")},
+             QDir::Files))
         CopyInto(bin.filePath(name), file(name));
     if (bin.exists(QStringLiteral("plugins"))) {
         QDir(folder()).mkdir(QStringLiteral("plugins"));

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -221,7 +222,8 @@ class InstalledProgram : public ::testing::Test {
     QString debugLog() const { return home() + QStringLiteral("/.local/state/Quorrel/debug.log"); }
 
     // Starts `<prefix>/bin/quorrel <arguments>` as nobody.
-    std::unique_ptr<RunningProgram> start(const QStringList& arguments) {
+    // As root instead, with asRoot.
+    std::unique_ptr<RunningProgram> start(const QStringList& arguments, bool asRoot = false) {
         QProcessEnvironment env = ProgramEnvironment(home());
         env.insert(QStringLiteral("DISPLAY"), m_display.name());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -231,6 +233,9 @@ class InstalledProgram : public ::testing::Test {
             env.insert(QStringLiteral("ASAN_OPTIONS"),
                        env.value(QStringLiteral("ASAN_OPTIONS")) +
                            QStringLiteral(":strict_string_checks=0"));
+        if (asRoot)
+            return std::make_unique<RunningProgram>(Installed().file(QStringLiteral("bin/quorrel")),
+                                                    arguments, env);
         return std::make_unique<RunningProgram>(
             QStringLiteral("setpriv"),
             QStringList{QStringLiteral("--reuid=%1").arg(m_uid),
@@ -325,9 +330,10 @@ TEST_F(InstalledProgram, OpensAPngThroughTheBundledPlugin) {
     EXPECT_EQ(program->terminate(), 0) << program->output().toStdString();
 }
 
-// A protected program folder that holds a settings file its user may write (one an
-// administrator put there): the program keeps using that file.
-TEST_F(InstalledProgram, UsesAWritableSettingsFileInAProtectedFolder) {
+// A settings file in the installed program folder that its user may write (one an
+// administrator put there) is left alone: the program folder is no portable one, so the
+// program keeps the user's settings in the user's folder.
+TEST_F(InstalledProgram, LeavesASettingsFileInItsProgramFolderAlone) {
     const QString prepared = Installed().file(QStringLiteral("lib/quorrel/Quorrel.ini"));
     WriteAll(prepared, "[Option]\r\nCenter=1\r\n");
     giveToUser(prepared);
@@ -338,9 +344,32 @@ TEST_F(InstalledProgram, UsesAWritableSettingsFileInAProtectedFolder) {
     }
     const QByteArray saved = ReadAll(prepared);
     QFile::remove(prepared);
-    EXPECT_TRUE(saved.contains("\r\nCenter=1\r\n")) << saved.toStdString();
-    EXPECT_TRUE(saved.contains("\r\nPrinterName=Quorrel PDF\r\n")) << saved.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(settingsFile()));
+    EXPECT_EQ(saved, "[Option]\r\nCenter=1\r\n");
+    EXPECT_TRUE(ReadAll(settingsFile()).contains("\r\nCenter=0\r\n"));
+}
+
+// Run by root, who may write anywhere, the installed program writes nothing into its program
+// folder: a first start, and a start with "/d" that writes a debug log.
+TEST_F(InstalledProgram, RunByRootWritesNothingIntoItsProgramFolder) {
+    const QString folder = Installed().file(QStringLiteral("lib/quorrel"));
+    const auto listing = [&folder] {
+        QStringList entries;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << it.next();
+        entries.sort();
+        return entries;
+    };
+    const QStringList before = listing();
+    for (const QStringList& arguments : {QStringList{}, QStringList{QStringLiteral("/d")}}) {
+        auto program = start(arguments, true);
+        ASSERT_TRUE(program->started());
+        EXPECT_EQ(runUntilShown(*program), 0) << program->output().toStdString();
+    }
+    EXPECT_EQ(listing(), before);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/portable")));
+    EXPECT_TRUE(QFileInfo::exists(settingsFile()));
 }
 
 // The print command of an installed program reads the window's settings where the window

@@ -1,7 +1,9 @@
 #include "support/program_folder.h"
 
+#include "app/file_places.h"
 #include "platform/qt_printer_dialogs.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace quorrel::test {
@@ -10,6 +12,8 @@ ProgramFolder::ProgramFolder(Printing printing) {
     auto messages = std::make_unique<ScriptedMessageBoxes>();
     m_messages = messages.get();
     m_services.executablePath = executablePath();
+    // A portable program folder, as the build's: settings file and debug log beside the program.
+    write(QString::fromLatin1(PortableMarkName), "portable\n");
     m_services.messageBoxes = std::move(messages);
     auto folderBrowser = std::make_unique<ScriptedFolderBrowser>();
     m_folderBrowser = folderBrowser.get();
@@ -26,6 +30,12 @@ void ProgramFolder::write(const QString& name, const QByteArray& bytes) const {
     QFile f(file(name));
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+QStringList ProgramFolder::files() const {
+    QStringList names = QDir(path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    names.removeAll(QString::fromLatin1(PortableMarkName));
+    return names;
 }
 
 QByteArray ProgramFolder::read(const QString& name) const {

@@ -21,9 +21,9 @@ namespace quorrel::test {
 // CUPS_SERVER names, and the PDF printer), or none, for the test to set.
 enum class Printing { Real, SetByTest };
 
-// A program folder of its own for one test: the executable's path inside it (the settings
-// file and the debug log go beside it), scripted message boxes, folder browser and open dialog,
-// and a main window on demand.
+// A program folder of its own for one test, marked portable: the executable's path inside it
+// (the settings file and the debug log go beside it), scripted message boxes, folder browser and
+// open dialog, and a main window on demand.
 class ProgramFolder {
   public:
     explicit ProgramFolder(Printing printing = Printing::Real);
@@ -35,6 +35,8 @@ class ProgramFolder {
 
     void write(const QString& name, const QByteArray& bytes) const;
     QByteArray read(const QString& name) const;
+    // The names of the files in the folder, hidden ones included, by name, without the mark.
+    QStringList files() const;
     // A settings file with the given lines (joined by CR LF) under "[Option]".
     void writeSettings(const QByteArray& optionLines) const;
 

@@ -30,10 +30,15 @@ ProgramFiles ProgramFilesOf(const QString& executablePath, bool besideExecutable
     return files;
 }
 
+bool IsMarkedPortable(const QString& programFolder) {
+    return IsNormalFile(programFolder + QString::fromLatin1(PortableMarkName));
+}
+
 ProgramFiles DecideProgramFiles(const QString& executablePath) {
     ProgramFiles beside = ProgramFilesOf(executablePath, true);
-    if (MayWrite(beside.programFolder) ||
-        (IsNormalFile(beside.settingsFile) && MayWrite(beside.settingsFile)))
+    if (IsMarkedPortable(beside.programFolder) &&
+        (MayWrite(beside.programFolder) ||
+         (IsNormalFile(beside.settingsFile) && MayWrite(beside.settingsFile))))
         return beside;
     return ProgramFilesOf(executablePath, false);
 }

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
+#include "app/program_information.h"
 #include "app/services.h"
 #include "app/signals.h"
 #include "app/state_file.h"
@@ -8,11 +9,23 @@
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_open_dialog.h"
 #include "platform/qt_printer_dialogs.h"
+#include "platform/system/text_codec.h"
 
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    // --help and --version are answered on the terminal with no window, so with no display.
+    if (const auto request = quorrel::RequestedInformation(argc, argv)) {
+        const QCoreApplication information(argc, argv);
+        const QByteArray text = quorrel::ToSystemText(quorrel::InformationText(
+            *request, quorrel::DecideProgramFiles(QCoreApplication::applicationFilePath())));
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     quorrel::InstallJapaneseTranslation(app);
 
