@@ -230,7 +230,7 @@ void FrmMain::CreateControls() {
     m_c.lblResolution->setObjectName(QStringLiteral("lblResolution"));
     m_c.lblResolution->setWordWrap(true);
     m_c.lblResolution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(m_c.lblResolution, 5760, 5640, 3495, 480);
+    Place(m_c.lblResolution, 5760, 5640, 3495, 720);
 
     m_c.fraCommand = new QGroupBox(this);
     m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));
@@ -398,6 +398,11 @@ void FrmMain::ApplyResizeRule() {
                                                     TwipsToPixelsX(CommandColumnFromRightTwips));
     m_c.picBack->setGeometry(parts.previewArea);
     m_c.fraCommand->move(parts.commandColumnLeft, m_c.fraCommand->y());
+    // What lies below the frame goes with it.
+    for (QWidget* below :
+         {static_cast<QWidget*>(m_c.cmdCalibration), static_cast<QWidget*>(m_c.lblPrinterName),
+          static_cast<QWidget*>(m_c.lblResolution)})
+        below->move(parts.commandColumnLeft + TwipsToPixelsX(120), below->y());
 }
 
 // --- options -----------------------------------------------------------------------------
