@@ -56,6 +56,9 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     case ParsedCommandLine::Action::ListPrinters: {
         const QtSpooler spooler;
         WriteOut(PrinterListing(spooler));
+        if (!spooler.SchedulerAnswers())
+            WriteError(QStringLiteral("quorrel-print: ") + spooler.SchedulerProblem() +
+                       QStringLiteral("内蔵の PDF プリンタだけを載せました。"));
         return ExitStatus::Printed;
     }
     case ParsedCommandLine::Action::Print:

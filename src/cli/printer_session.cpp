@@ -24,6 +24,13 @@ PrinterSession::PrinterSession(const QString& logFolder) : m_debugLog(logFolder)
 
 QString PrinterSession::PrinterName(const PrintOptions& options, const SettingsFile& settings) {
     if (options.printer) {
+        if (!m_spooler.Describe(*options.printer) && !m_spooler.SchedulerAnswers())
+            // The queue may well be there: it cannot be reached, which is no fault of the
+            // arguments.
+            throw Error(
+                ErrorNumber::PathFileAccess,
+                QStringLiteral("--printer: ") + m_spooler.SchedulerProblem() +
+                    QStringLiteral("プリンタ「%1」に印刷できません。").arg(*options.printer));
         if (!m_spooler.Describe(*options.printer))
             Refuse(QStringLiteral("--printer: プリンタ「%1」が見つかりません。使えるプリンタ: %2")
                        .arg(*options.printer, m_spooler.PrinterNames().join(QStringLiteral(", "))));
@@ -36,6 +43,7 @@ QString PrinterSession::PrinterName(const PrintOptions& options, const SettingsF
 
 void PrinterSession::SetUp(const PrintOptions& options, const SettingsFile& settings) {
     QString name = PrinterName(options, settings);
+    const bool pdfAsked = name == QtSpooler::PdfPrinterName();
     if (!m_printer.SelectPrinter(name))
         throw Error(ErrorNumber::SubscriptOutOfRange,
                     QStringLiteral("利用できるプリンタがありません。"));
@@ -46,6 +54,13 @@ void PrinterSession::SetUp(const PrintOptions& options, const SettingsFile& sett
         throw Error(ErrorNumber::SubscriptOutOfRange,
                     QStringLiteral("プリンタ「%1」が見つかりません。").arg(record().DeviceName));
     m_queue = *queue;
+    // The window's choice of printer fell back to the PDF printer because the scheduler did
+    // not answer: say so (a PDF printer asked for by name asks the scheduler nothing).
+    if (m_queue.pdf && !pdfAsked && !m_spooler.SchedulerAnswers())
+        m_messages.Show(
+            m_spooler.SchedulerProblem() +
+                QStringLiteral("内蔵の PDF プリンタ「%1」を使います。").arg(m_queue.name),
+            QString(), MessageIcon::Exclamation);
 
     if (options.output && !m_queue.pdf)
         Refuse(QStringLiteral("--output は内蔵の PDF プリンタ「%1」でだけ使えます"

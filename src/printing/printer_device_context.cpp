@@ -13,12 +13,19 @@
 
 namespace quorrel {
 
+namespace {
+
+// The PDF printer's device pixels per inch: those of a QPrinter in high-resolution mode.
+constexpr double PdfDotsPerInch = 1200;
+
+} // namespace
+
 DeviceContext::DeviceContext(QueueDescription queue, const QByteArray& settings)
-    : m_queue(std::move(queue)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-    if (m_queue.pdf)
-        m_printer->setOutputFormat(QPrinter::PdfFormat);
-    else
-        m_printer->setPrinterName(m_queue.name);
+    : m_queue(std::move(queue)) {
+    // Making a QPrinter asks the printing system for its default printer, without a time
+    // limit: the PDF printer makes one only when something asks for it.
+    if (!m_queue.pdf)
+        MakePrinter();
     Reset(settings);
 }
 
@@ -26,8 +33,29 @@ DeviceContext::~DeviceContext() {
     AbandonDocument();
 }
 
+QPrinter& DeviceContext::printer() {
+    if (!m_printer) {
+        MakePrinter();
+        ApplyToPrinter();
+    }
+    return *m_printer;
+}
+
+void DeviceContext::MakePrinter() {
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (m_queue.pdf)
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+    else
+        m_printer->setPrinterName(m_queue.name);
+}
+
 void DeviceContext::Reset(const QByteArray& settings) {
     m_settings = ReadPageSettings(m_queue, settings);
+    if (m_printer)
+        ApplyToPrinter();
+}
+
+void DeviceContext::ApplyToPrinter() {
     QPrinter& p = *m_printer;
     if (m_queue.pdf)
         p.setOutputFileName(m_settings.outputFile);
@@ -50,6 +78,10 @@ void DeviceContext::Reset(const QByteArray& settings) {
     p.setFullPage(true);
     p.setCopyCount(m_settings.copies);
     p.setCollateCopies(m_settings.collate);
+}
+
+double DeviceContext::DotsPerInch() const {
+    return m_printer ? m_printer->resolution() : PdfDotsPerInch;
 }
 
 QSizeF DeviceContext::sheetMm() const {
@@ -90,7 +122,7 @@ std::int32_t DeviceContext::Caps(std::int32_t index) const {
 }
 
 double DeviceContext::DotsPerMm() const {
-    return m_printer->resolution() / 25.4;
+    return DotsPerInch() / 25.4;
 }
 
 QPointF DeviceContext::PrintableOrigin() const {
@@ -127,7 +159,7 @@ bool DeviceContext::BeginPage() {
     // are rounded to whole points (A4 would be 595 x 842 instead of 595.28 x 841.89), and the
     // printing system may take a driver's exact size for a standard one nearby.
     const QSizeF sheet = sheetMm();
-    const double dpi = m_printer->resolution();
+    const double dpi = DotsPerInch();
     if (m_queue.pdf) {
         // The PDF printer's page is the sheet as it lies.
         const bool landscape = m_settings.orientation == DMORIENT_LANDSCAPE;

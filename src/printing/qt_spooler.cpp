@@ -93,6 +93,7 @@ std::optional<QueueDescription> QtSpooler::Describe(const QString& name) const {
         ApplyDriverFile(queue, *driver);
     if (scheduler.unreachable()) {
         m_unreachableSince = QDeadlineTimer::current().deadline();
+        m_problem = scheduler.problem();
         return std::nullopt;
     }
     return queue;
@@ -107,6 +108,7 @@ bool QtSpooler::SchedulerAnswers() const {
     ipp_t* answer = scheduler.Ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
     ippDelete(answer);
     m_unreachableSince = answer ? -1 : now;
+    m_problem = answer ? QString() : scheduler.problem();
     return answer != nullptr;
 }
 

@@ -10,6 +10,7 @@ SchedulerConnection::SchedulerConnection(int timeLimitMs) {
         m_unreachable = true;
         return;
     }
+    m_connected = true;
     // Every wait for the scheduler ends after the limit: the callback gives up at once.
     httpSetTimeout(m_http, timeLimitMs / 1000.0, &SchedulerConnection::StopWaiting, this);
 }
@@ -39,6 +40,17 @@ bool SchedulerConnection::Fetch(const QByteArray& resource, int fd) {
     if (!m_http || m_unreachable)
         return false;
     return cupsGetFd(m_http, resource.constData(), fd) == HTTP_STATUS_OK;
+}
+
+QString SchedulerConnection::problem() const {
+    if (!m_unreachable)
+        return {};
+    if (!m_connected)
+        return QStringLiteral("印刷スケジューラ（CUPS、%1）に接続できません。")
+            .arg(QString::fromUtf8(cupsServer()));
+    return QStringLiteral("印刷スケジューラ（CUPS、%1）が %2 秒のうちに応答しません。")
+        .arg(QString::fromUtf8(cupsServer()))
+        .arg(SchedulerTimeLimitMs / 1000);
 }
 
 void AddPrinterUri(ipp_t* request, const QString& queue) {

@@ -119,9 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                 {QStringLiteral("--fill"), QStringLiteral("--width=10"),
                  QStringLiteral("--height=10"), Picture},
                 "--fill のときは --width と --height のどちらか一方だけ"},
-        Refusal{"UnknownPrinter",
-                {QStringLiteral("--printer"), QStringLiteral("Nowhere"), Picture},
-                "--printer: プリンタ「Nowhere」が見つかりません。使えるプリンタ: Quorrel PDF"},
         Refusal{"UnknownPaper",
                 {QStringLiteral("--paper"), QStringLiteral("A0"), Picture},
                 "--paper: 用紙「A0」はプリンタ「Quorrel PDF」にありません。使える用紙: A3, A4, "

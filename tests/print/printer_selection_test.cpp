@@ -117,6 +117,21 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerAChosenPrinterIsSaved) {
                     .endsWith("PrinterName=" + QtSpooler::PdfPrinterName().toUtf8() + "\r\n"));
 }
 
+// A scheduler that hangs (stopped where it stands, its socket still taking connections): the
+// start-up gives up on it within the time limit and opens with the PDF printer, keeping the
+// saved printer for the next start.
+TEST_F(PrinterSelectionTest, AHungSchedulerHoldsNoStartUp) {
+    MakeProgram("PrinterName=SheetB");
+    cupsd().Pause();
+    const bool loaded = window().Form_Load({});
+    cupsd().Resume();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(window().printer.MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
+    EXPECT_TRUE(folder().messages().shown.empty());
+    window().cmdExit_Click();
+    EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
+}
+
 class NoPrinterTest : public ::testing::Test {
   protected:
     void SetUp() override {

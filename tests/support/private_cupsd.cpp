@@ -181,7 +181,19 @@ bool PrivateCupsd::Start() {
     return false;
 }
 
+void PrivateCupsd::Pause() {
+    if (running())
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGSTOP);
+}
+
+void PrivateCupsd::Resume() {
+    if (running())
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGCONT);
+}
+
 void PrivateCupsd::Stop() {
+    // A paused scheduler is let go on first, so that it can end.
+    Resume();
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();

@@ -20,6 +20,10 @@ class PrivateCupsd {
     bool Start();
     void Stop();
     bool running() const { return m_process.state() == QProcess::Running; }
+    // Stops the scheduler's process where it stands (SIGSTOP), as a hung scheduler: its socket
+    // still takes connections, nothing answers on them. Resume() lets it go on (SIGCONT).
+    void Pause();
+    void Resume();
     QString error() const { return m_error; }
 
     // The scheduler's socket file, as CUPS_SERVER and lpadmin -h name it.

@@ -48,7 +48,7 @@ bool PrinterState::SelectPrinter(QString& name) {
     spooler.ClosePrinter(handle);
     CopyPublicPart();
 
-    const quorrel::PrinterNames defaults = spooler.DefaultPrinterNames();
+    const quorrel::PrinterNames defaults = spooler.NamesBlockFor(name);
     MyPrinter.DriverName = defaults.driver;
     MyPrinter.DeviceName = name;
     MyPrinter.Port = defaults.port;

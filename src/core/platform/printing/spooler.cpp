@@ -53,4 +53,12 @@ quorrel::PrinterNames Spooler::DefaultPrinterNames() const {
     return {queue->driverName, queue->name, queue->port};
 }
 
+quorrel::PrinterNames Spooler::NamesBlockFor(const QString& name) const {
+    if (!IsOwnPrinter(name))
+        return DefaultPrinterNames();
+    const std::optional<QueueDescription> queue = Describe(name);
+    return queue ? quorrel::PrinterNames{queue->driverName, queue->name, queue->port}
+                 : quorrel::PrinterNames{};
+}
+
 } // namespace quorrel

@@ -63,6 +63,9 @@ class Spooler {
     // False when the printing system did not answer at all (its scheduler is not running), so
     // that a printer missing from PrinterNames may only be out of sight for now.
     virtual bool SchedulerAnswers() const { return true; }
+    // Whether the printer of that name is one of the program's own, which needs nothing of the
+    // printing system (the built-in PDF printer).
+    virtual bool IsOwnPrinter(const QString&) const { return false; }
 
     // --- spooler operations -------------------------------------------------------------
     // A handle on the named printer, 0 when the name (empty included) names none.
@@ -76,6 +79,10 @@ class Spooler {
                                     const QByteArray* input, std::int32_t mode);
     // Device, driver and port of the default printer; all empty when there is none.
     quorrel::PrinterNames DefaultPrinterNames() const;
+    // The driver and port that go with a printer in the printer dialog's names block: the
+    // default printer's, or for a printer of the program's own its own, so that nothing is asked
+    // of the printing system for it.
+    quorrel::PrinterNames NamesBlockFor(const QString& name) const;
 
   private:
     std::map<std::intptr_t, QueueDescription> m_open;

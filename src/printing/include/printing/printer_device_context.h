@@ -40,7 +40,8 @@ class DeviceContext : public PrinterDevice {
     bool FinishDocument() override;
     void AbandonDocument() override;
 
-    QPrinter& printer() { return *m_printer; }
+    // The QPrinter of the queue (of the PDF printer: made when first asked for).
+    QPrinter& printer();
     const QueueDescription& queue() const { return m_queue; }
     const PageSettings& settings() const { return m_settings; }
     // The sheet in portrait, in millimetres, as the driver gives it.
@@ -53,6 +54,10 @@ class DeviceContext : public PrinterDevice {
     int lastJob() const { return m_lastJob; }
 
   private:
+    void MakePrinter();
+    // Puts the settings into the QPrinter, and reads the queue's margins from it.
+    void ApplyToPrinter();
+    double DotsPerInch() const;
     bool BeginPage();
     // How the page lies on the sheet that goes into the printer.
     PageTurn PageTurnOnSheet() const;

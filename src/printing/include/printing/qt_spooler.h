@@ -23,11 +23,15 @@ class QtSpooler : public Spooler {
     QString DefaultPrinterName() const override;
     // Whether the CUPS scheduler that libcups is set to answers within the time limit.
     bool SchedulerAnswers() const override;
+    bool IsOwnPrinter(const QString& name) const override { return name == PdfPrinterName(); }
+    // Why the scheduler counts as unreachable, for a message; empty while it answers.
+    QString SchedulerProblem() const { return m_problem; }
 
   private:
     // An unreachable scheduler is not asked again within this time.
     static constexpr qint64 UnreachableHoldMs = 30000;
     mutable qint64 m_unreachableSince = -1; // steady clock milliseconds, -1: not unreachable
+    mutable QString m_problem;
 };
 
 } // namespace quorrel

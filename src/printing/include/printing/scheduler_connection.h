@@ -28,12 +28,16 @@ class SchedulerConnection {
     bool Fetch(const QByteArray& resource, int fd);
     // True when a question went unanswered: no connection, or no answer within the limit.
     bool unreachable() const { return m_unreachable; }
+    // What went wrong, for a message: no scheduler to connect to, or none that answered in
+    // time; empty while nothing has.
+    QString problem() const;
 
   private:
     static int StopWaiting(http_t* http, void* connection);
 
     http_t* m_http = nullptr;
     bool m_unreachable = false;
+    bool m_connected = false;
 };
 
 // Adds the queue's printer-uri to a request.
