@@ -88,6 +88,9 @@ QString HelpText() {
         "  --landscape      用紙を横向きにします\n"
         "  --copies N       部数（1〜9999、部数はプリンタドライバが作ります）\n"
         "  --output FILE    内蔵の PDF プリンタの出力ファイル（FILE.pdf）\n"
+        "  --force          --output で PDF ではないファイルも置き換えます\n"
+        "  --no-wait        プリンタの待ち行列にジョブが入ったら終わります（既定では印刷が\n"
+        "                   終わるか失敗するまで、最大 300 秒待ちます）\n"
         "  --no-calibration ウィンドウで入力したプリンタの較正（ずれと倍率）を使いません\n"
         "\n"
         "位置と大きさ（ミリメートル、印刷可能範囲の左上から）:\n"
@@ -105,7 +108,8 @@ QString HelpText() {
         "  --help           この説明を表示します\n"
         "  --version        バージョンを表示します\n"
         "\n"
-        "終了コード: 0 印刷した、1 引数の誤り、2 画像を読み込めない、3 印刷に失敗した\n");
+        "終了コード: 0 印刷した（--no-wait では待ち行列に入った）、1 引数の誤り、\n"
+        "2 画像を読み込めない、3 印刷に失敗した、4 待つあいだにジョブが終わらなかった\n");
 }
 
 } // namespace
@@ -126,7 +130,8 @@ ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
          valueOption("left", "MM"), valueOption("top", "MM"), valueOption("width", "MM"),
          valueOption("height", "MM"), switchOption("center"), switchOption("keep-ratio"),
          switchOption("fill"), valueOption("output", "FILE"), switchOption("dry-run"),
-         switchOption("no-calibration"), switchOption("help"), switchOption("version")});
+         switchOption("no-calibration"), switchOption("force"), switchOption("no-wait"),
+         switchOption("help"), switchOption("version")});
     // The program's name first, as the parser expects it.
     if (!parser.parse(QStringList{QStringLiteral("quorrel-print")} + arguments))
         Refuse(ParseErrorText(parser));
@@ -167,6 +172,8 @@ ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
     o.fill = parser.isSet(QStringLiteral("fill"));
     o.keepRatio = parser.isSet(QStringLiteral("keep-ratio")) || o.fill;
     o.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    o.force = parser.isSet(QStringLiteral("force"));
+    o.noWait = parser.isSet(QStringLiteral("no-wait"));
     o.noCalibration = parser.isSet(QStringLiteral("no-calibration"));
     o.listPrinters = parser.isSet(QStringLiteral("list-printers"));
 
