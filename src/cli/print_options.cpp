@@ -74,42 +74,70 @@ QString ParseErrorText(const QCommandLineParser& parser) {
     return parser.errorText();
 }
 
+// The options, each described once: the parser takes them from here and --help shows them in
+// this order, under the headings. valueName: nullptr for a switch. A "\n" in a description
+// continues it on the next line, under its first line.
+struct OptionText {
+    const char* heading; // the heading above this option, or nullptr
+    const char* name;
+    const char* valueName;
+    const char* description; // UTF-8
+};
+
+constexpr OptionText Options[] = {
+    {"プリンタと用紙:", "printer", "NAME",
+     "印刷するプリンタ（既定: 設定ファイルのプリンタ、なければ\n"
+     "システムの既定のプリンタ、なければ内蔵の PDF プリンタ）"},
+    {nullptr, "list-printers", nullptr, "プリンタの一覧（名前、既定の印、既定の用紙）を表示します"},
+    {nullptr, "paper", "NAME", "用紙（A4、Letter、L などプリンタが持つ用紙の名前）"},
+    {nullptr, "landscape", nullptr, "用紙を横向きにします"},
+    {nullptr, "copies", "N", "部数（1〜9999、部数はプリンタドライバが作ります）"},
+    {nullptr, "output", "FILE", "内蔵の PDF プリンタの出力ファイル（FILE.pdf）"},
+    {nullptr, "force", nullptr, "--output で PDF ではないファイルも置き換えます"},
+    {nullptr, "no-wait", nullptr,
+     "プリンタの待ち行列にジョブが入ったら終わります（既定では印刷が\n"
+     "終わるか失敗するまで、最大 300 秒待ちます）"},
+    {nullptr, "no-calibration", nullptr,
+     "ウィンドウで入力したプリンタの較正（ずれと倍率）を使いません"},
+    {"位置と大きさ（ミリメートル、印刷可能範囲の左上から）:", "left", "MM", "左の余白"},
+    {nullptr, "top", "MM", "上の余白"},
+    {nullptr, "width", "MM", "幅"},
+    {nullptr, "height", "MM", "高さ"},
+    {nullptr, "center", nullptr, "紙の中央で印刷します（--left、--top とは一緒に使えません）"},
+    {nullptr, "keep-ratio", nullptr,
+     "比率を維持します（--width か --height の一方で大きさを決めます）"},
+    {nullptr, "fill", nullptr, "紙いっぱいに印刷します（比率を維持し、紙を覆う大きさにします）"},
+    {"その他:", "dry-run", nullptr,
+     "印刷せずに、プリンタ、用紙、印刷可能範囲と印刷する位置と\n"
+     "大きさ（X、Y、W、H、mm。較正があれば較正後の値も）を表示します"},
+    {nullptr, "help", nullptr, "この説明を表示します"},
+    {nullptr, "version", nullptr, "バージョンを表示します"},
+};
+
+// The width of an option's column in --help, its indent included.
+constexpr qsizetype OptionColumn = 19;
+
 QString HelpText() {
-    return QStringLiteral(
-        "使い方: quorrel-print [オプション] 画像ファイル\n"
-        "1枚の画像を1枚の紙に、ミリメートルで指定した位置と大きさで印刷します。\n"
-        "位置と大きさは Quorrel のウィンドウと同じ規則で決まります。\n"
-        "\n"
-        "プリンタと用紙:\n"
-        "  --printer NAME   印刷するプリンタ（既定: 設定ファイルのプリンタ、なければ\n"
-        "                   システムの既定のプリンタ、なければ内蔵の PDF プリンタ）\n"
-        "  --list-printers  プリンタの一覧（名前、既定の印、既定の用紙）を表示します\n"
-        "  --paper NAME     用紙（A4、Letter、L などプリンタが持つ用紙の名前）\n"
-        "  --landscape      用紙を横向きにします\n"
-        "  --copies N       部数（1〜9999、部数はプリンタドライバが作ります）\n"
-        "  --output FILE    内蔵の PDF プリンタの出力ファイル（FILE.pdf）\n"
-        "  --force          --output で PDF ではないファイルも置き換えます\n"
-        "  --no-wait        プリンタの待ち行列にジョブが入ったら終わります（既定では印刷が\n"
-        "                   終わるか失敗するまで、最大 300 秒待ちます）\n"
-        "  --no-calibration ウィンドウで入力したプリンタの較正（ずれと倍率）を使いません\n"
-        "\n"
-        "位置と大きさ（ミリメートル、印刷可能範囲の左上から）:\n"
-        "  --left MM        左の余白\n"
-        "  --top MM         上の余白\n"
-        "  --width MM       幅\n"
-        "  --height MM      高さ\n"
-        "  --center         紙の中央で印刷します（--left、--top とは一緒に使えません）\n"
-        "  --keep-ratio     比率を維持します（--width か --height の一方で大きさを決めます）\n"
-        "  --fill           紙いっぱいに印刷します（比率を維持し、紙を覆う大きさにします）\n"
-        "\n"
-        "その他:\n"
-        "  --dry-run        印刷せずに、プリンタ、用紙、印刷可能範囲と印刷する位置と\n"
-        "                   大きさ（X、Y、W、H、mm。較正があれば較正後の値も）を表示します\n"
-        "  --help           この説明を表示します\n"
-        "  --version        バージョンを表示します\n"
+    QString help =
+        QStringLiteral("使い方: quorrel-print [オプション] 画像ファイル\n"
+                       "1枚の画像を1枚の紙に、ミリメートルで指定した位置と大きさで印刷します。\n"
+                       "位置と大きさは Quorrel のウィンドウと同じ規則で決まります。\n");
+    for (const OptionText& option : Options) {
+        if (option.heading)
+            help += u'\n' + QString::fromUtf8(option.heading) + u'\n';
+        QString left = QStringLiteral("  ") + OptionName(QString::fromLatin1(option.name));
+        if (option.valueName)
+            left += u' ' + QString::fromLatin1(option.valueName);
+        const QStringList lines = QString::fromUtf8(option.description).split(u'\n');
+        help += left.leftJustified(OptionColumn - 1) + u' ' + lines.front() + u'\n';
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            help += QString(OptionColumn, u' ') + lines[i] + u'\n';
+    }
+    help += QStringLiteral(
         "\n"
         "終了コード: 0 印刷した（--no-wait では待ち行列に入った）、1 引数の誤り、\n"
         "2 画像を読み込めない、3 印刷に失敗した、4 待つあいだにジョブが終わらなかった\n");
+    return help;
 }
 
 } // namespace
@@ -117,21 +145,11 @@ QString HelpText() {
 ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const auto valueOption = [](const char* name, const char* valueName) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(),
-                                  QString::fromLatin1(valueName));
-    };
-    const auto switchOption = [](const char* name) {
-        return QCommandLineOption(QString::fromLatin1(name));
-    };
-    parser.addOptions(
-        {valueOption("printer", "NAME"), switchOption("list-printers"),
-         valueOption("paper", "NAME"), switchOption("landscape"), valueOption("copies", "N"),
-         valueOption("left", "MM"), valueOption("top", "MM"), valueOption("width", "MM"),
-         valueOption("height", "MM"), switchOption("center"), switchOption("keep-ratio"),
-         switchOption("fill"), valueOption("output", "FILE"), switchOption("dry-run"),
-         switchOption("no-calibration"), switchOption("force"), switchOption("no-wait"),
-         switchOption("help"), switchOption("version")});
+    for (const OptionText& option : Options)
+        parser.addOption(option.valueName
+                             ? QCommandLineOption(QString::fromLatin1(option.name), QString(),
+                                                  QString::fromLatin1(option.valueName))
+                             : QCommandLineOption(QString::fromLatin1(option.name)));
     // The program's name first, as the parser expects it.
     if (!parser.parse(QStringList{QStringLiteral("quorrel-print")} + arguments))
         Refuse(ParseErrorText(parser));

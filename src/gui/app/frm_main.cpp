@@ -398,6 +398,11 @@ void FrmMain::ApplyResizeRule() {
                                                     TwipsToPixelsX(CommandColumnFromRightTwips));
     m_c.picBack->setGeometry(parts.previewArea);
     m_c.fraCommand->move(parts.commandColumnLeft, m_c.fraCommand->y());
+    // What lies below the frame goes with it.
+    for (QWidget* below :
+         {static_cast<QWidget*>(m_c.cmdCalibration), static_cast<QWidget*>(m_c.lblPrinterName),
+          static_cast<QWidget*>(m_c.lblResolution)})
+        below->move(parts.commandColumnLeft + TwipsToPixelsX(120), below->y());
 }
 
 // --- options -----------------------------------------------------------------------------

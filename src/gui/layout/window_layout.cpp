@@ -3,6 +3,7 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/preview_handling.h"
+#include "layout/sheet_backdrop.h"
 #include "layout/switch_check_box.h"
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
@@ -189,13 +190,25 @@ void WindowLayout::EnabledChanged() {
 
 void WindowLayout::PaperChanged() {
     const Showing showing(*this);
-    // Half the paper, in millimetres of the screen; the sheet stays at (0, 0). Inside, one
-    // unit is one millimetre of paper.
+    // Half the paper, in millimetres of the screen; without borders the sheet stays at
+    // (0, 0). Inside, one unit is one millimetre of paper.
     const float halfWidth = static_cast<float>(m_model.paperWidth() / 2.0);
     const float halfHeight = static_cast<float>(m_model.paperHeight() / 2.0);
-    m_c.picPaper->resize(static_cast<int>(RoundHalfEven(ScreenMmToPixelsX(halfWidth))),
-                         static_cast<int>(RoundHalfEven(ScreenMmToPixelsY(halfHeight))));
+    auto pixelsX = [](double mm) { return static_cast<int>(RoundHalfEven(ScreenMmToPixelsX(mm))); };
+    auto pixelsY = [](double mm) { return static_cast<int>(RoundHalfEven(ScreenMmToPixelsY(mm))); };
+    m_c.picPaper->setGeometry(pixelsX(m_borders.left / 2), pixelsY(m_borders.top / 2),
+                              pixelsX(halfWidth), pixelsY(halfHeight));
     m_c.picPaper->setScale(m_model.paperWidth(), m_model.paperHeight());
+    // The whole sheet behind it, where it is larger than the printable area.
+    if (!m_backdrop && m_c.picPaper->parentWidget())
+        m_backdrop = new SheetBackdrop(m_c.picPaper->parentWidget(), this);
+    if (m_backdrop)
+        m_backdrop->setSheet(
+            m_borders == SheetBorders{}
+                ? QRect()
+                : QRect(0, 0,
+                        pixelsX((m_borders.left + m_model.paperWidth() + m_borders.right) / 2),
+                        pixelsY((m_borders.top + m_model.paperHeight() + m_borders.bottom) / 2)));
 }
 
 void WindowLayout::PaperCaptionChanged() {

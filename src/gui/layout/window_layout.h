@@ -44,6 +44,16 @@ class WindowLayout : public QObject, private LayoutModel::View {
     // Commits the text box, if the control is one of the four, as leaving it would.
     void CommitText(const QWidget* control);
 
+    // The sheet around the printable area, in paper millimetres: the borders the printer cannot
+    // print on. The preview's paper (the printable area) then lies that far in on the shaded
+    // sheet, at half size as everything else; all zero (the PDF printer), nothing changes.
+    struct SheetBorders {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        bool operator==(const SheetBorders&) const = default;
+    };
+    // Applied with the next paper the preview shows.
+    void SetSheetBorders(const SheetBorders& borders) { m_borders = borders; }
+
   signals:
     // Emitted at the end of every run of UpdateLayout.
     void layoutUpdated(quorrel::Dimension dimension);
@@ -90,6 +100,8 @@ class WindowLayout : public QObject, private LayoutModel::View {
     class Showing; // counts m_depth up while the model's change is shown
 
     LayoutControls m_c;
+    SheetBorders m_borders;
+    class SheetBackdrop* m_backdrop = nullptr;
     LayoutModel m_model;
     HandlerErrorCallback m_handlerError;
     int m_depth = 0;

@@ -14,6 +14,7 @@
 #include "print/printed_picture_box.h"
 #include "print/printer_state.h"
 #include "printing/printer_calibration.h"
+#include "printing/printer_device_context.h"
 
 #include <QApplication>
 #include <QDir>
@@ -119,6 +120,19 @@ void PrintCommand::ReleasePrintedPicture() {
 
 void PrinterSettingsCommand::ShowPaper() {
     const PrinterRecord& p = m_window.printer->MyPrinter;
+    // The sheet around the printable area, as the printer's device context lays it out.
+    WindowLayout::SheetBorders borders;
+    if (const auto* contexts = dynamic_cast<const PrinterDeviceContexts*>(m_window.deviceContexts))
+        if (const DeviceContext* context = contexts->Find(p.hDC)) {
+            const QRectF area = context->printableAreaMm();
+            QSizeF sheet = context->settings().pageSize.size(QPageSize::Millimeter);
+            if (context->settings().orientation == DMORIENT_LANDSCAPE)
+                sheet.transpose();
+            borders = {std::max(0.0, area.left()), std::max(0.0, area.top()),
+                       std::max(0.0, sheet.width() - area.left() - p.PaperWidth),
+                       std::max(0.0, sheet.height() - area.top() - p.PaperHeight)};
+        }
+    m_window.layout->SetSheetBorders(borders);
     m_window.layout->model().ShowPaper({p.PaperWidth, p.PaperHeight, p.PaperSize, p.Orientation});
 }
 

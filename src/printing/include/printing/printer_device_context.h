@@ -28,7 +28,10 @@ namespace quorrel {
 // after the document, with the copies of the settings) when the document ends, and deleted
 // unsent when it is abandoned. The pages are the sheet as it lies, in whole points, as the
 // printer's page layout gives them.
-class DeviceContext : public PrinterDevice {
+//
+// final: its constructor and destructor call its own Reset and AbandonDocument, which a class
+// derived from it could not override for them.
+class DeviceContext final : public PrinterDevice {
   public:
     DeviceContext(QueueDescription queue, const QByteArray& settings);
     ~DeviceContext() override;
