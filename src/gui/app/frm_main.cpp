@@ -230,7 +230,7 @@ void FrmMain::CreateControls() {
     m_c.lblResolution->setObjectName(QStringLiteral("lblResolution"));
     m_c.lblResolution->setWordWrap(true);
     m_c.lblResolution->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(m_c.lblResolution, 5760, 5640, 3495, 480);
+    Place(m_c.lblResolution, 5760, 5640, 3495, 720);
 
     m_c.fraCommand = new QGroupBox(this);
     m_c.fraCommand->setObjectName(QStringLiteral("fraCommand"));
