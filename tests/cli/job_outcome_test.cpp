@@ -38,7 +38,11 @@ TEST_F(JobOutcome, AFailedJobIsAFailureWithItsNameAndTheReason) {
     EXPECT_TRUE(r.err.contains(QStringLiteral("印刷ジョブ「Lunavell - photo.bmp (1枚)」は"
                                               "プリンタ「Broken」で止まりました：")))
         << r.err;
-    EXPECT_TRUE(r.err.contains(PrivateCupsd::FailingFilterMessage())) << r.err;
+    // The scheduler's reason: the filter's own message, or the scheduler's word for a filter
+    // that failed, whichever it holds by the time it is asked.
+    EXPECT_TRUE(r.err.contains(PrivateCupsd::FailingFilterMessage()) ||
+                r.err.contains(QStringLiteral("Filter failed")))
+        << r.err;
 }
 
 TEST_F(JobOutcome, APrintedJobIsPrinted) {

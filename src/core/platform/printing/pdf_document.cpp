@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -40,7 +41,21 @@ bool Finite(const QTransform& t) {
 
 // 0 when the running user may make files in the folder, otherwise the system's reason.
 int WriteRefusal(const QString& folder) {
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0 ? 0 : errno;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) ==
+                   0
+               ? 0
+               : errno;
+}
+
+// Why a file could not be made at path: its folder's absence or refusal where there is one,
+// otherwise the system's error number of the attempt.
+int OpenRefusal(const QString& path, int systemError) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return ENOENT;
+    if (const int refusal = WriteRefusal(folder))
+        return refusal;
+    return systemError;
 }
 
 QByteArray Number(double value) {
@@ -143,7 +158,7 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
         m_file = std::move(file);
     }
     if (!opened) {
-        NoteFailure(target.isDir() ? EISDIR : errno);
+        NoteFailure(target.isDir() ? EISDIR : OpenRefusal(path, errno));
         m_file.reset();
         return false;
     }
