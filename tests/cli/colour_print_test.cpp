@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
              "icc",
              false,
              {QStringLiteral("-define"), QStringLiteral("webp:lossless=true")}},
-        Case{"GreyJpeg", "grey.jpg", "Gray-CIE_L.icc", {GreyPatches, "Gray"}, "icc", true},
-        Case{"GreyPng", "grey.png", "Gray-CIE_L.icc", {GreyPatches, "Gray"}, "icc", false},
+        Case{"GreyJpeg", "grey.jpg", "Gray.icc", {GreyPatches, "Gray"}, "icc", true},
+        Case{"GreyPng", "grey.png", "Gray.icc", {GreyPatches, "Gray"}, "icc", false},
         Case{
             "CmykJpeg", "cmyk.jpg", "ghostscript/ps_cmyk.icc", {CmykPatches, "CMYK"}, "icc", true}),
     [](const auto& row) { return std::string(row.param.name); });

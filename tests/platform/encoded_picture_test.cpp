@@ -162,5 +162,90 @@ INSTANTIATE_TEST_SUITE_P(
                                     QSize(64, 48), true}),
     [](const auto& row) { return std::string(row.param.name); });
 
+QByteArray PngOf(const QImage& picture) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// A chunk of the given type and data (its CRC left zero: the reader here does not check it).
+QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
+    return chunk + type + data + QByteArray(4, '\0');
+}
+
+// The chunk put in right after IHDR (8 bytes of signature, 25 of IHDR).
+QByteArray WithChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data) {
+    return png.left(33) + Chunk(type, data) + png.mid(33);
+}
+
+// The image data cut into two IDAT chunks with another chunk between them.
+QByteArray IdatApart(const QByteArray& png) {
+    const qsizetype idat = png.indexOf("IDAT") - 4;
+    const qsizetype length = qFromBigEndian<quint32>(png.constData() + idat);
+    const QByteArray data = png.mid(idat + 8, length);
+    return png.left(idat) + Chunk("IDAT", data.left(length / 2)) + Chunk("tEXt", "a\0b") +
+           Chunk("IDAT", data.mid(length / 2)) + png.mid(idat + 12 + length);
+}
+
+struct PngCase {
+    const char* name;
+    std::function<QByteArray()> file;
+    int components; // 0: not for a PDF as it stands
+    int bits;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PdfReadyPngTest : public ::testing::TestWithParam<PngCase> {};
+
+TEST_P(PdfReadyPngTest, OnlyWhatAReaderShowsAsTheFileHoldsIt) {
+    const PngCase& c = GetParam();
+    const QByteArray file = c.file();
+    const EncodedPicture png = PdfReadyPng(file);
+    EXPECT_EQ(png.isNull(), c.components == 0);
+    if (c.components == 0)
+        return;
+    EXPECT_TRUE(png.jpeg.isEmpty());
+    EXPECT_EQ(png.storedSize, QSize(64, 48));
+    EXPECT_EQ(png.components, c.components);
+    EXPECT_EQ(png.bits, c.bits);
+    EXPECT_TRUE(file.contains(png.flate));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PdfReadyPngTest,
+    ::testing::Values(
+        PngCase{"Rgb", [] { return PngOf(Colour); }, 3, 8},
+        PngCase{"Rgb16", [] { return PngOf(Colour.convertToFormat(QImage::Format_RGBX64)); }, 3,
+                16},
+        PngCase{"Grey", [] { return PngOf(Colour.convertToFormat(QImage::Format_Grayscale8)); }, 1,
+                8},
+        PngCase{"Palette", [] { return PngOf(Colour.convertToFormat(QImage::Format_Indexed8)); }, 1,
+                8},
+        PngCase{"WithAlpha", [] { return PngOf(Colour.convertToFormat(QImage::Format_ARGB32)); }, 0,
+                0},
+        PngCase{"TransparentColour",
+                [] { return WithChunk(PngOf(Colour), "tRNS", QByteArray(6, '\0')); }, 0, 0},
+        PngCase{"Gamma",
+                [] { return WithChunk(PngOf(Colour), "gAMA", QByteArray("\0\0\xB1\x8F", 4)); }, 0,
+                0},
+        PngCase{"Interlaced",
+                [] {
+                    QByteArray png = PngOf(Colour);
+                    png[8 + 8 + 12] = 1; // IHDR's interlace method
+                    return png;
+                },
+                0, 0},
+        PngCase{"ImageDataApart", [] { return IdatApart(PngOf(Colour)); }, 0, 0},
+        PngCase{"Truncated", [] { return PngOf(Colour).chopped(20); }, 0, 0},
+        PngCase{"NotAPng", Baseline, 0, 0}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 } // namespace
 } // namespace quorrel::test

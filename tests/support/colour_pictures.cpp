@@ -42,19 +42,28 @@ bool WriteProfiledPicture(const QString& path, const ColourPatches& patches, con
     return ok;
 }
 
-std::vector<QRgb> ReferencePatchColours(const QString& path, const ColourPatches& patches) {
+std::vector<QRgb> ReferencePatchColours(const QString& path, const ColourPatches& patches,
+                                        const QString& screenProfile, bool tagged) {
+    // The first profile that ImageMagick gives a picture without one is assigned (sRGB); the
+    // next is converted to.
+    QStringList conversion;
+    if (!tagged)
+        conversion << QStringLiteral("-profile") << ShippedProfile("colord/sRGB.icc");
+    conversion << QStringLiteral("-profile")
+               << (screenProfile.isEmpty() ? ShippedProfile("colord/sRGB.icc") : screenProfile);
     std::vector<QRgb> colours;
     for (int i = 0; i < int(patches.colours.size()); ++i) {
         const int x = i * patches.patch + patches.patch / 2, y = patches.patch / 2;
-        const QByteArray text =
-            Run(QStringLiteral("convert"),
-                {path, QStringLiteral("-profile"), ShippedProfile("colord/sRGB.icc"),
-                 QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-format"),
-                 QStringLiteral("%[fx:int(255*p{%1,%2}.r+0.5)] %[fx:int(255*p{%1,%2}.g+0.5)] "
-                                "%[fx:int(255*p{%1,%2}.b+0.5)]")
-                     .arg(x)
-                     .arg(y),
-                 QStringLiteral("info:")});
+        const QByteArray text = Run(
+            QStringLiteral("convert"),
+            QStringList{path} + conversion +
+                QStringList{
+                    QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("-format"),
+                    QStringLiteral("%[fx:int(255*p{%1,%2}.r+0.5)] %[fx:int(255*p{%1,%2}.g+0.5)] "
+                                   "%[fx:int(255*p{%1,%2}.b+0.5)]")
+                        .arg(x)
+                        .arg(y),
+                    QStringLiteral("info:")});
         const QList<QByteArray> rgb = text.trimmed().split(' ');
         colours.push_back(rgb.size() == 3 ? qRgb(rgb[0].toInt(), rgb[1].toInt(), rgb[2].toInt())
                                           : qRgb(0, 0, 0));

@@ -30,8 +30,11 @@ struct ColourPatches {
 bool WriteProfiledPicture(const QString& path, const ColourPatches& patches, const QString& profile,
                           const QStringList& extra = {});
 
-// The centre colour of each patch of a file as ImageMagick's conversion to sRGB gives it.
-std::vector<QRgb> ReferencePatchColours(const QString& path, const ColourPatches& patches);
+// The centre colour of each patch of a file as ImageMagick's conversion to a screen's profile
+// gives it (empty: sRGB); a file without a profile of its own (tagged false) is taken as sRGB.
+std::vector<QRgb> ReferencePatchColours(const QString& path, const ColourPatches& patches,
+                                        const QString& screenProfile = QString(),
+                                        bool tagged = true);
 
 // The first page of a PDF as Ghostscript renders it (colour-managed, like poppler); a null
 // image when it fails.

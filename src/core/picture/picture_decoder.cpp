@@ -9,9 +9,22 @@
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
 
+#include <QFile>
+
 #include <array>
 
 namespace quorrel {
+namespace {
+
+// The file's bytes when it begins as a PNG file does; nothing for any other.
+QByteArray ReadIfPng(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.peek(8) != QByteArrayView("\x89PNG\r\n\x1A\n", 8))
+        return {};
+    return file.readAll();
+}
+
+} // namespace
 
 bool IsNativeExtension(const QString& extension) {
     for (const char16_t* native : NativeExtensions)
@@ -52,6 +65,9 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
         const std::unique_ptr<PluginSession> plugin =
             plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
         picture = LoadPictureWithPlugin(*plugin, path);
+        // A PNG file's own image data goes along, for a printer that can take it as it is.
+        if (picture && picture->Profile().isNull())
+            picture->KeepEncodedOriginal(PdfReadyPng(ReadIfPng(path)));
     }
     if (picture && !picture->ColourNote().isEmpty())
         log.WriteDebugLog(

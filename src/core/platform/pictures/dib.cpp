@@ -1,6 +1,7 @@
 #include "platform/pictures/dib.h"
 
 #include "platform/pictures/picture_file.h"
+#include "platform/system/parallel.h"
 
 #include <bit>
 #include <cstddef>
@@ -44,6 +45,45 @@ struct Channel {
         return static_cast<std::uint32_t>((value * 255u + max / 2) / max);
     }
 };
+
+// Rows converted at a time by one thread.
+constexpr std::int32_t DibBandRows = 64;
+
+// One row of the bitmap as screen pixels.
+void ConvertRow(const std::uint8_t* in, QRgb* out, const DibLayout& l,
+                const std::array<QRgb, 256>& table, const Channel& red, const Channel& green,
+                const Channel& blue) {
+    switch (l.bitCount) {
+    case 1:
+        for (std::int32_t x = 0; x < l.width; ++x)
+            out[x] = table[(in[x / 8] >> (7 - x % 8)) & 1];
+        break;
+    case 4:
+        for (std::int32_t x = 0; x < l.width; ++x)
+            out[x] = table[(in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F];
+        break;
+    case 8:
+        for (std::int32_t x = 0; x < l.width; ++x)
+            out[x] = table[in[x]];
+        break;
+    case 24:
+        for (std::int32_t x = 0; x < l.width; ++x, in += 3)
+            out[x] = qRgb(in[2], in[1], in[0]);
+        break;
+    case 16:
+        for (std::int32_t x = 0; x < l.width; ++x, in += 2) {
+            const std::uint32_t p = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8;
+            out[x] = qRgb(int(red(p)), int(green(p)), int(blue(p)));
+        }
+        break;
+    case 32:
+        for (std::int32_t x = 0; x < l.width; ++x, in += 4) {
+            const std::uint32_t p = Le32(in);
+            out[x] = qRgb(int(red(p)), int(green(p)), int(blue(p)));
+        }
+        break;
+    }
+}
 
 } // namespace
 
@@ -190,40 +230,16 @@ std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
     const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
 
     const auto* rows = static_cast<const std::uint8_t*>(bits);
-    for (std::int32_t y = 0; y < l.height; ++y) {
-        const std::uint8_t* in = rows + std::size_t(l.topDown ? y : l.height - 1 - y) * l.stride;
-        auto* out = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-        switch (l.bitCount) {
-        case 1:
-            for (std::int32_t x = 0; x < l.width; ++x)
-                out[x] = table[(in[x / 8] >> (7 - x % 8)) & 1];
-            break;
-        case 4:
-            for (std::int32_t x = 0; x < l.width; ++x)
-                out[x] = table[(in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F];
-            break;
-        case 8:
-            for (std::int32_t x = 0; x < l.width; ++x)
-                out[x] = table[in[x]];
-            break;
-        case 24:
-            for (std::int32_t x = 0; x < l.width; ++x, in += 3)
-                out[x] = qRgb(in[2], in[1], in[0]);
-            break;
-        case 16:
-            for (std::int32_t x = 0; x < l.width; ++x, in += 2) {
-                const std::uint32_t p = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8;
-                out[x] = qRgb(int(red(p)), int(green(p)), int(blue(p)));
-            }
-            break;
-        case 32:
-            for (std::int32_t x = 0; x < l.width; ++x, in += 4) {
-                const std::uint32_t p = Le32(in);
-                out[x] = qRgb(int(red(p)), int(green(p)), int(blue(p)));
-            }
-            break;
-        }
-    }
+    uchar* const first = bitmap.bits();
+    const qsizetype outStride = bitmap.bytesPerLine();
+    // Bands of rows converted on every core; each row on its own needs nothing of another.
+    const int bands = (l.height + DibBandRows - 1) / DibBandRows;
+    RunParallel(bands, [&](int band) {
+        const std::int32_t end = std::min(l.height, (band + 1) * DibBandRows);
+        for (std::int32_t y = band * DibBandRows; y < end; ++y)
+            ConvertRow(rows + std::size_t(l.topDown ? y : l.height - 1 - y) * l.stride,
+                       reinterpret_cast<QRgb*>(first + y * outStride), l, table, red, green, blue);
+    });
     return BitmapToPicture(std::move(bitmap), 0);
 }
 

@@ -23,7 +23,14 @@ struct EncodedPicture {
     // CMYK samples stored inverted (0 is full ink), as Adobe's files store them.
     bool inverted = false;
 
-    bool isNull() const { return jpeg.isEmpty(); }
+    // Or, instead of a JPEG stream, a PNG file's pixels as they stand: its image data (the
+    // IDAT chunks' zlib stream of rows after PNG's filters), `components` samples of `bits`
+    // bits a pixel; a palette file has one component and its palette as RGB bytes.
+    QByteArray flate;
+    int bits = 8;
+    QByteArray palette;
+
+    bool isNull() const { return jpeg.isEmpty() && flate.isEmpty(); }
     // The size of the upright picture.
     QSize uprightSize() const {
         return orientation.testFlag(QImageIOHandler::TransformationRotate90)
@@ -50,5 +57,12 @@ JpegColourInfo ReadJpegColour(const QByteArray& file);
 // differently), a frame without a height, or no frame at all. A turned picture's Exif
 // segments are left out of the stream, so that no reader turns it a second time.
 EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformations orientation);
+
+// A PNG file whose image data a PDF's Flate filter with PNG predictors reads as the file's own
+// pixels: not interlaced, grey (1 to 16 bits), RGB (8 or 16 bits) or a palette (1 to 8 bits),
+// without transparency (no alpha, no tRNS chunk) and without colour chunks (iCCP, gAMA, cHRM),
+// whose pixels a decoder would change. A null EncodedPicture for anything else, and for a file
+// whose chunks do not add up (one that ends early, IDAT chunks apart, no IEND).
+EncodedPicture PdfReadyPng(const QByteArray& file);
 
 } // namespace quorrel

@@ -350,6 +350,8 @@ bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool 
         SourceToDestination(QRectF(QPointF(0, 0), QSizeF(upright)), destination);
     if (!Finite(toDevice * m_page.toPage))
         return false;
+    if (!jpeg.flate.isEmpty())
+        return DrawPngData(toDevice, jpeg, smooth);
     const QByteArray colourSpace = ColourSpace(jpeg.profile, jpeg.components);
     const int image = NewObject();
     BeginObject(image);
@@ -359,6 +361,30 @@ bool PdfDocument::DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool 
         " /BitsPerComponent 8 /Interpolate " + (smooth ? "true" : "false") +
         " /Filter /DCTDecode /Length " + Number(qint64(jpeg.jpeg.size())) + " >>\nstream\n");
     Put(jpeg.jpeg);
+    Put("\nendstream\nendobj\n");
+    if (m_failed)
+        return false;
+    Place(image, toDevice, QRectF());
+    return true;
+}
+
+bool PdfDocument::DrawPngData(const QTransform& toDevice, const EncodedPicture& png, bool smooth) {
+    const QByteArray colourSpace = png.palette.isEmpty()
+                                       ? ColourSpace(png.profile, png.components)
+                                       : "[/Indexed /DeviceRGB " +
+                                             Number(qint64(png.palette.size() / 3 - 1)) + " <" +
+                                             png.palette.toHex() + ">]";
+    const QByteArray bits = Number(qint64(png.bits));
+    const int image = NewObject();
+    BeginObject(image);
+    Put("<< /Type /XObject /Subtype /Image /Width " + Number(qint64(png.storedSize.width())) +
+        " /Height " + Number(qint64(png.storedSize.height())) + " /ColorSpace " + colourSpace +
+        " /BitsPerComponent " + bits + " /Interpolate " + (smooth ? "true" : "false") +
+        " /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " +
+        Number(qint64(png.components)) + " /BitsPerComponent " + bits + " /Columns " +
+        Number(qint64(png.storedSize.width())) + " >> /Length " + Number(qint64(png.flate.size())) +
+        " >>\nstream\n");
+    Put(png.flate);
     Put("\nendstream\nendobj\n");
     if (m_failed)
         return false;

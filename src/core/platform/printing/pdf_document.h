@@ -60,8 +60,8 @@ class PdfDocument {
     // nothing is written then.
     bool DrawImage(QRectF destination, const QImage& picture, QRectF source, bool smooth,
                    const ColourProfile& profile = {});
-    // Draws a JPEG file's picture, upright, into the destination, as DrawImage draws the whole
-    // of the decoded picture.
+    // Draws a picture's encoded form (a JPEG file's stream, or a PNG file's image data),
+    // upright, into the destination, as DrawImage draws the whole of the decoded picture.
     bool DrawJpeg(QRectF destination, const EncodedPicture& jpeg, bool smooth);
     // Each page of the document appears this many times (1 or more), one after the other, each
     // copy a page of its own that shares the page's pictures and drawing with it.
@@ -96,6 +96,8 @@ class PdfDocument {
     // Places image object `image` on the page: the image's unit square mapped by `toDevice`,
     // clipped to `clip` (device pixels) unless it is empty.
     void Place(int image, const QTransform& toDevice, const QRectF& clip);
+    // The image object of a PNG file's data, placed by toDevice.
+    bool DrawPngData(const QTransform& toDevice, const EncodedPicture& png, bool smooth);
     // The colour space of an image with these samples: /DeviceRGB, /DeviceGray or
     // /DeviceCMYK without a profile, else the profile's /ICCBased object (written once).
     QByteArray ColourSpace(const ColourProfile& profile, int components);

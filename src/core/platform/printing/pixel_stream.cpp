@@ -1,15 +1,13 @@
 #include "platform/printing/pixel_stream.h"
 
 #include "platform/pictures/picture.h"
+#include "platform/system/parallel.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 #include <zlib.h>
 
@@ -21,8 +19,6 @@ namespace {
 constexpr qsizetype BandBytes = 1024 * 1024;
 // Rows scanned at a time when the form is chosen.
 constexpr int ScanRows = 32;
-// The most threads a stream uses.
-constexpr unsigned MaxWorkers = 8;
 
 // Pixel rows are compressed with zlib's run search only: after PNG's filters a photo has
 // next to no repeats beyond runs, and flat areas, which the filters turn into runs of zeros,
@@ -33,33 +29,6 @@ constexpr int IndexLevel = 6;
 
 // PNG's filter types.
 enum Filter : std::uint8_t { None = 0, Sub = 1, Up = 2 };
-
-unsigned Workers() {
-    static const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, MaxWorkers);
-    return workers;
-}
-
-// Runs job(i) once for every i in [0, count) on up to Workers() threads, this one included;
-// on this thread alone when no other can be started.
-template <typename Job> void RunParallel(int count, const Job& job) {
-    std::atomic<int> next{0};
-    auto work = [&] {
-        for (int i = next++; i < count; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> helpers;
-    const int wanted = std::min<int>(static_cast<int>(Workers()), count) - 1;
-    for (int t = 0; t < wanted; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;
-        }
-    }
-    work();
-    for (std::thread& helper : helpers)
-        helper.join();
-}
 
 // A band of rows of the picture as 8-bit RGB, transparent parts on white paper.
 QImage RgbRows(const QImage& picture, const QRect& band) {

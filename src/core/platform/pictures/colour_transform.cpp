@@ -1,0 +1,58 @@
+#include "platform/pictures/colour_transform.h"
+
+#include <lcms2.h>
+
+#include <memory>
+#include <vector>
+
+namespace quorrel {
+namespace {
+
+struct ProfileCloser {
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
+
+struct TransformDeleter {
+    void operator()(void* transform) const { cmsDeleteTransform(transform); }
+};
+
+ProfileHandle Open(QByteArrayView icc) {
+    if (icc.isEmpty())
+        return ProfileHandle(cmsCreate_sRGBProfile());
+    return ProfileHandle(cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size())));
+}
+
+} // namespace
+
+void ConvertColours(QImage& image, const ColourProfile& from, QByteArrayView screenIcc) {
+    if ((from.isNull() && screenIcc.isEmpty()) || image.isNull() ||
+        (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) ||
+        from.model() == ColourModel::Cmyk)
+        return;
+    const ProfileHandle source = Open(from.icc());
+    const ProfileHandle screen = Open(screenIcc);
+    if (!source || !screen || cmsGetColorSpace(screen.get()) != cmsSigRgbData)
+        return;
+    const bool grey = from.model() == ColourModel::Grey;
+    // A 32-bit pixel lies in memory as blue, green, red and a fourth byte that stays as it is.
+    const std::unique_ptr<void, TransformDeleter> transform(
+        cmsCreateTransform(source.get(), grey ? TYPE_GRAY_8 : TYPE_BGRA_8, screen.get(),
+                           TYPE_BGRA_8, INTENT_PERCEPTUAL, grey ? 0 : cmsFLAGS_COPY_ALPHA));
+    if (!transform)
+        return;
+    const int width = image.width();
+    std::vector<std::uint8_t> greyRow(grey ? std::size_t(width) : 0);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* row = image.scanLine(y);
+        if (grey) {
+            for (int x = 0; x < width; ++x)
+                greyRow[std::size_t(x)] = row[4 * x + 1]; // green: all three are equal
+            cmsDoTransform(transform.get(), greyRow.data(), row, cmsUInt32Number(width));
+        } else {
+            cmsDoTransform(transform.get(), row, row, cmsUInt32Number(width));
+        }
+    }
+}
+
+} // namespace quorrel

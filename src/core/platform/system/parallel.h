@@ -1,0 +1,41 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// Work on a picture's rows spread over the machine's cores.
+namespace quorrel {
+
+// The most threads one piece of work uses: the cores there are, at most 8.
+inline unsigned Workers() {
+    static const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    return workers;
+}
+
+// Runs job(i) once for every i in [0, count) on up to Workers() threads, this one included,
+// and returns when all are done; on this thread alone when no other can be started. The jobs
+// must not throw.
+template <typename Job> void RunParallel(int count, const Job& job) {
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next++; i < count; i = next++)
+            job(i);
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min<int>(static_cast<int>(Workers()), count) - 1;
+    for (int t = 0; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+} // namespace quorrel

@@ -1,0 +1,138 @@
+// A PNG file printed whole goes into the PDF as its own image data: the file's compressed rows
+// under the Flate filter with PNG predictors, its palette as an indexed colour space. The
+// picture still opens through the bundled PNG plug-in; the PDF's pixels are the file's own.
+#include "print_program.h"
+#include "support/print_output.h"
+#include "support/test_pictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QRandomGenerator>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace quorrel::test {
+namespace {
+
+// Colours at random over a gradient: detail everywhere.
+QImage Noise(int width, int height, QImage::Format format) {
+    QImage picture(width, height, QImage::Format_RGBX64);
+    QRandomGenerator random(5);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixelColor(x, y,
+                                  QColor::fromRgba64(quint16(random.generate()),
+                                                     quint16(x * 65535 / width),
+                                                     quint16(random.generate()), 65535));
+    return picture.convertToFormat(format);
+}
+
+// A smooth picture at 16 bits a sample: levels that 8 bits do not hold, changing slowly.
+QImage Smooth(QImage::Format format) {
+    QImage picture(120, 80, QImage::Format_RGBX64);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 120; ++x)
+            picture.setPixelColor(x, y,
+                                  QColor::fromRgba64(quint16(x * 65535 / 119 + 37),
+                                                     quint16(y * 60000 / 79 + 101),
+                                                     quint16((x + y) * 300 + 7), 65535));
+    return picture.convertToFormat(format);
+}
+
+// The file's image data: its IDAT chunks' bytes, joined.
+QByteArray ImageData(const QByteArray& png) {
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, length);
+        at += 12 + length;
+    }
+    return data;
+}
+
+struct PngCase {
+    const char* name;
+    std::function<QImage()> picture;
+    const char* colour; // as pdfimages lists the image
+    int bits;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngAsItIs : public ::testing::TestWithParam<PngCase> {
+  protected:
+    void SetUp() override {
+        program.writeSettings("PluginPlace=1\r\nPluginPath=" +
+                              program.file(QStringLiteral("plugins")).toUtf8());
+    }
+    PrintProgram program;
+};
+
+TEST_P(PngAsItIs, PdfHoldsTheFilesOwnPixels) {
+    const PngCase& c = GetParam();
+    const QString png = program.file(QStringLiteral("picture.png"));
+    const QImage picture = c.picture();
+    ASSERT_TRUE(picture.save(png, "PNG"));
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    const PrintProgram::Result r =
+        program.Run({QStringLiteral("--output"), pdf, QStringLiteral("--paper"),
+                     QStringLiteral("A4"), QStringLiteral("--center"), QStringLiteral("--width"),
+                     QStringLiteral("100"), QStringLiteral("--keep-ratio"), png});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::vector<QStringList> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    ASSERT_GE(images[0].size(), 9);
+    EXPECT_EQ(images[0][3], QString::number(picture.width()));
+    EXPECT_EQ(images[0][5], QString::fromLatin1(c.colour));
+    EXPECT_EQ(images[0][7], QString::number(c.bits));
+    // The file's compressed rows are in the PDF as they are.
+    QFile pngFile(png), pdfFile(pdf);
+    ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    const QByteArray data = ImageData(pngFile.readAll());
+    ASSERT_FALSE(data.isEmpty());
+    EXPECT_TRUE(pdfFile.readAll().contains(data));
+
+    const QImage fromFile = QImageReader(png).read();
+    if (c.bits == 8) {
+        // Read back from the PDF, the pixels are the file's.
+        EXPECT_EQ(FirstPdfImage(pdf).convertToFormat(QImage::Format_RGB32),
+                  fromFile.convertToFormat(QImage::Format_RGB32));
+        return;
+    }
+    // pdfimages cannot write out 16-bit samples under PNG predictors: the page as poppler
+    // renders it shows the file's smooth picture, sampled at pixel centres. The picture is
+    // 100 mm wide, centred on the A4 sheet.
+    const double mmPerPixel = 100.0 / fromFile.width();
+    const double top = (297 - fromFile.height() * mmPerPixel) / 2;
+    const QImage page = RenderPdf(pdf, 254); // 10 pixels a millimetre
+    for (const QPoint p : {QPoint(5, 5), QPoint(60, 40), QPoint(110, 70), QPoint(115, 10)}) {
+        const QColor want = fromFile.pixelColor(p);
+        const QColor got = page.pixelColor(int((55 + (p.x() + 0.5) * mmPerPixel) * 10),
+                                           int((top + (p.y() + 0.5) * mmPerPixel) * 10));
+        EXPECT_NEAR(got.red(), want.red(), 3) << p.x() << "," << p.y();
+        EXPECT_NEAR(got.green(), want.green(), 3) << p.x() << "," << p.y();
+        EXPECT_NEAR(got.blue(), want.blue(), 3) << p.x() << "," << p.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngAsItIs,
+    ::testing::Values(
+        PngCase{"Rgb8", [] { return Noise(300, 200, QImage::Format_RGB32); }, "rgb", 8},
+        PngCase{"Rgb16", [] { return Smooth(QImage::Format_RGBX64); }, "rgb", 16},
+        PngCase{"Grey8", [] { return Noise(301, 199, QImage::Format_Grayscale8); }, "gray", 8},
+        PngCase{"Grey16", [] { return Smooth(QImage::Format_Grayscale16); }, "gray", 16},
+        PngCase{"Palette",
+                [] { return QuadrantPicture(90, 60).convertToFormat(QImage::Format_Indexed8); },
+                "index", 8}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace quorrel::test
