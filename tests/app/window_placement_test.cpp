@@ -87,6 +87,36 @@ INSTANTIATE_TEST_SUITE_P(
                       EnlargeCase{"Unframed", {100, 10}, {100, 10}, QSize(270, 28)}),
     [](const ::testing::TestParamInfo<EnlargeCase>& row) { return std::string(row.param.name); });
 
+struct OnScreenCase {
+    const char* name;
+    QPoint topLeft;
+    QSize outer, kept;
+};
+
+void PrintTo(const OnScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WindowKeptOnScreen : public ::testing::TestWithParam<OnScreenCase> {};
+
+// A screen of 640 x 512 (1280 x 1024 at a scale factor of 2) with a panel of 24 along its top;
+// the minimum outer size is 270 x 28.
+TEST_P(WindowKeptOnScreen, EndsAtTheAreasEdgesAtMost) {
+    const OnScreenCase& c = GetParam();
+    EXPECT_EQ(SizeKeptOnScreen(c.topLeft, c.outer, QRect(0, 24, 640, 488), QSize(270, 28)), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowKeptOnScreen,
+    ::testing::Values(OnScreenCase{"Fits", {7, 30}, {600, 400}, {600, 400}},
+                      OnScreenCase{"EndsAtTheEdges", {40, 112}, {600, 400}, {600, 400}},
+                      OnScreenCase{"TallerThanTheScreen", {7, 30}, {667, 587}, {633, 482}},
+                      OnScreenCase{"ReachesPastTheRightEdge", {500, 30}, {300, 200}, {270, 200}},
+                      OnScreenCase{"NeverBelowTheMinimum", {630, 505}, {300, 200}, {270, 28}},
+                      OnScreenCase{"CornerOnThePanel", {7, 0}, {667, 587}, {667, 587}},
+                      OnScreenCase{"CornerBeyondTheScreen", {640, 30}, {667, 587}, {667, 587}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(MainWindowArrangement, ThePreviewTakesWhatTheMinimumLeavesOver) {
     EXPECT_EQ(ArrangeMainWindow(QSize(640, 480), QSize(270, 28), 263),
               (MainWindowParts{QRect(0, 0, 370, 452), 377}));

@@ -9,9 +9,12 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace quorrel;
 using namespace quorrel::test;
@@ -113,6 +116,40 @@ class ShownWindow : public LayoutWindow {
     }
     bool active = false;
 };
+
+// A slider that has the focus shows the style's focus frame: the bar is drawn towards the
+// style's highlight colour along its edges at least.
+TEST_F(ShownWindow, AFocusedSliderShowsTheFocusFrame) {
+    ASSERT_TRUE(active);
+    auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+               std::abs(qBlue(a) - qBlue(b));
+    };
+    for (QScrollBar* bar : {w.sclPicX(), w.sclPicY(), w.sclPicW(), w.sclPicH()}) {
+        w.cmdExit()->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(bar->hasFocus());
+        const QImage plain = bar->grab().toImage();
+        bar->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(bar->hasFocus());
+        const QImage focused = bar->grab().toImage();
+        ASSERT_EQ(focused.size(), plain.size());
+        const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+        int changed = 0, closer = 0, edge = 0;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb before = plain.pixel(x, y), after = focused.pixel(x, y);
+                if (after == before)
+                    continue;
+                ++changed;
+                if (distance(after, highlight) < distance(before, highlight))
+                    ++closer;
+                if (y == 0 || y == plain.height() - 1)
+                    ++edge;
+            }
+        EXPECT_GE(edge, plain.width()) << "a frame along the top and bottom edges";
+        EXPECT_EQ(closer, changed) << "drawn in the highlight colour";
+    }
+}
 
 TEST_F(ShownWindow, EnterCommitsKeepsTheFocusAndTheLaterFocusLossChangesNothing) {
     ASSERT_TRUE(active);

@@ -35,6 +35,15 @@ std::optional<QSize> EnlargedClientSize(QSize outer, QSize client, QSize minimum
                  std::max(client.height(), minimumOuter.height() - frame.height()));
 }
 
+QSize SizeKeptOnScreen(QPoint topLeft, QSize outer, QRect available, QSize minimumOuter) {
+    if (!available.contains(topLeft))
+        return outer;
+    const int roomW = available.right() + 1 - topLeft.x();
+    const int roomH = available.bottom() + 1 - topLeft.y();
+    return QSize(std::max(std::min(outer.width(), roomW), minimumOuter.width()),
+                 std::max(std::min(outer.height(), roomH), minimumOuter.height()));
+}
+
 MainWindowParts ArrangeMainWindow(QSize outer, QSize minimumOuter, int commandColumnFromRight) {
     return {QRect(QPoint(0, 0), outer - minimumOuter), outer.width() - commandColumnFromRight};
 }

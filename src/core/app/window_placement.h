@@ -36,6 +36,11 @@ inline constexpr int CommandColumnFromRightTwips = 3945;
 // is the outer size less the client size.
 std::optional<QSize> EnlargedClientSize(QSize outer, QSize client, QSize minimumOuter);
 
+// The outer size that keeps a window whose top-left corner lies on a screen's available area
+// within that area: a window that would reach past its right or bottom edge is made smaller to
+// end there, never below the minimum outer size. A corner outside the area keeps the size.
+QSize SizeKeptOnScreen(QPoint topLeft, QSize outer, QRect available, QSize minimumOuter);
+
 // The parts of a window of at least the minimum outer size, in pixels: the paper preview's
 // area (what the minimum leaves over) and the command column's left edge.
 struct MainWindowParts {

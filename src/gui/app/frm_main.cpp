@@ -28,7 +28,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace quorrel {
 namespace {
@@ -51,9 +54,9 @@ QLabel* AutoSizeLabel(QWidget* parent, const QString& caption, int left, int top
     return label;
 }
 
-// A horizontal scroll bar whose keys go the platform's way: Right and Down towards the
-// maximum, Left and Up towards the minimum, Page Down and Page Up by the large step, Home and
-// End to the ends. Qt's scroll bar inverts its keys for the sake of vertical bars, which
+// A horizontal scroll bar whose keys go the platform's way, with a focus mark: Right and Down
+// towards the maximum, Left and Up towards the minimum, Page Down and Page Up by the large step,
+// Home and End to the ends. Qt's scroll bar inverts its keys for the sake of vertical bars, which
 // turns Right and Left round on a horizontal one.
 class LayoutScrollBar : public QScrollBar {
   public:
@@ -68,6 +71,20 @@ class LayoutScrollBar : public QScrollBar {
             return;
         }
         QScrollBar::keyPressEvent(event);
+    }
+    // The styles draw no focus mark on a scroll bar; the style's focus frame around the bar
+    // shows a keyboard user where the focus is.
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QStylePainter painter(this);
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.backgroundColor = palette().color(backgroundRole());
+        // Shown however the bar got the focus: a click on it moves the focus there as well.
+        option.state |= QStyle::State_KeyboardFocusChange;
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
     }
 };
 
@@ -339,6 +356,20 @@ void FrmMain::moveOuterTwips(double left, double top, double width, double heigh
     m_pendingOuterSize =
         isVisible() ? QSize() : QSize(TwipsToPixelsX(width), TwipsToPixelsY(height));
     m_pendingClientSize = size();
+}
+
+void FrmMain::KeepOnScreen() {
+    const QPoint corner = frameGeometry().topLeft();
+    const QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        return;
+    const QSize outer = outerSize();
+    const QSize minimum(TwipsToPixelsX(MinimumOuterWidthTwips),
+                        TwipsToPixelsY(MinimumOuterHeightTwips));
+    const QSize kept = SizeKeptOnScreen(corner, outer, screen->availableGeometry(), minimum);
+    if (kept != outer)
+        moveOuterTwips(outerLeftTwips(), outerTopTwips(), PixelsToTwipsX(kept.width()),
+                       PixelsToTwipsY(kept.height()));
 }
 
 void FrmMain::TakeOffKnownFrame() {

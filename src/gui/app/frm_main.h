@@ -197,6 +197,8 @@ class FrmMain : public QWidget {
     // size set for it then; the frame comes off once it is known.
     void TakeOffKnownFrame();
     QSize outerSize() const;
+    // Makes the window smaller where it would reach past the screen that holds its corner.
+    void KeepOnScreen();
     QSize m_pendingOuterSize;
     QSize m_pendingClientSize;
 };

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <memory>
+#include <utility>
 
 #include <cstdio>
 
@@ -31,7 +33,9 @@ int main(int argc, char** argv) {
 
     quorrel::Services services;
     services.executablePath = QCoreApplication::applicationFilePath();
-    services.messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
+    auto messageBoxes = std::make_unique<quorrel::QtMessageBoxes>();
+    quorrel::QtMessageBoxes& boxes = *messageBoxes;
+    services.messageBoxes = std::move(messageBoxes);
     services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
     services.stateFile = quorrel::StateFile::DefaultPath();
     services.openDialogs = std::make_unique<quorrel::QtOpenDialogs>(services.stateFile);
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
 
     quorrel::FrmMain window(services);
     printerDialogs.setOwner(&window);
+    boxes.setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
 
     // The arguments one by one, after the program's own path, with the bytes they came in.

@@ -74,6 +74,7 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             SavedPlacement(ReadSettingInt32(key("Xpos")), ReadSettingInt32(key("Ypos")),
                            ReadSettingInt32(key("Xsize")), ReadSettingInt32(key("Ysize")),
                            PixelsToTwipsX(screen.width()), PixelsToTwipsY(screen.height())));
+        KeepOnScreen();
         ApplyResizeRule();
 
         // The three switches; a real change runs the switch's click handling.
