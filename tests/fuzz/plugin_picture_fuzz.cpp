@@ -19,12 +19,15 @@ PluginGetPictureProc LoadPlugin() {
     return reinterpret_cast<PluginGetPictureProc>(address);
 }
 
-// The header is a 24-bit bottom-up bitmap and the pixel block is large enough for it.
+// The header is a 24-bit bottom-up bitmap within its block, and the pixel block is large
+// enough for it.
 bool Consistent(const void* info, const void* bits) {
     if (!info || !bits || malloc_usable_size(const_cast<void*>(info)) < sizeof(BitmapInfoHeader))
         return false;
     const auto* header = static_cast<const BitmapInfoHeader*>(info);
-    if (header->biSize != sizeof(BitmapInfoHeader) || header->biWidth <= 0 ||
+    // The 40-byte header, or the version 5 one that carries the picture's colour space.
+    if ((header->biSize != sizeof(BitmapInfoHeader) && header->biSize != sizeof(BitmapV5Header)) ||
+        malloc_usable_size(const_cast<void*>(info)) < header->biSize || header->biWidth <= 0 ||
         header->biHeight <= 0 || header->biBitCount != 24)
         return false;
     const std::uint64_t stride = (static_cast<std::uint64_t>(header->biWidth) * 3u + 3u) & ~3ull;

@@ -7,12 +7,17 @@
 #include "platform/system/numbers.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/process_table.h"
 #include "support/test_pictures.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -275,6 +280,55 @@ TEST_F(OpenFileWindow, PluginFailureLeavesNoPicture) {
     // The plug-in was loaded for the one call only.
     EXPECT_FALSE(test::IsLibraryLoaded(plugins.file(QStringLiteral("pic.spi"))));
 }
+
+// How the user stops a load in its dialog.
+enum class StopBy { EscapeKey, Button };
+
+class StoppedLoad : public OpenFileWindow, public ::testing::WithParamInterface<StopBy> {};
+
+// A plug-in that hangs (with a child of its own): after the wait the window offers a small
+// dialog, whose button or Esc stops the load and ends the host and its child at once; no
+// error report, and the picture stays hidden and empty.
+TEST_P(StoppedLoad, HungPluginLoadIsStoppedFromItsDialog) {
+    using namespace std::chrono_literals;
+    BuildCatalogue({{QStringLiteral("forking_hang"), QStringLiteral("hang.spi")}});
+    folder.services().pluginHostLimits.stopOffer = 300ms;
+    const QString picture = writePicture(QStringLiteral("hung.pic"), "");
+    QString offered;
+    std::vector<pid_t> pids;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        pids = test::NumbersIn(picture);
+        if (!dialog || pids.size() != 2)
+            return;
+        answer.stop();
+        offered = dialog->windowTitle() + u'|' + dialog->labelText();
+        if (GetParam() == StopBy::EscapeKey)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else if (auto* button = dialog->findChild<QPushButton*>())
+            QTest::mouseClick(button, Qt::LeftButton);
+    });
+    answer.start(50);
+    w.OpenFile(picture);
+    answer.stop();
+
+    EXPECT_EQ(offered, QStringLiteral("Lunavell|画像を読み込んでいます。"));
+    ASSERT_EQ(pids.size(), 2u) << "the plug-in names the host and its child";
+    EXPECT_FALSE(test::ProcessLives(pids[0])) << "the host has ended";
+    EXPECT_TRUE(test::AllEndWithin({pids[1]}, 2000)) << "the plug-in's child has ended";
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(w.imgPicture()->hasPicture());
+    EXPECT_TRUE(w.imgPicture()->isHidden());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - hung.pic"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait cursor has gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, StoppedLoad, ::testing::Values(StopBy::EscapeKey, StopBy::Button),
+                         [](const ::testing::TestParamInfo<StopBy>& way) {
+                             return way.param == StopBy::EscapeKey ? std::string("EscapeKey")
+                                                                   : std::string("Button");
+                         });
 
 TEST_F(OpenFileWindow, CatalogueNeverBuiltIsSubscriptOutOfRange) {
     w.OpenFile(writePicture(QStringLiteral("p.png"), "x"));

@@ -151,17 +151,6 @@ TEST_P(FailingPluginInGetPicture, HandsBackNoPictureAndTheNextPictureLoads) {
 INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInGetPicture, ::testing::ValuesIn(FaultCases),
                          FaultName);
 
-// The process numbers "<host> <child>" that a forking test plug-in wrote into its picture file.
-std::vector<pid_t> WrittenPids(const QString& file) {
-    QFile in(file);
-    std::vector<pid_t> pids;
-    if (in.open(QIODevice::ReadOnly))
-        for (const QByteArray& word : in.readAll().simplified().split(' '))
-            if (const long pid = word.toLong(); pid > 0)
-                pids.push_back(static_cast<pid_t>(pid));
-    return pids;
-}
-
 class ForkingPlugin : public ::testing::TestWithParam<FaultCase> {};
 
 // A plug-in that starts a child, which holds the answer pipe open, and then crashes or hangs:
@@ -180,7 +169,8 @@ TEST_P(ForkingPlugin, EndsTheCallAndLeavesNoProcess) {
               RENDLET_EXPORT_MISSING);
     const QString entry = log.text();
     EXPECT_TRUE(entry.contains(QString::fromUtf8(GetParam().ending))) << entry.toStdString();
-    const std::vector<pid_t> pids = WrittenPids(folder.file(QStringLiteral("picture.pic")));
+    const std::vector<pid_t> pids =
+        quorrel::test::NumbersIn(folder.file(QStringLiteral("picture.pic")));
     ASSERT_EQ(pids.size(), 2u) << "the plug-in names the host and its child";
     EXPECT_TRUE(quorrel::test::AllEndWithin(pids, 2000));
     const std::vector<pid_t> left = quorrel::test::LivingGroupMembers(pids[0]);

@@ -69,6 +69,16 @@ std::vector<pid_t> LivingProcessesOf(const QString& executable) {
     return found;
 }
 
+std::vector<pid_t> NumbersIn(const QString& file) {
+    QFile in(file);
+    std::vector<pid_t> pids;
+    if (in.open(QIODevice::ReadOnly))
+        for (const QByteArray& word : in.readAll().simplified().split(' '))
+            if (const long pid = word.toLong(); pid > 0)
+                pids.push_back(static_cast<pid_t>(pid));
+    return pids;
+}
+
 bool AllEndWithin(const std::vector<pid_t>& pids, int limitMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     for (;;) {

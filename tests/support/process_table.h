@@ -17,6 +17,10 @@ std::vector<pid_t> LivingGroupMembers(pid_t group);
 // those started from them by fork alone among them).
 std::vector<pid_t> LivingProcessesOf(const QString& executable);
 
+// The process numbers written in a file, separated by spaces (as the forking test plug-ins
+// write theirs and their child's); none when it cannot be read.
+std::vector<pid_t> NumbersIn(const QString& file);
+
 // Waits at most limitMs until no process of the list lives; true when none does.
 bool AllEndWithin(const std::vector<pid_t>& pids, int limitMs);
 

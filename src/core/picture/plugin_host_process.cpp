@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -90,7 +91,7 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return written;
 }
 
-enum class ReadEnd { Done, Closed, HostEnded, TimedOut };
+enum class ReadEnd { Done, Closed, HostEnded, TimedOut, Stopped };
 
 // How often a read looks whether the host is still there.
 constexpr std::chrono::milliseconds HostCheck{100};
@@ -103,8 +104,10 @@ bool HasEnded(pid_t pid) {
 }
 
 // Reads exactly size bytes before the deadline while the host lives: a host that has ended
-// ends the read, even when a process it started still holds the pipe open.
-ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline, pid_t host) {
+// ends the read, even when a process it started still holds the pipe open. keepWaiting (when
+// set) is asked each time the host has been quiet for a while; false stops the read.
+ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline, pid_t host,
+                const std::function<bool()>& keepWaiting) {
     auto* p = static_cast<char*>(data);
     while (size > 0) {
         const auto left =
@@ -118,6 +121,8 @@ ReadEnd ReadAll(int fd, void* data, std::size_t size, Clock::time_point deadline
             return ReadEnd::Closed;
         if (ready == 0 && HasEnded(host))
             return ReadEnd::HostEnded;
+        if (ready == 0 && keepWaiting && !keepWaiting())
+            return ReadEnd::Stopped;
         if (ready <= 0)
             continue;
         const ssize_t n = read(fd, p, size);
@@ -201,8 +206,10 @@ void EndInTheBackground(pid_t pid) {
 class HostSession : public PluginSession {
   public:
     HostSession(const QString& hostFile, const RendletLocation& rendlet, const QString& pluginFile,
-                const DebugLog* log, std::chrono::milliseconds limit, std::uint64_t addressSpace)
-        : m_pluginName(QFileInfo(pluginFile).fileName()), m_log(log), m_limit(limit) {
+                const DebugLog* log, std::chrono::milliseconds limit, std::uint64_t addressSpace,
+                std::function<bool()> keepWaiting)
+        : m_pluginName(QFileInfo(pluginFile).fileName()), m_log(log), m_limit(limit),
+          m_keepWaiting(std::move(keepWaiting)) {
         Start(hostFile, rendlet, pluginFile, addressSpace);
         m_deadline = Clock::now() + limit;
     }
@@ -356,12 +363,14 @@ class HostSession : public PluginSession {
             !WriteAll(m_requests.get(), payload.constData(),
                       static_cast<std::size_t>(payload.size())))
             return Failed(call, ReadEnd::Closed);
-        ReadEnd end = ReadAll(m_answers.get(), &answer, sizeof answer, m_deadline, m_pid);
+        ReadEnd end =
+            ReadAll(m_answers.get(), &answer, sizeof answer, m_deadline, m_pid, m_keepWaiting);
         if (end == ReadEnd::Done && answer.size > MaxRequestBytes)
             return Fail(call, QStringLiteral("不正な応答を返しました。")), false;
         if (end == ReadEnd::Done) {
             data.resize(answer.size);
-            end = ReadAll(m_answers.get(), data.data(), answer.size, m_deadline, m_pid);
+            end = ReadAll(m_answers.get(), data.data(), answer.size, m_deadline, m_pid,
+                          m_keepWaiting);
         }
         if (end != ReadEnd::Done)
             return Failed(call, end);
@@ -374,6 +383,10 @@ class HostSession : public PluginSession {
         if (end == ReadEnd::TimedOut) {
             Fail(call, QStringLiteral("%1 ミリ秒以内に応答しなかったため、停止しました。")
                            .arg(m_limit.count()));
+            return false;
+        }
+        if (end == ReadEnd::Stopped) {
+            Fail(call, QStringLiteral("読み込みが取り消されたため、停止しました。"));
             return false;
         }
         // The answers ended: the host is ending or has ended. Give it a moment to finish so
@@ -440,6 +453,7 @@ class HostSession : public PluginSession {
     QString m_pluginName;
     const DebugLog* m_log;
     std::chrono::milliseconds m_limit;
+    std::function<bool()> m_keepWaiting;
     Clock::time_point m_deadline;
     pid_t m_pid = -1;
     Fd m_requests, m_answers, m_picture;
@@ -450,8 +464,9 @@ class HostSession : public PluginSession {
 } // namespace
 
 HostPluginCalls::HostPluginCalls(QString programFolder, const DebugLog* log,
-                                 PluginHostLimits limits)
-    : m_programFolder(std::move(programFolder)), m_log(log), m_limits(limits) {
+                                 PluginHostLimits limits, std::function<bool()> keepWaiting)
+    : m_programFolder(std::move(programFolder)), m_log(log), m_limits(limits),
+      m_keepWaiting(std::move(keepWaiting)) {
     if (!m_programFolder.isEmpty() && !m_programFolder.endsWith(u'/'))
         m_programFolder += u'/';
 }
@@ -460,7 +475,7 @@ std::unique_ptr<PluginSession> HostPluginCalls::Load(const QString& pluginFile, 
     return std::make_unique<HostSession>(
         m_programFolder + QString::fromLatin1(HostFileName), LocateRendlet(m_programFolder),
         pluginFile, m_log, use == PluginUse::Catalogue ? m_limits.catalogue : m_limits.picture,
-        m_limits.addressSpace);
+        m_limits.addressSpace, use == PluginUse::Picture ? m_keepWaiting : nullptr);
 }
 
 } // namespace quorrel

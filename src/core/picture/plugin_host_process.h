@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace quorrel {
@@ -19,6 +20,8 @@ struct PluginHostLimits {
     std::chrono::milliseconds picture{120000};
     // The host's address space, in bytes; 0 for none.
     std::uint64_t addressSpace = std::uint64_t{8} << 30;
+    // How long the window waits on a picture's plug-in before it offers to stop the load.
+    std::chrono::milliseconds stopOffer{3000};
 };
 
 // Plug-ins loaded each into a process of its own, quorrel-plugin-host in the program's
@@ -34,13 +37,17 @@ class HostPluginCalls : public PluginCalls {
   public:
     // programFolder: the folder of the executable, with or without a trailing "/". log: the
     // program's debug log, or null.
-    HostPluginCalls(QString programFolder, const DebugLog* log, PluginHostLimits limits = {});
+    // keepWaiting (when set) is asked about every tenth of a second while a picture's host
+    // works on a call; false stops the call at once, as a failure of the plug-in.
+    HostPluginCalls(QString programFolder, const DebugLog* log, PluginHostLimits limits = {},
+                    std::function<bool()> keepWaiting = {});
     std::unique_ptr<PluginSession> Load(const QString& pluginFile, PluginUse use) override;
 
   private:
     QString m_programFolder;
     const DebugLog* m_log;
     PluginHostLimits m_limits;
+    std::function<bool()> m_keepWaiting;
 };
 
 } // namespace quorrel

@@ -10,10 +10,10 @@
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
 #include "picture/plugin_host_process.h"
+#include "picture/plugin_load_wait.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
-#include "platform/wait_cursor.h"
 
 #include <QWidget>
 
@@ -64,18 +64,25 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
             return;
         }
         // Decode. A plug-in is loaded for this one call, in a host process of its own, and
-        // unloaded with its session; the pointer waits meanwhile.
+        // unloaded with its session; the pointer waits meanwhile, and after a few seconds the
+        // user may stop the load.
         std::shared_ptr<Picture> picture;
+        bool stopped = false;
         {
-            std::optional<WaitCursor> wait;
+            std::optional<PluginLoadWait> wait;
             if (!decoder.native)
-                wait.emplace();
-            HostPluginCalls plugins(w.programFolder, w.debugLog, *w.pluginHostLimits);
+                wait.emplace(w.window, w.pluginHostLimits->stopOffer);
+            HostPluginCalls plugins(w.programFolder, w.debugLog, *w.pluginHostLimits,
+                                    [&wait] { return !wait || wait->KeepWaiting(); });
             picture = DecodePicture(path, decoder, w.settings->PluginPath, plugins, *w.debugLog,
                                     w.imgPicture->previewCoverSize());
+            stopped = wait && wait->stopped();
         }
         // imgPicture holds the new picture, or none when decoding gave none.
         w.imgPicture->setPicture(picture);
+        // A load the user stopped is no failure to report: the picture stays hidden and empty.
+        if (stopped)
+            return;
         // The natural size in paper millimetres, and the ratio.
         if (!picture)
             throw Error(ErrorNumber::ObjectNotSet);
