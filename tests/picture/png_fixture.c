@@ -1,4 +1,5 @@
-/* PNG files that Qt's writer does not make: interlaced ones, and ones whose data ends early. */
+/* PNG files that Qt's writer does not make: interlaced ones, ones whose data ends early, and
+ * ones that give their gamma alone. */
 #include "png_fixture.h"
 
 #include <png.h>
@@ -75,6 +76,61 @@ int WriteClaimingPng(const char* path, uint32_t width, uint32_t height) {
         } else {
             result = 1;
         }
+    }
+    End(&w);
+    return result;
+}
+
+int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma, uint32_t width,
+                  uint32_t height) {
+    PngWrite w = {0};
+    volatile int result = 1;
+    png_color palette[16];
+    int i;
+    w.file = fopen(path, "wb");
+    if (w.file)
+        w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, NULL, NULL);
+    if (w.png)
+        w.info = png_create_info_struct(w.png);
+    if (w.info)
+        w.row = (png_bytep)malloc((size_t)width * 6u);
+    if (w.row && setjmp(png_jmpbuf(w.png)) == 0) {
+        uint32_t x, y;
+        png_init_io(w.png, w.file);
+        png_set_IHDR(w.png, w.info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_gAMA(w.png, w.info, gamma);
+        if (colorType == PNG_COLOR_TYPE_PALETTE) {
+            for (i = 0; i < 16; ++i) {
+                palette[i].red = (png_byte)(i * 17);
+                palette[i].green = (png_byte)(255 - i * 17);
+                palette[i].blue = (png_byte)((i * 53) % 256);
+            }
+            png_set_PLTE(w.png, w.info, palette, 16);
+        }
+        png_write_info(w.png, w.info);
+        for (y = 0; y < height; ++y) {
+            for (x = 0; x < width; ++x) {
+                if (colorType == PNG_COLOR_TYPE_GRAY) { /* 16 bits, a ramp over the picture */
+                    const uint32_t v = (y * width + x) * 65535u / (width * height - 1u);
+                    w.row[2 * x] = (png_byte)(v >> 8);
+                    w.row[2 * x + 1] = (png_byte)v;
+                } else if (colorType == PNG_COLOR_TYPE_PALETTE) { /* 4 bits */
+                    const png_byte index = (png_byte)((x + y) % 16u);
+                    if (x % 2 == 0)
+                        w.row[x / 2] = (png_byte)(index << 4);
+                    else
+                        w.row[x / 2] |= index;
+                } else { /* 8-bit RGB */
+                    w.row[3 * x] = (png_byte)(x * 255u / (width - 1u));
+                    w.row[3 * x + 1] = (png_byte)(y * 255u / (height - 1u));
+                    w.row[3 * x + 2] = (png_byte)((x + y) * 255u / (width + height - 2u));
+                }
+            }
+            png_write_row(w.png, w.row);
+        }
+        png_write_end(w.png, NULL);
+        result = 0;
     }
     End(&w);
     return result;

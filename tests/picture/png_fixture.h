@@ -15,6 +15,12 @@ int WriteRgbaPng(const char* path, const uint8_t* rgba, uint32_t width, uint32_t
  * its first row. Returns 0 on success. */
 int WriteClaimingPng(const char* path, uint32_t width, uint32_t height);
 
+/* Writes a PNG of width x height pixels (both at least 2) whose only colour chunk is gAMA with
+ * the given gamma: 16-bit grey (PNG_COLOR_TYPE_GRAY, bitDepth 16), 8-bit RGB or a 4-bit
+ * palette of 16 colours, each a ramp over the picture. Returns 0 on success. */
+int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma, uint32_t width,
+                  uint32_t height);
+
 #ifdef __cplusplus
 }
 #endif
