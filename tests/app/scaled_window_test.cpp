@@ -31,6 +31,9 @@ TEST(ScaledWindowUnderAWindowManager, StaysWholeOnTheScreen) {
     QTemporaryDir program;
     const QString executable = program.filePath(QStringLiteral("Quorrel"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Quorrel"), executable));
+    // Portable, as the build's folder: the settings file stays in the test's folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/portable"),
+                            program.filePath(QStringLiteral("portable"))));
 
     QProcess quorrel;
     QProcessEnvironment env = display.Environment();

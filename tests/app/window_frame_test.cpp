@@ -36,6 +36,9 @@ TEST(WindowUnderAWindowManager, StoredGeometryStaysTheSameOverThreeStarts) {
     QTemporaryDir program;
     const QString executable = program.filePath(QStringLiteral("Quorrel"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Quorrel"), executable));
+    // Portable, as the build's folder: the settings file stays in the test's folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/portable"),
+                            program.filePath(QStringLiteral("portable"))));
     const QString settingsFile = program.filePath(QStringLiteral("Quorrel.ini"));
 
     QByteArray firstStart;

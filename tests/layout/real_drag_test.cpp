@@ -40,6 +40,9 @@ TEST(RealDrag, MovesThePrintedPictureByTheDistanceDragged) {
     QTemporaryDir program;
     const QString executable = program.filePath(QStringLiteral("Quorrel"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Quorrel"), executable));
+    // Portable, as the build's folder: the settings file stays in the test's folder.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/portable"),
+                            program.filePath(QStringLiteral("portable"))));
     const QString picture = program.filePath(QStringLiteral("photo.bmp"));
     ASSERT_TRUE(QuadrantPicture(600, 400).save(picture, "BMP"));
 

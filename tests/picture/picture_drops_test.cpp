@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QMimeData>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -111,6 +113,23 @@ TEST_P(Drops, AProposedMoveIsTakenAsACopy) {
     }
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo.bmp"));
     EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+// A file whose name holds bytes that are no UTF-8 (the locale's code set) opens by its bytes,
+// which the file manager's address carries percent-encoded.
+TEST_P(Drops, ANameInBytesTheCodeSetCannotDecodeOpens) {
+    QWidget* where = target();
+    ASSERT_TRUE(where);
+    const QByteArray name = QFile::encodeName(folder.path()) + "/bad\xff\xfe.bmp";
+    ASSERT_EQ(std::rename(QFile::encodeName(picture(QStringLiteral("x.bmp"))).constData(),
+                          name.constData()),
+              0);
+    auto data = std::make_unique<QMimeData>();
+    data->setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
+    EXPECT_TRUE(DragAndDrop(where, data.get()));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - bad\uFFFD\uFFFD.bmp"));
+    EXPECT_TRUE(w.imgPicture()->hasPicture());
+    EXPECT_TRUE(folder.messages().shown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, Drops,

@@ -1,5 +1,7 @@
 #include "picture/picture_drops.h"
 
+#include "platform/system/file_system.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -52,9 +54,16 @@ bool PictureDropTarget::eventFilter(QObject* watched, QEvent* event) {
 QString FirstDroppedFile(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return QString();
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            return url.toLocalFile();
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // The path's bytes as the file manager wrote them, percent-encoded: QUrl keeps bytes
+        // that are no UTF-8 encoded, where toLocalFile() would replace them.
+        if (url.host().isEmpty())
+            return FileNameFromBytes(
+                QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+        return url.toLocalFile();
+    }
     return QString();
 }
 
