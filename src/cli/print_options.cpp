@@ -93,6 +93,10 @@ constexpr OptionText Options[] = {
     {nullptr, "landscape", nullptr, "用紙を横向きにします"},
     {nullptr, "copies", "N", "部数（1〜9999、部数はプリンタドライバが作ります）"},
     {nullptr, "output", "FILE", "内蔵の PDF プリンタの出力ファイル（FILE.pdf）"},
+    {nullptr, "force", nullptr, "--output で PDF ではないファイルも置き換えます"},
+    {nullptr, "no-wait", nullptr,
+     "プリンタの待ち行列にジョブが入ったら終わります（既定では印刷が\n"
+     "終わるか失敗するまで、最大 300 秒待ちます）"},
     {nullptr, "no-calibration", nullptr,
      "ウィンドウで入力したプリンタの較正（ずれと倍率）を使いません"},
     {"位置と大きさ（ミリメートル、印刷可能範囲の左上から）:", "left", "MM", "左の余白"},
@@ -131,7 +135,8 @@ QString HelpText() {
     }
     help += QStringLiteral(
         "\n"
-        "終了コード: 0 印刷した、1 引数の誤り、2 画像を読み込めない、3 印刷に失敗した\n");
+        "終了コード: 0 印刷した（--no-wait では待ち行列に入った）、1 引数の誤り、\n"
+        "2 画像を読み込めない、3 印刷に失敗した、4 待つあいだにジョブが終わらなかった\n");
     return help;
 }
 
@@ -185,6 +190,8 @@ ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
     o.fill = parser.isSet(QStringLiteral("fill"));
     o.keepRatio = parser.isSet(QStringLiteral("keep-ratio")) || o.fill;
     o.dryRun = parser.isSet(QStringLiteral("dry-run"));
+    o.force = parser.isSet(QStringLiteral("force"));
+    o.noWait = parser.isSet(QStringLiteral("no-wait"));
     o.noCalibration = parser.isSet(QStringLiteral("no-calibration"));
     o.listPrinters = parser.isSet(QStringLiteral("list-printers"));
 

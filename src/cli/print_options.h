@@ -21,6 +21,8 @@ struct PrintOptions {
     bool keepRatio = false; // also set by fill, which the window offers only with it
     bool fill = false;
     bool dryRun = false;
+    bool force = false;         // the output file may replace a file that is not a PDF
+    bool noWait = false;        // return once a queue has the job, without waiting for its end
     bool noCalibration = false; // print at the rectangle asked, without the printer's calibration
     bool listPrinters = false;
 };

@@ -18,10 +18,14 @@
 #include "picture/picture_decoder.h"
 #include "platform/system/error.h"
 #include "platform/system/file_system.h"
+#include "printing/job_status.h"
 #include "printing/printer_calibration.h"
 
 namespace quorrel::cli {
 namespace {
+
+// How long quorrel-print waits for a queue's job to end.
+constexpr int JobWaitMs = 300000;
 
 // An error of one phase of the run, reported and turned into that phase's exit status.
 int Report(const Error& error, int status) {
@@ -131,13 +135,42 @@ int RunPrintProgram(const QStringList& arguments, const QString& programFolder) 
     try {
         const QString caption = PictureCaption(FileNameOf(options.picture));
         if (!PrintAtRectangle(session, picture, rectangle, caption, calibration)) {
-            WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。"));
+            const QString failure = session.deviceContext()->lastFailure();
+            WriteError(QStringLiteral("quorrel-print: 印刷処理で失敗しました。") +
+                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure));
             return ExitStatus::PrintingFailed;
         }
     } catch (const Error& error) {
         return Report(error, ExitStatus::PrintingFailed);
     }
-    return ExitStatus::Printed;
+    const int job = session.deviceContext()->lastJob();
+    if (job <= 0 || options.noWait)
+        return ExitStatus::Printed;
+    // A queue has the job: printed is what its end says.
+    const JobStatus status = WaitForJobToLeave(job, JobWaitMs);
+    switch (status.state) {
+    case JobStatus::State::Completed:
+        return ExitStatus::Printed;
+    case JobStatus::State::Failed:
+        WriteError(QStringLiteral("quorrel-print: ") +
+                   JobFailureText(status, session.record().DeviceName));
+        return ExitStatus::PrintingFailed;
+    case JobStatus::State::Waiting:
+        WriteError(
+            QStringLiteral("quorrel-print: 印刷ジョブ「%1」は %2 秒のうちに終わりませんでした"
+                           "（%3）。ジョブはプリンタ「%4」の待ち行列に残っています。")
+                .arg(status.name)
+                .arg(JobWaitMs / 1000)
+                .arg(status.reason, session.record().DeviceName));
+        return ExitStatus::JobNotEnded;
+    case JobStatus::State::Unknown:
+        break;
+    }
+    WriteError(QStringLiteral("quorrel-print: 印刷ジョブ %1 がどうなったかわかりません：%2")
+                   .arg(job)
+                   .arg(status.problem.isEmpty() ? QStringLiteral("ジョブが見つかりません。")
+                                                 : status.problem));
+    return ExitStatus::JobNotEnded;
 }
 
 } // namespace quorrel::cli

@@ -11,6 +11,8 @@ inline constexpr int Printed = 0;
 inline constexpr int BadArguments = 1;
 inline constexpr int PictureNotLoaded = 2;
 inline constexpr int PrintingFailed = 3;
+// The queue has the job, which had not ended when the wait for it did.
+inline constexpr int JobNotEnded = 4;
 } // namespace ExitStatus
 
 // Runs quorrel-print with the arguments after its name. programFolder is the folder of the

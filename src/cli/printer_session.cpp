@@ -1,6 +1,7 @@
 #include "cli/printer_session.h"
 
 #include "app/settings.h"
+#include "cli/output_file_check.h"
 #include "cli/printer_choice.h"
 #include "common/error_numbers.h"
 #include "platform/printing/dev_mode.h"
@@ -85,8 +86,10 @@ void PrinterSession::SetUp(const PrintOptions& options, const SettingsFile& sett
     choice.orientation = options.landscape ? DMORIENT_LANDSCAPE : current.orientation;
     choice.copies = static_cast<std::int16_t>(options.copies.value_or(1));
     choice.collate = false;
-    if (options.output)
+    if (options.output) {
         choice.outputFile = QFileInfo(*options.output).absoluteFilePath();
+        CheckOutputFile(choice.outputFile, options.picture, options.force);
+    }
     // The print command's dialog, answered with the command line's choice.
     m_printer.ShowPrinter(PrintDialogFlags);
     if (!deviceContext())

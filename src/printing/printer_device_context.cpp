@@ -136,6 +136,7 @@ bool DeviceContext::BeginDocument(const QString& name) {
         return false;
     m_documentName = name;
     m_documentFile = m_settings.outputFile;
+    m_lastFailure.clear();
     if (!m_queue.pdf) {
         // A queue's document goes into a PDF file of its own, sent when it is finished.
         m_jobFolder = std::make_unique<QTemporaryDir>();
@@ -147,6 +148,7 @@ bool DeviceContext::BeginDocument(const QString& name) {
     }
     m_document = std::make_unique<PdfDocument>("Quorrel " QUORREL_VERSION);
     if (!m_document->Open(m_documentFile, name) || !BeginPage()) {
+        m_lastFailure = m_document->failure();
         m_document.reset();
         m_jobFolder.reset();
         return false;
@@ -193,6 +195,8 @@ bool DeviceContext::FinishDocument() {
     if (m_queue.pdf)
         m_document->SetCopies(m_settings.copies);
     const bool written = m_document->Finish();
+    if (!written)
+        m_lastFailure = m_document->failure();
     m_document.reset();
     m_lastJob = 0;
     if (m_queue.pdf)
@@ -220,9 +224,25 @@ bool DeviceContext::FinishDocument() {
                         : 0;
         cupsFreeOptions(count, options);
         sent = m_lastJob > 0;
+        if (!sent)
+            m_lastFailure = SubmissionFailure(scheduler);
     }
     m_jobFolder.reset();
     return sent;
+}
+
+QString DeviceContext::SubmissionFailure(const SchedulerConnection& scheduler) const {
+    QString cause;
+    if (scheduler.unreachable())
+        cause = scheduler.problem();
+    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+        cause = QStringLiteral("プリンタがジョブを受け付けていません。");
+    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+        cause = QStringLiteral("プリンタが見つかりません。");
+    else
+        cause = QStringLiteral("印刷スケジューラが断りました（%1）。")
+                    .arg(QString::fromUtf8(cupsLastErrorString()));
+    return QStringLiteral("プリンタ「%1」に印刷ジョブを送れません：%2").arg(m_queue.name, cause);
 }
 
 void DeviceContext::AbandonDocument() {

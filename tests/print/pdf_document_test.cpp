@@ -7,6 +7,7 @@
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -241,6 +242,40 @@ TEST(PdfDocumentTest, SecondOpenIsRefused) {
     ASSERT_TRUE(pdf.Finish());
     EXPECT_EQ(PdfTitle(first), QStringLiteral("first"));
     EXPECT_NEAR(Measure(RenderPdf(first)).mm.left(), 10, Tolerance);
+}
+
+// A document over a file that is there leaves that file as it was until the document is
+// finished whole: dropped half-way it is untouched, finished it is replaced.
+TEST(PdfDocumentTest, TheFileThereStaysUntilTheNewOneIsWhole) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("page.pdf"));
+    const QByteArray earlier = "%PDF-1.4 an earlier print";
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write(earlier), earlier.size());
+    }
+    const auto read = [&file] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const bool finish : {false, true}) {
+        PdfDocument pdf("Quorrel test");
+        ASSERT_TRUE(pdf.Open(file, QStringLiteral("page")));
+        ASSERT_TRUE(pdf.BeginPage(PagePoints, Dpi));
+        ASSERT_TRUE(pdf.DrawImage(QRectF(0, 0, 100, 100), QuadrantPicture(40, 30),
+                                  QRectF(0, 0, 40, 30), false));
+        EXPECT_EQ(read(), earlier);
+        if (!finish) {
+            pdf.Discard();
+            EXPECT_EQ(read(), earlier);
+        } else {
+            ASSERT_TRUE(pdf.Finish());
+            EXPECT_EQ(PdfPages(file), 1);
+        }
+    }
+    // Nothing of the document's own is left beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("page.pdf")});
 }
 
 } // namespace

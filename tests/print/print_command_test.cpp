@@ -10,6 +10,7 @@
 #include "support/read_only_folder.h"
 #include "support/test_pictures.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QThread>
 
 namespace quorrel::test {
 namespace {
@@ -468,6 +470,35 @@ TEST_P(PdfCopiesTest, APageForEachCopy) {
 INSTANTIATE_TEST_SUITE_P(Copies, PdfCopiesTest, ::testing::Values(1, 3),
                          [](const auto& param) { return "Copies" + std::to_string(param.param); });
 
+// A job that the queue's filter fails is told when it happens, with the job's name and the
+// scheduler's reason, while the window goes on: the print itself ends with no message.
+TEST_F(PrintCommandTest, AJobTheQueueStopsIsReported) {
+    const QString broken = QStringLiteral("Broken");
+    ASSERT_TRUE(cupsd().AddQueue(broken, FixturePath(QStringLiteral("failing.ppd"))))
+        << cupsd().error().toStdString();
+    Open(broken);
+    Place(QuadrantPicture(40, 30), QStringLiteral("10.00"), QStringLiteral("10.00"),
+          QStringLiteral("40.00"), QStringLiteral("30.00"));
+
+    Print(Choice(broken));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    const QDeadlineTimer limit(30000);
+    while (folder().messages().shown.empty() && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    ASSERT_EQ(folder().messages().shown.size(), 1u);
+    const QString text = folder().messages().shown[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "印刷ジョブ「Lunavell - photo.jpg (1枚)」はプリンタ「Broken」で止まりました：")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(PrivateCupsd::FailingFilterMessage()) ||
+                text.contains(QStringLiteral("Filter failed")))
+        << text.toStdString();
+    EXPECT_TRUE(cupsd().RemoveQueue(broken));
+}
+
 // A wait cursor while the job runs, gone afterwards.
 TEST_F(PrintCommandTest, WaitCursorWhileTheJobRuns) {
     Open(QtSpooler::PdfPrinterName());
@@ -578,7 +609,13 @@ TEST_P(WriteFailureTest, FailedPrintAndNoFileLeft) {
     }
 
     ASSERT_EQ(folder().messages().shown.size(), 1u);
-    EXPECT_EQ(folder().messages().shown[0].text, QStringLiteral("印刷処理で失敗しました。"));
+    // The failure, then the file and the cause.
+    const QString text = folder().messages().shown[0].text;
+    EXPECT_EQ(text,
+              QStringLiteral("印刷処理で失敗しました。\r\nPDF ファイル「%1」に書き込めません：%2。")
+                  .arg(choice.outputFile, GetParam().fullDevice
+                                              ? QStringLiteral("ディスクに空きがありません")
+                                              : QStringLiteral("書き込む権限がありません")));
     EXPECT_EQ(folder().messages().shown[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(debugLog().contains(QStringLiteral("EndDoc() :0")));
     if (GetParam().fullDevice)
@@ -607,7 +644,12 @@ TEST_F(PrintCommandTest, StoppedSchedulerIsAFailure) {
     window().cmdPrintout()->click();
 
     ASSERT_EQ(folder().messages().shown.size(), 1u);
-    EXPECT_EQ(folder().messages().shown[0].text, QStringLiteral("印刷処理で失敗しました。"));
+    // The failure, then the queue and the cause.
+    const QString text = folder().messages().shown[0].text;
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("印刷処理で失敗しました。\r\nプリンタ「SheetA」に印刷ジョブを送れません：")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("に接続できません。"))) << text.toStdString();
     EXPECT_EQ(folder().messages().shown[0].icon, MessageIcon::Exclamation);
     EXPECT_TRUE(debugLog().contains(QStringLiteral("EndDoc() :0")));
 }

@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorrel::test {
 namespace {
@@ -82,15 +83,22 @@ bool PrivateCupsd::Start() {
     if (QFile::exists(QStringLiteral("/usr/lib/cups/filter/pdftopdf")))
         QFile::link(QStringLiteral("/usr/lib/cups/filter/pdftopdf"),
                     root + QStringLiteral("/bin/filter/pdftopdf"));
-    const QString passthrough = root + QStringLiteral("/bin/filter/passthrough");
-    if (!WriteFile(passthrough,
-                   "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n") ||
-        !QFile::setPermissions(passthrough, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                QFileDevice::ExeOther)) {
-        m_error = QStringLiteral("cannot write the filter");
-        return false;
+    // And one that fails every job with a message, as a broken driver does.
+    const std::pair<const char*, QByteArray> filters[] = {
+        {"passthrough", "#!/bin/sh\nif [ -n \"$6\" ]; then exec cat \"$6\"; fi\nexec cat\n"},
+        {"failing",
+         "#!/bin/sh\necho 'ERROR: " + FailingFilterMessage().toUtf8() + "' >&2\nexit 1\n"},
+    };
+    for (const auto& [name, script] : filters) {
+        const QString path = root + QStringLiteral("/bin/filter/") + QLatin1StringView(name);
+        if (!WriteFile(path, script) ||
+            !QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::ExeOther)) {
+            m_error = QStringLiteral("cannot write the filter");
+            return false;
+        }
     }
     // Run as root, the scheduler runs its filters and writes files under its own account: the
     // queues' output folder is open to it.
@@ -198,6 +206,10 @@ void PrivateCupsd::Stop() {
         return;
     m_process.terminate();
     FinishWithin(m_process, 5000);
+}
+
+QString PrivateCupsd::FailingFilterMessage() {
+    return QStringLiteral("the test driver refuses every job");
 }
 
 QString PrivateCupsd::server() const {

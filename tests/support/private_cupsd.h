@@ -35,6 +35,9 @@ class PrivateCupsd {
     // Makes libcups talk to NoServer().
     static void UseNoServer();
 
+    // What the filter "failing" (of fixtures/printers/failing.ppd) says as it fails a job.
+    static QString FailingFilterMessage();
+
     // A queue printing into a file of the temporary folder, driven by the given PPD file.
     bool AddQueue(const QString& name, const QString& ppdFile);
     bool RemoveQueue(const QString& name);

@@ -10,6 +10,7 @@
 #include "platform/dialogs/printer_dialogs.h"
 #include "platform/system/error.h"
 #include "platform/wait_cursor.h"
+#include "print/job_watch.h"
 #include "print/print_job.h"
 #include "print/printed_picture_box.h"
 #include "print/printer_state.h"
@@ -67,6 +68,8 @@ bool PrinterSettingsCommand::PrinterProperty(std::int32_t flags) {
 // The print command: the print dialog, then the picture into the rectangle of the four texts.
 PrintCommand::PrintCommand(const PrintWindow& window) : m_window(window) {}
 
+PrintCommand::~PrintCommand() = default;
+
 void PrintCommand::cmdPrintout_Click() {
     const PrintWindow& w = m_window;
     try {
@@ -98,9 +101,14 @@ void PrintCommand::cmdPrintout_Click() {
                 {*w.deviceContexts, w.printer->MyPrinter, *w.debugLog, w.window->windowTitle()},
                 w.picPicture->holder, r.X, r.Y, r.W, r.H);
         }
-        if (result == 0)
-            w.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。"), ProgramCaption(),
-                                 MessageIcon::Exclamation);
+        if (result == 0) {
+            const QString cause = FailureCause();
+            w.messageBoxes->Show(QStringLiteral("印刷処理で失敗しました。") +
+                                     (cause.isEmpty() ? QString() : QStringLiteral("\r\n") + cause),
+                                 ProgramCaption(), MessageIcon::Exclamation);
+        } else {
+            WatchJob();
+        }
         ReleasePrintedPicture();
     } catch (const Error& error) {
         // The copy is held only while the job runs, also when a text or the job failed.
@@ -108,6 +116,25 @@ void PrintCommand::cmdPrintout_Click() {
         if (error.number() != ErrorNumber::Cancelled)
             w.showErrorReport(error, LocationLine(QStringLiteral("cmdPrintout_Click")));
     }
+}
+
+QString PrintCommand::FailureCause() const {
+    const auto* contexts = dynamic_cast<const PrinterDeviceContexts*>(m_window.deviceContexts);
+    const DeviceContext* dc = contexts ? contexts->Find(m_window.printer->MyPrinter.hDC) : nullptr;
+    return dc ? dc->lastFailure() : QString();
+}
+
+void PrintCommand::WatchJob() {
+    const auto* contexts = dynamic_cast<const PrinterDeviceContexts*>(m_window.deviceContexts);
+    const DeviceContext* dc = contexts ? contexts->Find(m_window.printer->MyPrinter.hDC) : nullptr;
+    if (!dc || dc->lastJob() <= 0)
+        return;
+    std::erase_if(m_jobWatches, [](const auto& watch) { return !watch->watching(); });
+    MessageBoxes* messages = m_window.messageBoxes;
+    m_jobWatches.push_back(std::make_unique<JobWatch>(
+        dc->lastJob(), dc->queue().name, [messages](const QString& text) {
+            messages->Show(text, ProgramCaption(), MessageIcon::Exclamation);
+        }));
 }
 
 // After a print the window holds the picture as before it: the holder's copy goes, and so

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -16,6 +18,7 @@ class PictureImage;
 class PrintedPictureBox;
 class PrinterState;
 class WindowLayout;
+class JobWatch;
 
 // What the printer commands use of the main window.
 struct PrintWindow {
@@ -63,14 +66,21 @@ class PrinterSettingsCommand {
 class PrintCommand {
   public:
     explicit PrintCommand(const PrintWindow& window);
+    ~PrintCommand();
 
     void cmdPrintout_Click();
 
   private:
     // After a print the window holds the picture as before it.
     void ReleasePrintedPicture();
+    // After a print on a queue: what became of its job is told when the queue fails it.
+    void WatchJob();
+    // Why the print that just failed did, when the printer says (the file or the queue and the
+    // cause); empty otherwise.
+    QString FailureCause() const;
 
     const PrintWindow& m_window;
+    std::vector<std::unique_ptr<JobWatch>> m_jobWatches;
 };
 
 // The printer calibration (cmdCalibration): its dialog for the current printer and paper,

@@ -3,12 +3,18 @@
 #include "platform/printing/pixel_stream.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace quorrel {
@@ -31,6 +37,25 @@ bool Finite(const QRectF& r) {
 bool Finite(const QTransform& t) {
     return Finite(t.m11()) && Finite(t.m12()) && Finite(t.m21()) && Finite(t.m22()) &&
            Finite(t.dx()) && Finite(t.dy());
+}
+
+// 0 when the running user may make files in the folder, otherwise the system's reason.
+int WriteRefusal(const QString& folder) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) ==
+                   0
+               ? 0
+               : errno;
+}
+
+// Why a file could not be made at path: its folder's absence or refusal where there is one,
+// otherwise the system's error number of the attempt.
+int OpenRefusal(const QString& path, int systemError) {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return ENOENT;
+    if (const int refusal = WriteRefusal(folder))
+        return refusal;
+    return systemError;
 }
 
 QByteArray Number(double value) {
@@ -114,11 +139,29 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     // One document at a time: the one being written is left as it is.
     if (isOpen())
         return false;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    m_path = path;
+    m_failure.clear();
+    const QFileInfo target(path);
+    errno = 0;
+    bool opened = false;
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        // A device or a pipe: written as it is, there is no file to replace.
+        auto device = std::make_unique<QFile>(path);
+        opened = device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        m_file = std::move(device);
+    } else {
+        auto file = std::make_unique<QSaveFile>(path);
+        // In a folder where no file may be made, a file there that may be written is written
+        // in place, as a save of the settings file is.
+        file->setDirectWriteFallback(true);
+        opened = file->open(QIODevice::WriteOnly);
+        m_file = std::move(file);
+    }
+    if (!opened) {
+        NoteFailure(target.isDir() ? EISDIR : OpenRefusal(path, errno));
+        m_file.reset();
         return false;
-    // A device (/dev/full, a pipe) is written to but never removed.
-    m_removable = QFileInfo(path).isFile();
+    }
     m_title = title;
     m_buffer.clear();
     m_written = 0;
@@ -169,16 +212,22 @@ void PdfDocument::Put(QByteArrayView bytes) {
         m_buffer.append(bytes);
         return;
     }
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
+    errno = 0;
+    if (m_file->write(bytes.data(), bytes.size()) != bytes.size()) {
         m_failed = true;
+        NoteFailure(errno);
+    }
     m_written += bytes.size();
 }
 
 void PdfDocument::Flush() {
     if (m_failed || m_buffer.isEmpty())
         return;
-    if (m_file.write(m_buffer) != m_buffer.size())
+    errno = 0;
+    if (m_file->write(m_buffer) != m_buffer.size()) {
         m_failed = true;
+        NoteFailure(errno);
+    }
     m_written += m_buffer.size();
     m_buffer.clear();
 }
@@ -397,26 +446,72 @@ bool PdfDocument::Finish() {
         Number(qint64(CatalogObject)) + " 0 R /Info " + Number(qint64(InfoObject)) +
         " 0 R >>\nstartxref\n" + Number(xref) + "\n%%EOF\n");
     Flush();
-    const bool written = !m_failed && m_file.error() == QFileDevice::NoError;
-    m_file.close();
-    if (!written || m_file.error() != QFileDevice::NoError) {
-        RemoveFile();
-        return false;
+    errno = 0;
+    bool written = !m_failed && m_file->error() == QFileDevice::NoError;
+    if (auto* file = dynamic_cast<QSaveFile*>(m_file.get())) {
+        if (!written)
+            file->cancelWriting();
+        // Flushes, syncs and renames over the target; cancelled, it leaves the target alone.
+        written = file->commit() && written;
+    } else {
+        m_file->close();
+        written = written && m_file->error() == QFileDevice::NoError;
     }
-    return true;
+    if (!written && m_failure.isEmpty())
+        NoteFailure(errno);
+    m_file.reset();
+    return written;
 }
 
 void PdfDocument::Discard() {
-    if (!isOpen())
-        return;
-    m_file.close();
-    RemoveFile();
+    if (auto* file = dynamic_cast<QSaveFile*>(m_file.get()))
+        file->cancelWriting();
+    m_file.reset();
 }
 
-void PdfDocument::RemoveFile() {
-    if (m_removable)
-        QFile::remove(m_file.fileName());
-    m_removable = false;
+void PdfDocument::NoteFailure(int systemError) {
+    if (!m_failure.isEmpty())
+        return;
+    // The system's error number does not always survive Qt's own calls: a missing or read-only
+    // folder is told from the path.
+    const QFileInfo target(m_path);
+    const QString folder = target.absolutePath();
+    if (systemError == 0 || systemError == EINVAL) {
+        if (!QFileInfo(folder).isDir())
+            systemError = ENOENT;
+        else
+            systemError = WriteRefusal(folder);
+    }
+    QString cause;
+    switch (systemError) {
+    case EISDIR:
+        cause = QStringLiteral("フォルダです");
+        break;
+    case ENOENT:
+    case ENOTDIR:
+        cause = QStringLiteral("フォルダ「%1」がありません").arg(QDir::toNativeSeparators(folder));
+        break;
+    case EACCES:
+    case EPERM:
+        cause = QStringLiteral("書き込む権限がありません");
+        break;
+    case EROFS:
+        cause = QStringLiteral("読み取り専用のファイルシステムです");
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        cause = QStringLiteral("ディスクに空きがありません");
+        break;
+    case EIO:
+        cause = QStringLiteral("入出力エラーが起きました");
+        break;
+    default:
+        cause = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
+                : m_file         ? m_file->errorString()
+                                 : QStringLiteral("理由はわかりません");
+    }
+    m_failure = QStringLiteral("PDF ファイル「%1」に書き込めません：%2。").arg(m_path, cause);
 }
 
 } // namespace quorrel

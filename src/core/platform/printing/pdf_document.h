@@ -5,7 +5,7 @@
 #include "platform/printing/page_turn.h"
 
 #include <QByteArray>
-#include <QFile>
+#include <QFileDevice>
 #include <QImage>
 #include <QRectF>
 #include <QSizeF>
@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,8 +40,11 @@ class PdfDocument {
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
 
-    // Creates the file (emptying one that is there) and writes the document's head; false when
-    // it cannot be opened for writing, or while a document is open (which stays as it is).
+    // Starts the document for the file and writes its head; false when it cannot be opened for
+    // writing (see failure()), or while a document is open (which stays as it is). A file is
+    // written beside the target and put in its place only when the document is finished whole:
+    // until then, and on any failure, a file that is there stays as it was, and two documents
+    // for one name never mix. A device (/dev/stdout, a pipe) is written to directly.
     // title: the document's title in its information.
     bool Open(const QString& path, const QString& title);
     // Ends the page being drawn, if any, and starts one of the given size in points whose
@@ -62,13 +66,16 @@ class PdfDocument {
     // Each page of the document appears this many times (1 or more), one after the other, each
     // copy a page of its own that shares the page's pictures and drawing with it.
     void SetCopies(int copies) { m_copies = std::max(copies, 1); }
-    // Ends the last page and the document and closes the file. False when any part of the
-    // document could not be written; the file is then removed.
+    // Ends the last page and the document and puts the file in place. False when any part of
+    // the document could not be written (see failure()); the target is then as it was.
     bool Finish();
-    // Closes the file and removes it, unfinished.
+    // Drops the unfinished document; the target is as it was.
     void Discard();
 
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_file && m_file->isOpen(); }
+    // Why the last Open() or Finish() failed, naming the file, in Japanese; empty when it did
+    // not.
+    QString failure() const { return m_failure; }
 
   private:
     struct Page {
@@ -94,10 +101,12 @@ class PdfDocument {
     // The colour space of an image with these samples: /DeviceRGB, /DeviceGray or
     // /DeviceCMYK without a profile, else the profile's /ICCBased object (written once).
     QByteArray ColourSpace(const ColourProfile& profile, int components);
-    void RemoveFile();
+    // Notes why writing failed, from the system's error number taken right after it.
+    void NoteFailure(int systemError);
 
-    QFile m_file;
-    bool m_removable = false; // a file of its own (not a device), to remove on failure
+    std::unique_ptr<QFileDevice> m_file; // a QSaveFile, or a QFile on a device
+    QString m_path;
+    QString m_failure;
     QByteArray m_producer;
     QString m_title;
     QByteArray m_buffer;

@@ -13,6 +13,10 @@
 class QPrinter;
 
 namespace quorrel {
+class SchedulerConnection;
+}
+
+namespace quorrel {
 
 // A device context on one printer: a QPrinter set up from a settings record, in full-page
 // mode, with the printable area of the sheet as the queue reports it (the PDF printer: the
@@ -55,9 +59,13 @@ class DeviceContext final : public PrinterDevice {
     // The number of the job that the last finished document became on its queue (0 for the
     // PDF printer, or when the queue refused it).
     int lastJob() const { return m_lastJob; }
+    // Why the last document could not be begun, written or handed to its queue, naming the
+    // file or the queue and the cause, in Japanese; empty when nothing failed.
+    QString lastFailure() const { return m_lastFailure; }
 
   private:
     void MakePrinter();
+    QString SubmissionFailure(const SchedulerConnection& scheduler) const;
     // Puts the settings into the QPrinter, and reads the queue's margins from it.
     void ApplyToPrinter();
     double DotsPerInch() const;
@@ -75,6 +83,7 @@ class DeviceContext final : public PrinterDevice {
     QString m_documentFile;
     QString m_documentName;
     int m_lastJob = 0;
+    QString m_lastFailure;
 };
 
 // The device contexts of the program, by handle: printers of the spooler and memory devices.
