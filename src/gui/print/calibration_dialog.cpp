@@ -25,7 +25,7 @@ QDoubleSpinBox* Field(QWidget* parent, double limit, int decimals, const QString
 
 CalibrationDialog::CalibrationDialog(QWidget* owner, const QString& printerAndPaper,
                                      bool calibratable, const Calibration& current,
-                                     std::function<void()> printSheet)
+                                     const std::function<void()>& printSheet)
     : QDialog(owner) {
     setObjectName(QStringLiteral("frmCalibration"));
     setWindowTitle(ProgramCaption() + QStringLiteral(" - プリンタの較正"));

@@ -18,7 +18,7 @@ namespace quorrel {
 class CalibrationDialog : public QDialog {
   public:
     CalibrationDialog(QWidget* owner, const QString& printerAndPaper, bool calibratable,
-                      const Calibration& current, std::function<void()> printSheet);
+                      const Calibration& current, const std::function<void()>& printSheet);
 
     Calibration calibration() const;
     void setCalibration(const Calibration& calibration);
