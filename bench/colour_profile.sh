@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # What an embedded colour profile costs: quorrel-print opening and printing a 6000 x 4000 photo
 # to the built-in PDF printer, the same pixels with and without an ICC profile (Adobe RGB,
-# assigned by ImageMagick), as a JPEG (which goes into the PDF as it is) and as a PNG (decoded
-# by the bundled plug-in, its pixels compressed into the PDF). hyperfine runs each pair
-# interleaved and reports mean and spread.
+# assigned by ImageMagick), as a JPEG (which goes into the PDF as it is), as a TIFF (decoded by
+# the bundled plug-in, its pixels compressed into the PDF either way) and as a PNG (whose file
+# without colour chunks goes into the PDF as its own compressed rows, while one with a profile
+# is decoded: that pair measures the pass-through, not the profile). hyperfine runs each pair
+# and reports mean and spread.
 #
 # Run by hand after a build:
 #   bench/colour_profile.sh [build folder]
@@ -33,13 +35,17 @@ if [ ! -f "$work/photo.jpg" ]; then
   convert "$work/photo.jpg" -profile "$profile" "$work/photo-profile.jpg"
   convert "$work/photo.png" -profile "$profile" "$work/photo-profile.png"
 fi
+if [ ! -f "$work/photo-profile.tif" ]; then
+  convert "$work/photo.png" -strip -compress none "$work/photo.tif"
+  convert "$work/photo.tif" -profile "$profile" "$work/photo-profile.tif"
+fi
 
 print() { # picture
   echo "$program/quorrel-print --output $work/out.pdf --paper A4 --fill --center $1"
 }
-for kind in jpg png; do
+for kind in jpg tif png; do
   hyperfine --runs "$runs" --warmup 1 --export-markdown "$work/$kind.md" \
     -n "$kind without profile" "$(print "$work/photo.$kind")" \
     -n "$kind with profile" "$(print "$work/photo-profile.$kind")"
 done
-cat "$work/jpg.md" "$work/png.md"
+cat "$work/jpg.md" "$work/tif.md" "$work/png.md"
