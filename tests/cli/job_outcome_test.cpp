@@ -21,7 +21,7 @@ class JobOutcome : public ::testing::Test {
                 << cupsd.error();
         picture = program.writePicture(QStringLiteral("photo.bmp"), QSize(60, 40));
     }
-    PrintProgram::Result PrintOn(const char* queue, QStringList more = {}) {
+    PrintProgram::Result PrintOn(const char* queue, const QStringList& more = {}) {
         return program.Run(QStringList{QStringLiteral("--printer"), QString::fromLatin1(queue)} +
                                more + QStringList{picture},
                            cupsd.server());
