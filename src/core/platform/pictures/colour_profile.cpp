@@ -1,21 +1,13 @@
 #include "platform/pictures/colour_profile.h"
 
+#include "platform/pictures/lcms_handles.h"
+
 #include <QImage>
-#include <lcms2.h>
 
 #include <memory>
 
 namespace quorrel {
 namespace {
-
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
 
 void Say(QString* problem, const char* text) {
     if (problem)
@@ -31,7 +23,7 @@ ColourProfile ColourProfile::FromIcc(QByteArrayView icc, QString* problem) {
         Say(problem, "too short for an ICC profile");
         return {};
     }
-    const ProfileHandle profile(
+    const LcmsProfile profile(
         cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
     if (!profile) {
         Say(problem, "not an ICC profile Little CMS can read");
@@ -63,8 +55,8 @@ ColourProfile ColourProfile::FromIcc(QByteArrayView icc, QString* problem) {
         return {};
     }
     // The profile must take the picture's numbers somewhere: into sRGB, as the preview does.
-    const ProfileHandle srgb(cmsCreate_sRGBProfile());
-    const std::unique_ptr<void, TransformDeleter> transform(
+    const LcmsProfile srgb(cmsCreate_sRGBProfile());
+    const LcmsTransform transform(
         cmsCreateTransform(profile.get(), input, srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
     if (!transform) {
         Say(problem, "Little CMS cannot convert from it");

@@ -1,6 +1,6 @@
 #include "platform/pictures/colour_transform.h"
 
-#include <lcms2.h>
+#include "platform/pictures/lcms_handles.h"
 
 #include <memory>
 #include <vector>
@@ -8,19 +8,10 @@
 namespace quorrel {
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-using ProfileHandle = std::unique_ptr<void, ProfileCloser>;
-
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-
-ProfileHandle Open(QByteArrayView icc) {
+LcmsProfile Open(QByteArrayView icc) {
     if (icc.isEmpty())
-        return ProfileHandle(cmsCreate_sRGBProfile());
-    return ProfileHandle(cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size())));
+        return LcmsProfile(cmsCreate_sRGBProfile());
+    return LcmsProfile(cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size())));
 }
 
 } // namespace
@@ -30,15 +21,15 @@ void ConvertColours(QImage& image, const ColourProfile& from, QByteArrayView scr
         (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32) ||
         from.model() == ColourModel::Cmyk)
         return;
-    const ProfileHandle source = Open(from.icc());
-    const ProfileHandle screen = Open(screenIcc);
+    const LcmsProfile source = Open(from.icc());
+    const LcmsProfile screen = Open(screenIcc);
     if (!source || !screen || cmsGetColorSpace(screen.get()) != cmsSigRgbData)
         return;
     const bool grey = from.model() == ColourModel::Grey;
     // A 32-bit pixel lies in memory as blue, green, red and a fourth byte that stays as it is.
-    const std::unique_ptr<void, TransformDeleter> transform(
-        cmsCreateTransform(source.get(), grey ? TYPE_GRAY_8 : TYPE_BGRA_8, screen.get(),
-                           TYPE_BGRA_8, INTENT_PERCEPTUAL, grey ? 0 : cmsFLAGS_COPY_ALPHA));
+    const LcmsTransform transform(cmsCreateTransform(source.get(), grey ? TYPE_GRAY_8 : TYPE_BGRA_8,
+                                                     screen.get(), TYPE_BGRA_8, INTENT_PERCEPTUAL,
+                                                     grey ? 0 : cmsFLAGS_COPY_ALPHA));
     if (!transform)
         return;
     const int width = image.width();
