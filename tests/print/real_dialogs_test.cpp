@@ -209,7 +209,7 @@ TEST_F(RealDialogTest, TheBuiltInPrinterHasOneNameInEveryList) {
                 printEntries << printers->itemText(i);
         d->reject();
     });
-    EXPECT_THROW(window().printer.ShowPrinter(PrintDialogFlags), Error);
+    EXPECT_THROW(window().printer().ShowPrinter(PrintDialogFlags), Error);
 
     QProcess list;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
