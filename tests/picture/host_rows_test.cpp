@@ -84,7 +84,7 @@ struct Bitmap {
     }
     // The description the plug-in reads.
     QByteArray description() const {
-        return QByteArray::number(0) + ' ' + QByteArray::number(qulonglong(40 + table().size())) +
+        return QByteArray::number(0) + ' ' + QByteArray::number(qulonglong{40} + table().size()) +
                ' ' + QByteArray::number(qulonglong(rowBytes())) + "\n40 " +
                QByteArray::number(width) + ' ' + QByteArray::number(height) + ' ' +
                QByteArray::number(bitCount) + " 0 0\nafter-header" + Hex(table()) + "\nbits" +
