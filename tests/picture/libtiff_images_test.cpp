@@ -1,13 +1,18 @@
-// The TIFF plug-in on every picture of libtiff's own test set (tests/fixtures/pictures/libtiff):
-// each decodes to what libtiff's whole-picture RGBA read makes of it (the picture tiff2rgba
-// writes), in this process and through the plug-in host, or is refused as unsupported. The set
-// holds old-style JPEG files of the kinds met in practice: a tile larger than its picture with
-// colour sampled 2 x 2, one strip without RowsPerStrip, strips of 2 x 1 sampled colour.
+// The TIFF plug-in against libtiff's whole-picture RGBA read (the picture tiff2rgba writes), in
+// this process and through the plug-in host: every picture of libtiff's own test set
+// (tests/fixtures/pictures/libtiff) decodes to it or is refused as unsupported; the set holds
+// old-style JPEG files of the kinds met in practice (a tile larger than its picture with colour
+// sampled 2 x 2, one strip without RowsPerStrip, strips of 2 x 1 sampled colour). Pictures of
+// many strips or tiles, which the plug-in reads on several threads, come out the same as read
+// whole, and a damaged strip among them fails the decode.
 #include "bundled_plugin_calls.h"
+#include "tiff_kinds.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -131,5 +136,88 @@ INSTANTIATE_TEST_SUITE_P(
             name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');
         return name;
     });
+
+// --- pictures of many strips or tiles ---------------------------------------------------------
+
+struct KindCase {
+    const char* name;
+    TiffKind kind;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TiffOfManyUnits : public ::testing::TestWithParam<KindCase> {};
+
+// 1510 rows: 95 strips of 16 rows (or 48 rows of 32-pixel tiles), many bands for each reader.
+TEST_P(TiffOfManyUnits, ComesOutAsLibtiffReadsItWhole) {
+    const KindCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("many.tif"));
+    ASSERT_EQ(WriteTiffKind(QFile::encodeName(path).constData(), c.kind, 157, 1510), 0);
+    const QImage want = WholeRead(path);
+    ASSERT_FALSE(want.isNull());
+    for (Calls calls : {Calls::InProcess, Calls::Host}) {
+        Decoded d;
+        Decode("iftiff.spi", path, d, calls);
+        ASSERT_EQ(d.result, 0) << CallsName(calls);
+        const QImage got = PictureOf(d);
+        ASSERT_EQ(got.size(), want.size()) << CallsName(calls);
+        EXPECT_EQ(FirstDifference(got, want), "") << CallsName(calls);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TiffOfManyUnits,
+    ::testing::Values(KindCase{"Rgb8", TiffRgb8}, KindCase{"Rgb16", TiffRgb16},
+                      KindCase{"MinIsBlack8", TiffMinIsBlack8},
+                      KindCase{"MinIsWhite1", TiffMinIsWhite1}, KindCase{"Palette4", TiffPalette4},
+                      KindCase{"GrayAlpha8", TiffGrayAlpha8}, KindCase{"Deflate", TiffDeflate},
+                      KindCase{"PackBits", TiffPackBits}, KindCase{"Fax4", TiffFax4},
+                      KindCase{"JpegTiles", TiffJpegTiles},
+                      KindCase{"JpegYCbCrStrips", TiffJpegYCbCrStrips},
+                      KindCase{"PlanarRgb", TiffPlanarRgb}, KindCase{"Cmyk", TiffCmyk}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A strip far into the picture whose data lies past the end of the file: the decode fails as
+// damaged, whichever reader meets it, and nothing is handed back.
+TEST(TiffOfManyUnits, ADamagedStripFailsTheDecode) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("damaged.tif"));
+    for (TiffKind kind : {TiffRgb8, TiffDeflate, TiffMinIsBlack8}) {
+        ASSERT_EQ(WriteTiffKind(QFile::encodeName(path).constData(), kind, 157, 1510), 0);
+        // The strip offsets, as the file stores them (little-endian, 32 bits each).
+        TIFF* tif = TIFFOpenExt(QFile::encodeName(path).constData(), "r", nullptr);
+        ASSERT_NE(tif, nullptr);
+        const std::uint32_t strips = TIFFNumberOfStrips(tif);
+        QByteArray offsets;
+        for (std::uint32_t i = 0; i < strips; ++i) {
+            const auto offset = static_cast<std::uint32_t>(TIFFGetStrileOffset(tif, i));
+            for (int b = 0; b < 4; ++b)
+                offsets.append(static_cast<char>((offset >> (8 * b)) & 0xFF));
+        }
+        TIFFClose(tif);
+        ASSERT_GT(strips, 60u);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype at = bytes.indexOf(offsets);
+        ASSERT_GE(at, 0);
+        for (int b = 0; b < 4; ++b)
+            bytes[at + 4 * 60 + b] = static_cast<char>(0xF0);
+        ASSERT_TRUE(file.seek(0));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        for (Calls calls : {Calls::InProcess, Calls::Host}) {
+            Decoded d;
+            Decode("iftiff.spi", path, d, calls);
+            EXPECT_EQ(d.result, 2) << kind << " " << CallsName(calls);
+            EXPECT_FALSE(d.info || d.bits) << kind << " " << CallsName(calls);
+        }
+    }
+}
 
 } // namespace
