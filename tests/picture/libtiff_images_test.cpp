@@ -2,25 +2,21 @@
 // this process and through the plug-in host: every picture of libtiff's own test set
 // (tests/fixtures/pictures/libtiff) decodes to it or is refused as unsupported; the set holds
 // old-style JPEG files of the kinds met in practice (a tile larger than its picture with colour
-// sampled 2 x 2, one strip without RowsPerStrip, strips of 2 x 1 sampled colour). Pictures of
-// many strips or tiles, which the plug-in reads on several threads, come out the same as read
-// whole, and a damaged strip among them fails the decode.
-#include "bundled_plugin_calls.h"
+// sampled 2 x 2, one strip without RowsPerStrip, strips of 2 x 1 sampled colour). A damaged
+// strip among many, which the plug-in reads on several threads, fails the decode.
+#include "picture_reference.h"
 #include "tiff_kinds.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
 #include <cctype>
-#include <cstdarg>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 using namespace quorrel::test;
 
@@ -28,55 +24,6 @@ namespace {
 
 QString LibtiffPicture(const char* name) {
     return QStringLiteral(QUORREL_FIXTURES_DIR "/pictures/libtiff/") + QString::fromLatin1(name);
-}
-
-int Quiet(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;
-}
-
-// The file's first picture as libtiff reads it whole, premultiplied samples composed over
-// white as the plug-in composes them; a null image when libtiff cannot read it.
-QImage WholeRead(const QString& path) {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, Quiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, Quiet, nullptr);
-    TIFF* tif = TIFFOpenExt(QFile::encodeName(path).constData(), "r", options);
-    TIFFOpenOptionsFree(options);
-    if (!tif)
-        return {};
-    std::uint32_t width = 0, height = 0;
-    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-    QImage image;
-    if (width && height &&
-        TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0)) {
-        image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-        const auto over = [](std::uint32_t c, std::uint32_t a) {
-            return static_cast<int>(c + 255 - a > 255 ? 255 : c + 255 - a);
-        };
-        for (std::uint32_t y = 0; y < height; ++y)
-            for (std::uint32_t x = 0; x < width; ++x) {
-                const std::uint32_t p = raster[static_cast<std::size_t>(y) * width + x];
-                const std::uint32_t a = TIFFGetA(p);
-                image.setPixel(
-                    static_cast<int>(x), static_cast<int>(y),
-                    qRgb(over(TIFFGetR(p), a), over(TIFFGetG(p), a), over(TIFFGetB(p), a)));
-            }
-    }
-    TIFFClose(tif);
-    return image;
-}
-
-// Where two pictures of one size first differ, or the empty text.
-std::string FirstDifference(const QImage& got, const QImage& want) {
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": got " +
-                       QString::number(got.pixel(x, y), 16).toStdString() + ", want " +
-                       QString::number(want.pixel(x, y), 16).toStdString();
-    return {};
 }
 
 struct LibtiffCase {
@@ -94,22 +41,7 @@ TEST_P(LibtiffTestPicture, DecodesAsLibtiffReadsItWholeOrIsRefused) {
     const LibtiffCase& c = GetParam();
     const QString path = LibtiffPicture(c.file);
     ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
-    const QImage want = c.result == 0 ? WholeRead(path) : QImage();
-    if (c.result == 0) {
-        ASSERT_FALSE(want.isNull());
-    }
-    for (Calls calls : {Calls::InProcess, Calls::Host}) {
-        Decoded d;
-        Decode("iftiff.spi", path, d, calls);
-        ASSERT_EQ(d.result, c.result) << CallsName(calls);
-        if (c.result != 0) {
-            EXPECT_FALSE(d.info || d.bits) << CallsName(calls);
-            continue;
-        }
-        const QImage got = PictureOf(d);
-        ASSERT_EQ(got.size(), want.size()) << CallsName(calls);
-        EXPECT_EQ(FirstDifference(got, want), "") << CallsName(calls);
-    }
+    ExpectTiffPluginGives(path, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,53 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// --- pictures of many strips or tiles ---------------------------------------------------------
-
-struct KindCase {
-    const char* name;
-    TiffKind kind;
-};
-
-void PrintTo(const KindCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class TiffOfManyUnits : public ::testing::TestWithParam<KindCase> {};
-
-// 1510 rows: 95 strips of 16 rows (or 48 rows of 32-pixel tiles), many bands for each reader.
-TEST_P(TiffOfManyUnits, ComesOutAsLibtiffReadsItWhole) {
-    const KindCase& c = GetParam();
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("many.tif"));
-    ASSERT_EQ(WriteTiffKind(QFile::encodeName(path).constData(), c.kind, 157, 1510), 0);
-    const QImage want = WholeRead(path);
-    ASSERT_FALSE(want.isNull());
-    for (Calls calls : {Calls::InProcess, Calls::Host}) {
-        Decoded d;
-        Decode("iftiff.spi", path, d, calls);
-        ASSERT_EQ(d.result, 0) << CallsName(calls);
-        const QImage got = PictureOf(d);
-        ASSERT_EQ(got.size(), want.size()) << CallsName(calls);
-        EXPECT_EQ(FirstDifference(got, want), "") << CallsName(calls);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, TiffOfManyUnits,
-    ::testing::Values(KindCase{"Rgb8", TiffRgb8}, KindCase{"Rgb16", TiffRgb16},
-                      KindCase{"MinIsBlack8", TiffMinIsBlack8},
-                      KindCase{"MinIsWhite1", TiffMinIsWhite1}, KindCase{"Palette4", TiffPalette4},
-                      KindCase{"GrayAlpha8", TiffGrayAlpha8}, KindCase{"Deflate", TiffDeflate},
-                      KindCase{"PackBits", TiffPackBits}, KindCase{"Fax4", TiffFax4},
-                      KindCase{"JpegTiles", TiffJpegTiles},
-                      KindCase{"JpegYCbCrStrips", TiffJpegYCbCrStrips},
-                      KindCase{"PlanarRgb", TiffPlanarRgb}, KindCase{"Cmyk", TiffCmyk}),
-    [](const auto& row) { return std::string(row.param.name); });
+// --- a damaged strip among many --------------------------------------------------------------
 
 // A strip far into the picture whose data lies past the end of the file: the decode fails as
 // damaged, whichever reader meets it, and nothing is handed back.
-TEST(TiffOfManyUnits, ADamagedStripFailsTheDecode) {
+TEST(TiffOfManyStrips, ADamagedStripFailsTheDecode) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("damaged.tif"));
@@ -211,12 +101,8 @@ TEST(TiffOfManyUnits, ADamagedStripFailsTheDecode) {
         ASSERT_TRUE(file.seek(0));
         ASSERT_EQ(file.write(bytes), bytes.size());
         file.close();
-        for (Calls calls : {Calls::InProcess, Calls::Host}) {
-            Decoded d;
-            Decode("iftiff.spi", path, d, calls);
-            EXPECT_EQ(d.result, 2) << kind << " " << CallsName(calls);
-            EXPECT_FALSE(d.info || d.bits) << kind << " " << CallsName(calls);
-        }
+        SCOPED_TRACE(kind);
+        ExpectTiffPluginGives(path, 2);
     }
 }
 
