@@ -215,16 +215,15 @@ TEST_P(TiffKinds, DecodesOrIsRefusedAsUnsupported) {
 }
 
 // 1510 rows: 95 strips of 16 rows (or 48 rows of 32-pixel tiles), many bands for each of the
-// plug-in's readers; the pixels are those of libtiff's whole-picture read.
-TEST_P(TiffKinds, OfManyStripsComesOutAsLibtiffReadsItWhole) {
+// plug-in's readers; the pixels are those of libtiff's whole-picture read, or the picture is
+// refused as before.
+TEST_P(TiffKinds, OfManyStripsDecodesAsLibtiffReadsItWholeOrIsRefused) {
     const KindCase& c = GetParam();
-    if (c.result != 0)
-        GTEST_SKIP() << "refused as unsupported";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("many.tif"));
     ASSERT_EQ(WriteTiffKind(QFile::encodeName(path).constData(), c.kind, 157, 1510), 0);
-    ExpectTiffPluginGives(path, 0);
+    ExpectTiffPluginGives(path, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
