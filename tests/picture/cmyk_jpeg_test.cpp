@@ -63,7 +63,7 @@ class CmykJpegOrientation : public CmykJpeg,
 // The centre of each patch in an upright image of `scale` pixels a stored pixel.
 QPoint Centre(const OrientationCase& c, int patch, double scale) {
     const int at = c.reversed ? 2 - patch : patch;
-    const int along = int((at * Patch + Patch / 2) * scale), across = int(Patch / 2 * scale);
+    const int along = int((at + 0.5) * Patch * scale), across = int(0.5 * Patch * scale);
     return c.column ? QPoint(across, along) : QPoint(along, across);
 }
 
