@@ -41,6 +41,10 @@ class InProcessSession : public PluginSession {
 
 } // namespace
 
+std::unique_ptr<PluginCalls> PluginCalls::SideBySide(const DebugLog*) const {
+    return nullptr;
+}
+
 std::unique_ptr<PluginSession> InProcessPluginCalls::Load(const QString& pluginFile, PluginUse) {
     return std::make_unique<InProcessSession>(m_rendlet, pluginFile);
 }

@@ -478,4 +478,8 @@ std::unique_ptr<PluginSession> HostPluginCalls::Load(const QString& pluginFile, 
         m_limits.addressSpace, use == PluginUse::Picture ? m_keepWaiting : nullptr);
 }
 
+std::unique_ptr<PluginCalls> HostPluginCalls::SideBySide(const DebugLog* log) const {
+    return std::make_unique<HostPluginCalls>(m_programFolder, log, m_limits, m_keepWaiting);
+}
+
 } // namespace quorrel

@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-// Work on a picture's rows spread over the machine's cores.
+// Work spread over several threads: a picture's rows over the machine's cores, or the
+// catalogue's plug-in hosts, which mostly wait.
 namespace quorrel {
 
 // The most threads one piece of work uses: the cores there are, at most 8.
@@ -15,17 +16,17 @@ inline unsigned Workers() {
     return workers;
 }
 
-// Runs job(i) once for every i in [0, count) on up to Workers() threads, this one included,
+// Runs job(i) once for every i in [0, count) on up to workers threads, this one included,
 // and returns when all are done; on this thread alone when no other can be started. The jobs
 // must not throw.
-template <typename Job> void RunParallel(int count, const Job& job) {
+template <typename Job> void RunParallel(int count, unsigned workers, const Job& job) {
     std::atomic<int> next{0};
     auto work = [&] {
         for (int i = next++; i < count; i = next++)
             job(i);
     };
     std::vector<std::thread> helpers;
-    const int wanted = std::min<int>(static_cast<int>(Workers()), count) - 1;
+    const int wanted = std::min<int>(static_cast<int>(workers), count) - 1;
     for (int t = 0; t < wanted; ++t) {
         try {
             helpers.emplace_back(work);
@@ -36,6 +37,11 @@ template <typename Job> void RunParallel(int count, const Job& job) {
     work();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+// The same on up to Workers() threads.
+template <typename Job> void RunParallel(int count, const Job& job) {
+    RunParallel(count, Workers(), job);
 }
 
 } // namespace quorrel
