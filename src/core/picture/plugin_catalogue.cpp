@@ -78,10 +78,13 @@ std::function<PluginAnswer(int)> AskPlugins(const QString& pluginPath, const QSt
             return oneByOne(files);
     }
     std::vector<PluginAnswer> answers(count);
-    RunParallel(static_cast<int>(count), HostsAtOnce, [&](int i) {
-        answers[static_cast<std::size_t>(i)] =
-            AskPlugin(*calls[static_cast<std::size_t>(i)], file(files[i]));
-    });
+    RunParallel(
+        static_cast<int>(count),
+        [&](int i) {
+            answers[static_cast<std::size_t>(i)] =
+                AskPlugin(*calls[static_cast<std::size_t>(i)], file(files[i]));
+        },
+        HostsAtOnce);
     for (std::size_t i = 0; i < count; ++i)
         answers[i].log = std::move(logs[i]);
     return [answers = std::move(answers)](int i) { return answers[static_cast<std::size_t>(i)]; };
