@@ -78,10 +78,10 @@ struct PngImageData {
     Kind kind = Kind::Other;
     EncodedPicture encoded;
 };
-PngImageData ReadPngImageData(const QByteArray& file);
+PngImageData ReadPngImageData(QByteArray file);
 
 // The encoded form of a file that ReadPngImageData takes as it is; a null EncodedPicture for
 // any other.
-EncodedPicture PdfReadyPng(const QByteArray& file);
+EncodedPicture PdfReadyPng(QByteArray file);
 
 } // namespace quorrel

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace quorrel {
 namespace {
@@ -57,7 +59,7 @@ bool ZlibHeader(const QByteArray& data) {
 
 } // namespace
 
-PngImageData ReadPngImageData(const QByteArray& file) {
+PngImageData ReadPngImageData(QByteArray file) {
     using Kind = PngImageData::Kind;
     static const char Signature[] = "\x89PNG\r\n\x1A\n";
     if (file.size() < 8 || std::memcmp(file.constData(), Signature, 8) != 0)
@@ -66,6 +68,8 @@ PngImageData ReadPngImageData(const QByteArray& file) {
     EncodedPicture& picture = result.encoded;
     int colourType = -1;
     bool idatSeen = false, idatEnded = false, other = false;
+    // Where the image data lies: (offset, length) of each IDAT chunk's data.
+    std::vector<std::pair<qsizetype, qsizetype>> idat;
     auto damaged = [&other] { return PngImageData{other ? Kind::Other : Kind::Damaged, {}}; };
     for (qsizetype at = 8;;) {
         // Every chunk lies wholly inside the file, and its CRC is the one of its bytes.
@@ -96,7 +100,7 @@ PngImageData ReadPngImageData(const QByteArray& file) {
             if (idatEnded)
                 return damaged(); // image data in pieces apart
             idatSeen = true;
-            picture.flate.append(file.constData() + data, length);
+            idat.emplace_back(data, qsizetype(length));
             continue;
         }
         idatEnded = idatSeen;
@@ -111,7 +115,18 @@ PngImageData ReadPngImageData(const QByteArray& file) {
             (type != "PLTE" && type[0] >= 'A' && type[0] <= 'Z'))
             other = true;
     }
-    if (!idatSeen || !ZlibHeader(picture.flate))
+    if (!idatSeen)
+        return damaged();
+    // The image data, joined where the file's bytes were (each piece moves towards the front),
+    // so that a large file is never held twice.
+    qsizetype joined = 0;
+    for (const auto& [from, length] : idat) {
+        std::memmove(file.data() + joined, file.constData() + from, std::size_t(length));
+        joined += length;
+    }
+    file.truncate(joined);
+    picture.flate = std::move(file);
+    if (!ZlibHeader(picture.flate))
         return damaged();
     const qsizetype entries = picture.palette.size() / 3;
     if (other || (colourType == 3 && (picture.palette.size() % 3 != 0 || entries == 0 ||
@@ -123,8 +138,8 @@ PngImageData ReadPngImageData(const QByteArray& file) {
     return result;
 }
 
-EncodedPicture PdfReadyPng(const QByteArray& file) {
-    PngImageData png = ReadPngImageData(file);
+EncodedPicture PdfReadyPng(QByteArray file) {
+    PngImageData png = ReadPngImageData(std::move(file));
     return png.kind == PngImageData::Kind::AsItIs ? std::move(png.encoded) : EncodedPicture();
 }
 
