@@ -65,8 +65,8 @@ class OptionDialogTest : public ::testing::Test {
     // Opens the dialog as the options command does, shown but not waited for.
     FrmOption& Open() {
         m_dialog =
-            std::make_unique<FrmOption>(window().settings, *window().services.messageBoxes,
-                                        *window().services.folderBrowser, window().windowIcon());
+            std::make_unique<FrmOption>(window().settings(), *window().services().messageBoxes,
+                                        *window().services().folderBrowser, window().windowIcon());
         m_dialog->show();
         return *m_dialog;
     }
@@ -78,7 +78,7 @@ class OptionDialogTest : public ::testing::Test {
     }
 
     FrmMain& window() { return folder.window(); }
-    AppSettings& settings() { return window().settings; }
+    AppSettings& settings() { return window().settings(); }
     const std::vector<test::ScriptedMessageBoxes::Shown>& shown() {
         return folder.messages().shown;
     }
@@ -482,7 +482,7 @@ TEST_F(OptionDialogTest, RealFolderBrowserConfirmsFoldersOnly) {
     Start("PluginPlace=1\r\nPluginPath=/opt/old");
 
     QtFolderBrowser browser;
-    FrmOption d(settings(), *window().services.messageBoxes, browser, window().windowIcon());
+    FrmOption d(settings(), *window().services().messageBoxes, browser, window().windowIcon());
     d.show();
     // Types a path into the browser's name field and presses its confirm button; then, if the
     // browser is still open, cancels it.

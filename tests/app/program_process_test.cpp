@@ -1,65 +1,27 @@
 // The program as its own process, started and ended as a user's session does it: a portable
 // copy of the build's program in a folder of the test's own, under a UTF-8 locale.
 #include "platform/system/text_codec.h"
+#include "support/file_bytes.h"
+#include "support/portable_copy.h"
 #include "support/running_program.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::PortableCopy;
 using quorrel::test::ProgramEnvironment;
+using quorrel::test::ReadAll;
 using quorrel::test::RunningProgram;
+using quorrel::test::WriteAll;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
 // The permissions of owner, group and others.
 constexpr auto PermissionBits = QFileDevice::Permissions(0x7077);
-
-// The window's program, copied with what marks the build's folder portable.
-class PortableCopy {
-  public:
-    PortableCopy() {
-        EXPECT_TRUE(QDir().mkpath(home() + QStringLiteral("/runtime")));
-        QFile::setPermissions(home() + QStringLiteral("/runtime"), QFileDevice::ReadOwner |
-                                                                       QFileDevice::WriteOwner |
-                                                                       QFileDevice::ExeOwner);
-        EXPECT_TRUE(QDir().mkpath(folder()));
-        for (const char* name : {"Quorrel", "portable"}) {
-            const QString from = QStringLiteral(QUORREL_BIN_DIR "/") + QString::fromLatin1(name);
-            if (QFile::exists(from)) {
-                EXPECT_TRUE(QFile::copy(from, file(QString::fromLatin1(name)))) << name;
-            }
-        }
-    }
-    QString home() const { return m_dir.filePath(QStringLiteral("home")); }
-    QString folder() const { return m_dir.filePath(QStringLiteral("program")); }
-    QString file(const QString& name) const { return folder() + u'/' + name; }
-
-    // Starts the program on the offscreen platform.
-    std::unique_ptr<RunningProgram> start(const QStringList& arguments) const {
-        QProcessEnvironment env = ProgramEnvironment(home());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return std::make_unique<RunningProgram>(file(QStringLiteral("Quorrel")), arguments, env);
-    }
-
-  private:
-    QTemporaryDir m_dir;
-};
 
 // A settings file that a start and an exit give back unchanged: window values on whole
 // pixels, the built-in PDF printer, a plug-in folder of its own.
@@ -73,7 +35,7 @@ QByteArray SettingsFile(const QByteArray& comment, const QByteArray& pluginPath)
 // A file brought over from the program's home platform, in Shift_JIS, under a UTF-8 locale:
 // read as Shift_JIS (the debug log says so), and the same bytes after the exit.
 TEST(ProgramProcess, AShiftJisSettingsFileRoundTripsByteForByte) {
-    const PortableCopy program;
+    const PortableCopy program(QStringLiteral(QUORREL_BIN_DIR));
     const QByteArray file = SettingsFile(
         EncodeText(QStringLiteral(";このファイルは編集しないで下さい。"), ShiftJisCodeSet),
         EncodeText(QStringLiteral("/opt/プラグイン"), ShiftJisCodeSet) + "\x87\x90");
@@ -93,7 +55,7 @@ TEST(ProgramProcess, AShiftJisSettingsFileRoundTripsByteForByte) {
 // A settings file its owner made read-only is unchanged after a start and an exit of the
 // program (run as root, as CI runs the tests, the system itself would let it be replaced).
 TEST(ProgramProcess, AReadOnlySettingsFileIsUnchangedAfterTheExit) {
-    const PortableCopy program;
+    const PortableCopy program(QStringLiteral(QUORREL_BIN_DIR));
     const QString settingsFile = program.file(QStringLiteral("Quorrel.ini"));
     const QByteArray file = "[Option]\r\nXpos=1500\r\nCenter=1\r\nPluginPath=/opt/a\r\n";
     WriteAll(settingsFile, file);
@@ -125,7 +87,7 @@ class ProgramInformation : public ::testing::TestWithParam<InformationCase> {};
 // no display to open one on.
 TEST_P(ProgramInformation, IsAnsweredWithoutAWindow) {
     const InformationCase& c = GetParam();
-    const PortableCopy program;
+    const PortableCopy program(QStringLiteral(QUORREL_BIN_DIR));
     QProcess process;
     QProcessEnvironment env = ProgramEnvironment(program.home());
     env.remove(QStringLiteral("DISPLAY"));

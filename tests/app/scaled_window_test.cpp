@@ -1,13 +1,13 @@
 // The program at a scale factor of 2 under a real window manager: the window, frame included,
 // stays on the screen, its lower part within reach.
 #include "support/bounded_wait.h"
+#include "support/portable_copy.h"
 #include "support/private_cupsd.h"
 #include "support/window_manager_display.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace quorrel::test;
@@ -28,12 +28,8 @@ TEST(ScaledWindowUnderAWindowManager, StaysWholeOnTheScreen) {
     WindowManagerDisplay display;
     ASSERT_TRUE(display.Start()) << display.error().toStdString();
     PrivateCupsd::UseNoServer(); // the built-in PDF printer, at once
-    QTemporaryDir program;
-    const QString executable = program.filePath(QStringLiteral("Quorrel"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Quorrel"), executable));
-    // Portable, as the build's folder: the settings file stays in the test's folder.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/portable"),
-                            program.filePath(QStringLiteral("portable"))));
+    const PortableCopy program(QStringLiteral(QUORREL_BIN_DIR));
+    const QString executable = program.executable();
 
     QProcess quorrel;
     QProcessEnvironment env = display.Environment();

@@ -107,7 +107,7 @@ TEST(SettingsFile, ShutdownWritesTheChangedSwitchesAndKeepsUnknownValues) {
         Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
                "KeepRatio=1", "MaxPrint=0", "PluginPlace=1", "PluginPath=/opt/plug ins",
                "NotDupRun=5"}) +
-        "PrinterName=" + w.printer.MyPrinter.DeviceName.toUtf8() + "\r\n";
+        "PrinterName=" + w.printer().MyPrinter.DeviceName.toUtf8() + "\r\n";
     EXPECT_EQ(folder.read("Quorrel.ini"), expected);
 }
 
@@ -261,7 +261,7 @@ TEST(SettingsFile, AReadOnlyFolderWithAWritableFileKeepsTheSettings) {
         Comment +
             Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
                    "KeepRatio=0", "MaxPrint=0", "PluginPlace=0", "PluginPath=", "NotDupRun=0"}) +
-            "PrinterName=" + w.printer.MyPrinter.DeviceName.toUtf8() + "\r\n");
+            "PrinterName=" + w.printer().MyPrinter.DeviceName.toUtf8() + "\r\n");
     EXPECT_EQ(folder.files(), QStringList({"Quorrel.ini"}));
 }
 
@@ -368,7 +368,7 @@ TEST(SettingsFile, AFirstStartInAReadOnlyFolderKeepsItsSettingsInTheUsersFolder)
         ReadOnlyFolder readOnly(folder.path());
         ASSERT_TRUE(folder.window().Form_Load({}));
         EXPECT_EQ(folder.window().SettingsFilePath(), usersFile);
-        EXPECT_EQ(folder.window().debugLog.path(), user.filePath("state/Quorrel/debug.log"));
+        EXPECT_EQ(folder.window().debugLog().path(), user.filePath("state/Quorrel/debug.log"));
     }
     EXPECT_TRUE(folder.messages().shown.empty());
     QFile file(usersFile);
@@ -481,12 +481,12 @@ TEST_P(SettingsCodeSets, NoTextIsLostAndUnchangedValuesKeepTheirBytes) {
     ASSERT_TRUE(w.Form_Load({QStringLiteral("/d")}));
     for (const auto& shown : folder.messages().shown)
         ADD_FAILURE() << shown.text.toStdString();
-    EXPECT_EQ(w.settings.PluginPath, c.pluginPath);
+    EXPECT_EQ(w.settings().PluginPath, c.pluginPath);
     const QString log = QString::fromUtf8(folder.read("debug.log"));
     EXPECT_EQ(log.contains(QStringLiteral("Shift_JIS (CP932) として読みました")), c.logged)
         << log.toStdString();
     if (c.changedPath)
-        w.settings.PluginPath = QString::fromUtf8(c.changedPath);
+        w.settings().PluginPath = QString::fromUtf8(c.changedPath);
     w.cmdExit_Click();
     OverrideSystemCodeSet(QByteArray());
     EXPECT_EQ(folder.read("Quorrel.ini"), c.saved);

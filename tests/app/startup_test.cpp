@@ -49,7 +49,7 @@ TEST(StartUp, BothSettingsFilesStopTheStartUpWithTheReport) {
     // The rest of the start-up was skipped: design switches, no debug mode.
     EXPECT_EQ(w.chkCenter()->checkState(), Qt::Unchecked);
     EXPECT_FALSE(w.lblDebugMode()->isVisibleTo(&w));
-    EXPECT_EQ(w.debugLog.DebugMode, 0);
+    EXPECT_EQ(w.debugLog().DebugMode, 0);
     EXPECT_TRUE(QFile::exists(folder.file("setting.ini")));
 }
 
@@ -102,7 +102,7 @@ TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
     folder.write("debug.log", "old run\r\n");
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({QStringLiteral("/D")}));
-    EXPECT_EQ(w.debugLog.DebugMode, 1);
+    EXPECT_EQ(w.debugLog().DebugMode, 1);
     EXPECT_FALSE(QFile::exists(folder.file("debug.log")));
     EXPECT_TRUE(w.lblDebugMode()->isVisibleTo(&w));
     EXPECT_EQ(w.lblDebugMode()->text(), QStringLiteral("(デバッグモード)"));
@@ -113,7 +113,7 @@ TEST(StartUp, WithoutTheSwitchTheLogIsLeftAlone) {
     folder.write("debug.log", "old run\r\n");
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({QStringLiteral("picture.png")}));
-    EXPECT_EQ(w.debugLog.DebugMode, 0);
+    EXPECT_EQ(w.debugLog().DebugMode, 0);
     EXPECT_EQ(folder.read("debug.log"), "old run\r\n");
     EXPECT_FALSE(w.lblDebugMode()->isVisibleTo(&w));
 }
@@ -147,7 +147,7 @@ TEST(StartUp, KeepRatioAndFillRestoredBeforeAnyPicture) {
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
     EXPECT_TRUE(folder.messages().shown.empty());
-    EXPECT_FALSE(w.printer.MyPrinter.DeviceName.isEmpty());
+    EXPECT_FALSE(w.printer().MyPrinter.DeviceName.isEmpty());
     EXPECT_TRUE(w.chkMaxPrint()->isEnabled());
     EXPECT_EQ(w.sclPicW()->maximum(), w.sclPicX()->maximum()) << "the fill rule without a picture";
     w.cmdExit_Click();
@@ -207,7 +207,7 @@ TEST(StartUp, AValueChangedAfterAStoppedStartUpIsWrittenAsItStands) {
     folder.writeSettings("Center=3\r\nKeepRatio=1\r\nPluginPlace=1\r\nPluginPath=/opt/old");
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    w.settings.PluginPath = QStringLiteral("/opt/new"); // as the options dialog sets it
+    w.settings().PluginPath = QStringLiteral("/opt/new"); // as the options dialog sets it
     w.cmdExit_Click();
     const QByteArray file = folder.read("Quorrel.ini");
     EXPECT_TRUE(file.contains("\r\nKeepRatio=1\r\n")) << file.toStdString();
@@ -233,7 +233,7 @@ TEST_P(PluginFolder, IsSettledFromTheRegistryOrTheSettingsFile) {
     const quorrel::test::ScopedEnvironment registryFile("QUORREL_REGISTRY", registry.toUtf8());
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    EXPECT_EQ(w.settings.PluginPath, QString::fromUtf8(c.pluginPath));
+    EXPECT_EQ(w.settings().PluginPath, QString::fromUtf8(c.pluginPath));
 }
 
 INSTANTIATE_TEST_SUITE_P(

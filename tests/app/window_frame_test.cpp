@@ -1,11 +1,11 @@
 // The program as a user starts it, under a real window manager: the frame that openbox puts
 // around the window must not creep into the stored size from one start to the next.
+#include "support/portable_copy.h"
 #include "support/private_cupsd.h"
 #include "support/window_manager_display.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -33,13 +33,9 @@ TEST(WindowUnderAWindowManager, StoredGeometryStaysTheSameOverThreeStarts) {
     WindowManagerDisplay display;
     ASSERT_TRUE(display.Start()) << display.error().toStdString();
     PrivateCupsd::UseNoServer(); // the built-in PDF printer, at once
-    QTemporaryDir program;
-    const QString executable = program.filePath(QStringLiteral("Quorrel"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/Quorrel"), executable));
-    // Portable, as the build's folder: the settings file stays in the test's folder.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/portable"),
-                            program.filePath(QStringLiteral("portable"))));
-    const QString settingsFile = program.filePath(QStringLiteral("Quorrel.ini"));
+    const PortableCopy program(QStringLiteral(QUORREL_BIN_DIR));
+    const QString executable = program.executable();
+    const QString settingsFile = program.file(QStringLiteral("Quorrel.ini"));
 
     QByteArray firstStart;
     for (int start = 0; start < 4; ++start) {

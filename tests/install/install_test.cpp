@@ -3,6 +3,7 @@
 // unprivileged user with a home folder of its own.
 #include "app/settings.h"
 #include "support/bounded_wait.h"
+#include "support/file_bytes.h"
 #include "support/running_program.h"
 #include "support/virtual_display.h"
 
@@ -23,21 +24,12 @@
 
 using namespace quorrel;
 using quorrel::test::ProgramEnvironment;
+using quorrel::test::ReadAll;
 using quorrel::test::RunningProgram;
 using quorrel::test::VirtualDisplay;
+using quorrel::test::WriteAll;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
 
 // Runs a tool to its end; its exit code (-1 when it could not run) and its output.
 std::pair<int, QString> RunTool(const QString& program, const QStringList& arguments) {

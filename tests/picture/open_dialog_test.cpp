@@ -32,8 +32,8 @@ class OpenDialogWindow : public ::testing::Test {
     FrmMain& window(bool buildCatalogue = true) {
         FrmMain& w = folder.window();
         if (buildCatalogue) {
-            w.settings.PluginPath = plugins.path();
-            test::BuildInProcess(w.catalogue, plugins.path(), ProgramRendlet(w.AppPath()));
+            w.settings().PluginPath = plugins.path();
+            test::BuildInProcess(w.catalogue(), plugins.path(), ProgramRendlet(w.AppPath()));
         }
         return w;
     }

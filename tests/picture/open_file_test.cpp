@@ -45,8 +45,8 @@ class OpenFileWindow : public test::LayoutWindow {
     void BuildCatalogue(const std::vector<std::pair<QString, QString>>& pluginFiles) {
         for (const auto& [variant, name] : pluginFiles)
             plugins.addScripted(variant, name);
-        w.settings.PluginPath = plugins.path();
-        test::BuildInProcess(w.catalogue, plugins.path(), ProgramRendlet(w.AppPath()));
+        w.settings().PluginPath = plugins.path();
+        test::BuildInProcess(w.catalogue(), plugins.path(), ProgramRendlet(w.AppPath()));
     }
 
     QString picturePath(const QString& name) const {
@@ -246,7 +246,7 @@ TEST_P(FailedLoad, LeavesNothingPrintable) {
     EXPECT_TRUE(w.imgPicture()->isHidden());
     EXPECT_FALSE(model.hasPicture());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell"));
-    EXPECT_EQ(w.pictureFileName, QString());
+    EXPECT_EQ(w.pictureFileName(), QString());
 
     w.cmdPrintout_Click();
     ASSERT_EQ(shown().size(), 2u);
@@ -456,7 +456,7 @@ TEST_P(FailingPluginDecode, IsTheOpenFileReportAndTheNextPictureLoads) {
     limits.picture = GetParam().limit;
     limits.addressSpace = std::uint64_t{256} << 20;
     folder.services().pluginHostLimits = limits;
-    w.debugLog.DebugMode = 1;
+    w.debugLog().DebugMode = 1;
     BuildCatalogue({{QString::fromUtf8(GetParam().variant), QStringLiteral("bad.spi")},
                     {QStringLiteral("described_dsc"), QStringLiteral("good.spi")}});
 
@@ -467,7 +467,7 @@ TEST_P(FailingPluginDecode, IsTheOpenFileReportAndTheNextPictureLoads) {
     EXPECT_TRUE(shown()[0].text.contains(QStringLiteral("エラー番号 : 91")))
         << shown()[0].text.toStdString();
     EXPECT_FALSE(w.imgPicture()->hasPicture());
-    QFile log(w.debugLog.path());
+    QFile log(w.debugLog().path());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(FromSystemText(log.readAll())
                     .contains(QStringLiteral("プラグイン bad.spi の GetPicture() は、")));

@@ -38,7 +38,7 @@ bool DragAndDrop(QWidget* target, QMimeData* data) {
 class Drops : public ::testing::TestWithParam<const char*> {
   protected:
     Drops() : w(folder.window()) {
-        test::BuildInProcess(w.catalogue, folder.file(QStringLiteral("no-plugins")),
+        test::BuildInProcess(w.catalogue(), folder.file(QStringLiteral("no-plugins")),
                              ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
         w.show();
     }
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, Drops,
 TEST(DropOnPicture, ReplacesThePictureShown) {
     test::ProgramFolder folder;
     FrmMain& w = folder.window();
-    test::BuildInProcess(w.catalogue, folder.file(QStringLiteral("none")),
+    test::BuildInProcess(w.catalogue(), folder.file(QStringLiteral("none")),
                          ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR)));
     w.show();
     auto write = [&](const QString& name, QSize size) {

@@ -236,9 +236,9 @@ TEST(BuildPluginTableAtStartUp, FailureIsTheStartUpErrorReportWithRowsKept) {
     ASSERT_FALSE(report.isEmpty()) << "no start-up error report";
     EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));
     EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 5"));
-    ASSERT_EQ(w.catalogue.PluginTable.size(), 1u);
-    EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
-    EXPECT_EQ(w.catalogue.PluginTable[0].extension, QStringLiteral("pic"));
+    ASSERT_EQ(w.catalogue().PluginTable.size(), 1u);
+    EXPECT_EQ(w.catalogue().PluginTable[0].fileName, QStringLiteral("a.spi"));
+    EXPECT_EQ(w.catalogue().PluginTable[0].extension, QStringLiteral("pic"));
 }
 
 // A plug-in file cut short (a failed copy or download) is refused before the loader maps it:
@@ -261,8 +261,8 @@ TEST_P(TruncatedPluginAtStartUp, IsTheStartUpErrorReportWithRowsKept) {
     const QStringList report = program.messages().shown[0].text.split(QStringLiteral("\r\n"));
     EXPECT_EQ(report.value(1), QStringLiteral("場所        : Form_Load()"));
     EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 5"));
-    ASSERT_EQ(w.catalogue.PluginTable.size(), 1u);
-    EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
+    ASSERT_EQ(w.catalogue().PluginTable.size(), 1u);
+    EXPECT_EQ(w.catalogue().PluginTable[0].fileName, QStringLiteral("a.spi"));
     EXPECT_FALSE(IsLibraryLoaded(folder.file(QStringLiteral("b.spi"))));
 }
 

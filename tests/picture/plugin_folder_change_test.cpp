@@ -38,14 +38,14 @@ TEST(PluginFolderChange, PicturesLoadFromTheNewFolderWithTheStartUpCatalogue) {
     const std::shared_ptr<Picture> fromOldFolder = w.imgPicture()->picture();
 
     {
-        FrmOption options(w.settings, *w.services.messageBoxes, *w.services.folderBrowser,
+        FrmOption options(w.settings(), *w.services().messageBoxes, *w.services().folderBrowser,
                           w.windowIcon());
         options.show();
         options.txtFilePath->setText(newPlugins.path());
         options.cmdOK->click();
         ASSERT_EQ(options.result(), QDialog::Accepted);
     }
-    ASSERT_EQ(w.settings.PluginPath, newPlugins.path());
+    ASSERT_EQ(w.settings().PluginPath, newPlugins.path());
     // Only the new folder holds the plug-in now.
     ASSERT_TRUE(QFile::remove(oldPlugins.file(QStringLiteral("a_dsc.spi"))));
 

@@ -203,8 +203,8 @@ TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
             report = shown.text.split(QStringLiteral("\r\n"));
     ASSERT_FALSE(report.isEmpty()) << "no start-up error report";
     EXPECT_EQ(report.value(2), QStringLiteral("エラー番号 : 5"));
-    ASSERT_EQ(w.catalogue.PluginTable.size(), 1u);
-    EXPECT_EQ(w.catalogue.PluginTable[0].fileName, QStringLiteral("a.spi"));
+    ASSERT_EQ(w.catalogue().PluginTable.size(), 1u);
+    EXPECT_EQ(w.catalogue().PluginTable[0].fileName, QStringLiteral("a.spi"));
     EXPECT_TRUE(FromSystemText(program.read(QStringLiteral("debug.log")))
                     .contains(QStringLiteral("プラグイン crash.spi の GetPluginInfo() は、")));
 }

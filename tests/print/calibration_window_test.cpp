@@ -33,12 +33,12 @@ class CalibrationWindowTest : public CupsTest {
         MakeProgram("PrinterName=" + printerName.toUtf8());
         folder().services().stateFile = stateFile();
         ASSERT_TRUE(window().Form_Load({}));
-        ASSERT_EQ(window().printer.MyPrinter.DeviceName, printerName);
+        ASSERT_EQ(window().printer().MyPrinter.DeviceName, printerName);
     }
     QString stateFile() const { return m_state.filePath(QStringLiteral("Quorrel/state.ini")); }
     Calibration Kept() const {
-        return CalibrationOf(StateFile(stateFile()), window().printer.MyPrinter.DeviceName,
-                             CalibrationPaperKey(window().printer.MyPrinter));
+        return CalibrationOf(StateFile(stateFile()), window().printer().MyPrinter.DeviceName,
+                             CalibrationPaperKey(window().printer().MyPrinter));
     }
     FrmMain& window() const { return m_folder->window(); }
     // Opens the calibration dialog and lets the test work in it while it is up.
@@ -54,8 +54,8 @@ class CalibrationWindowTest : public CupsTest {
         EXPECT_TRUE(shown);
     }
     QString QueueOutput() {
-        auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services.deviceContexts);
-        const DeviceContext* dc = contexts.Find(window().printer.MyPrinter.hDC);
+        auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services().deviceContexts);
+        const DeviceContext* dc = contexts.Find(window().printer().MyPrinter.hDC);
         EXPECT_TRUE(dc && WaitForJob(dc->lastJob()).completed);
         return cupsd().OutputFile(SheetA);
     }
@@ -116,7 +116,7 @@ TEST_F(CalibrationWindowTest, SheetMarksStandWhereTheSheetSays) {
 TEST_F(CalibrationWindowTest, ResetRemovesTheCalibration) {
     Open(SheetA);
     StateFile state(stateFile());
-    SetCalibration(state, SheetA, CalibrationPaperKey(window().printer.MyPrinter),
+    SetCalibration(state, SheetA, CalibrationPaperKey(window().printer().MyPrinter),
                    {1, 1, 0.5, 0.5});
     WithDialog([](CalibrationDialog& d) {
         EXPECT_DOUBLE_EQ(d.scaleX()->value(), 0.5);

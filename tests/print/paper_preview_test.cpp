@@ -20,7 +20,7 @@ class ShowPaperTest : public ::testing::Test {
     void SetUp() override { UseNoPrinters(folder.services()); }
     void Paper(std::int16_t width, std::int16_t height, std::int16_t code,
                std::int16_t orientation) {
-        PrinterRecord& p = folder.window().printer.MyPrinter;
+        PrinterRecord& p = folder.window().printer().MyPrinter;
         p.PaperWidth = width;
         p.PaperHeight = height;
         p.PaperSize = code;

@@ -44,7 +44,7 @@ class PrintCommandTest : public CupsTest {
             ASSERT_TRUE(
                 QFile::copy(QStringLiteral(QUORREL_BIN_DIR "/") + name, m_folder->file(name)));
         ASSERT_TRUE(window().Form_Load({QStringLiteral("/d")}));
-        ASSERT_EQ(window().printer.MyPrinter.DeviceName, printerName);
+        ASSERT_EQ(window().printer().MyPrinter.DeviceName, printerName);
         window().setWindowTitle(QStringLiteral("Lunavell - photo.jpg"));
     }
     void Place(const QImage& picture, const QString& x, const QString& y, const QString& w,
@@ -76,8 +76,8 @@ class PrintCommandTest : public CupsTest {
     QString pdfFile() const { return m_folder->file(QStringLiteral("out.pdf")); }
     // The job that the last document on the current printer became.
     int lastJob() {
-        auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services.deviceContexts);
-        DeviceContext* dc = contexts.Find(window().printer.MyPrinter.hDC);
+        auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services().deviceContexts);
+        DeviceContext* dc = contexts.Find(window().printer().MyPrinter.hDC);
         return dc ? dc->lastJob() : 0;
     }
     // The queue's output of its last job, once the job has completed.

@@ -55,9 +55,9 @@ class PrinterPropertyTest : public CupsTest {
         CupsTest::SetUp();
         MakeProgram("PrinterName=SheetA");
         ASSERT_TRUE(window().Form_Load({QStringLiteral("/d")}));
-        ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+        ASSERT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
     }
-    const PrinterRecord& my() { return window().printer.MyPrinter; }
+    const PrinterRecord& my() { return window().printer().MyPrinter; }
     QString label() { return window().lblPaperSize()->text(); }
 };
 
@@ -76,13 +76,13 @@ class SamePrinterTest : public PrinterPropertyTest,
 TEST_P(SamePrinterTest, AnotherPaperOrOrientationKeepsTheDeviceContext) {
     const PaperCase& c = GetParam();
     const std::intptr_t dc = my().hDC;
-    const int recordSize = window().printer.bytDevMode.size();
+    const int recordSize = window().printer().bytDevMode.size();
     m_dialogs->Choose(Choice(SheetA, QString::fromLatin1(c.key), c.orientation));
 
     EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
 
     EXPECT_EQ(my().hDC, dc);
-    EXPECT_EQ(window().printer.bytDevMode.size(), recordSize);
+    EXPECT_EQ(window().printer().bytDevMode.size(), recordSize);
     EXPECT_EQ(my().PaperSize, c.paperSize);
     EXPECT_EQ(my().Orientation, c.orientation);
     EXPECT_EQ(my().PaperWidth, c.width);
@@ -223,7 +223,7 @@ TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     ASSERT_EQ(m_dialogs->shown.size(), 1u);
     const PrintDialogRecord& shown = m_dialogs->shown[0];
     EXPECT_EQ(shown.flags, PrinterSetupDialogFlags);
-    EXPECT_EQ(shown.devMode, window().printer.bytDevMode);
+    EXPECT_EQ(shown.devMode, window().printer().bytDevMode);
     EXPECT_EQ(shown.devNames.size(), 264);
     EXPECT_EQ(ReadDevNames(shown.devNames).device, SheetA);
 }
@@ -236,7 +236,7 @@ TEST_F(PrinterPropertyTest, AnotherPrinterReplacesHandleNamesAndRecord) {
     EXPECT_EQ(my().DeviceName, SheetB);
     EXPECT_EQ(my().DriverName, QStringLiteral("Test Sheet Printer B"));
     EXPECT_EQ(my().Port, QStringLiteral("file://") + cupsd().OutputFile(SheetB));
-    EXPECT_EQ(DevModeDeviceName(window().printer.bytDevMode), SheetB);
+    EXPECT_EQ(DevModeDeviceName(window().printer().bytDevMode), SheetB);
     EXPECT_EQ(label(), QStringLiteral("用紙サイズ:リーガル 縦 (203x330)"));
     EXPECT_EQ(m_contexts->count(), 1u); // the old context was released
 
@@ -245,9 +245,9 @@ TEST_F(PrinterPropertyTest, AnotherPrinterReplacesHandleNamesAndRecord) {
     EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
     EXPECT_NE(my().hDC, second);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
-    EXPECT_EQ(window().printer.bytDevMode.size(),
+    EXPECT_EQ(window().printer().bytDevMode.size(),
               RecordSizeOf(*folder().services().spooler, QtSpooler::PdfPrinterName()));
-    EXPECT_NE(window().printer.bytDevMode.size(), 204);
+    EXPECT_NE(window().printer().bytDevMode.size(), 204);
     EXPECT_EQ(label(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
     window().cmdExit_Click();
     EXPECT_TRUE(
@@ -256,7 +256,7 @@ TEST_F(PrinterPropertyTest, AnotherPrinterReplacesHandleNamesAndRecord) {
 
 TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {
     const PrinterRecord before = my();
-    const QByteArray record = window().printer.bytDevMode;
+    const QByteArray record = window().printer().bytDevMode;
     const QString caption = label();
     const QSize paper = window().picPaper()->size();
     m_dialogs->Cancel();
@@ -267,21 +267,21 @@ TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {
     EXPECT_EQ(my().DeviceName, before.DeviceName);
     EXPECT_EQ(my().PaperSize, before.PaperSize);
     EXPECT_EQ(my().PaperWidth, before.PaperWidth);
-    EXPECT_EQ(window().printer.bytDevMode, record);
+    EXPECT_EQ(window().printer().bytDevMode, record);
     EXPECT_EQ(label(), caption);
     EXPECT_EQ(window().picPaper()->size(), paper);
     EXPECT_TRUE(folder().messages().shown.empty());
-    QFile log(window().debugLog.path());
+    QFile log(window().debugLog().path());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(FromSystemText(log.readAll()),
               QStringLiteral("PrintDialog()でキャンセルしました。\r\n\r\n"));
 }
 
 TEST_F(PrinterPropertyTest, CancelWritesNoLogOutsideDebugMode) {
-    window().debugLog.DebugMode = 0;
+    window().debugLog().DebugMode = 0;
     m_dialogs->Cancel();
     EXPECT_FALSE(window().PrinterProperty(PrinterSetupDialogFlags));
-    EXPECT_FALSE(QFile::exists(window().debugLog.path()));
+    EXPECT_FALSE(QFile::exists(window().debugLog().path()));
 }
 
 TEST_F(PrinterPropertyTest, AUserDefinedSizeBeepsOnce) {
@@ -296,13 +296,13 @@ TEST_F(PrinterPropertyTest, CopiesOfThePrintDialogGoIntoTheRecord) {
     DialogChoice c = Choice(SheetA, QStringLiteral("A4"));
     c.copies = 3;
     m_dialogs->Choose(c);
-    EXPECT_NO_THROW(window().printer.ShowPrinter(PrintDialogFlags));
+    EXPECT_NO_THROW(window().printer().ShowPrinter(PrintDialogFlags));
     EXPECT_EQ(my().Copies, 3);
-    EXPECT_EQ(DevModeInt16(window().printer.bytDevMode, DevModeOffset::Copies), 3);
+    EXPECT_EQ(DevModeInt16(window().printer().bytDevMode, DevModeOffset::Copies), 3);
 
     m_dialogs->Cancel();
     try {
-        window().printer.ShowPrinter(PrintDialogFlags);
+        window().printer().ShowPrinter(PrintDialogFlags);
         ADD_FAILURE() << "a cancelled dialog must end with the cancel error";
     } catch (const Error& error) {
         EXPECT_EQ(error.number(), ErrorNumber::Cancelled);
@@ -324,7 +324,7 @@ TEST_F(PrinterPropertyTest, AFailedDeviceContextOnTheNewPrinterIsReported) {
     EXPECT_EQ(my().hDC, 0);
     EXPECT_EQ(m_contexts->count(), 0u);
     EXPECT_EQ(my().DeviceName, SheetA);
-    EXPECT_EQ(DevModeDeviceName(window().printer.bytDevMode), SheetB);
+    EXPECT_EQ(DevModeDeviceName(window().printer().bytDevMode), SheetB);
     EXPECT_EQ(label(), caption);
 
     // Another printer brings a working context back.
@@ -338,7 +338,7 @@ TEST_F(PrinterPropertyTest, APrinterThatVanishedDuringTheDialogChangesNothing) {
     const QString gone = QStringLiteral("SheetC");
     ASSERT_TRUE(cupsd().AddQueue(gone, FixturePath(QStringLiteral("queue_b.ppd"))));
     const std::intptr_t dc = my().hDC;
-    const QByteArray record = window().printer.bytDevMode;
+    const QByteArray record = window().printer().bytDevMode;
     Spooler& spooler = *folder().services().spooler;
     m_dialogs->answer = [&](PrintDialogRecord& r) {
         const bool chosen = CompleteDialogRecord(spooler, Choice(gone, QStringLiteral("A4")), r);
@@ -352,7 +352,7 @@ TEST_F(PrinterPropertyTest, APrinterThatVanishedDuringTheDialogChangesNothing) {
               QStringLiteral("切替先のプリンタ情報のバッファ確保に失敗しました。"));
     EXPECT_EQ(my().hDC, dc);
     EXPECT_EQ(my().DeviceName, SheetA);
-    EXPECT_EQ(window().printer.bytDevMode, record);
+    EXPECT_EQ(window().printer().bytDevMode, record);
 }
 
 // A sheet of 3277 mm does not fit the 16-bit slider maximum: the caller reports the overflow,

@@ -23,7 +23,7 @@ using PrinterSelectionTest = CupsTest;
 TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
     MakeProgram("PrinterName=SheetB");
     ASSERT_TRUE(window().Form_Load({}));
-    const PrinterRecord& p = window().printer.MyPrinter;
+    const PrinterRecord& p = window().printer().MyPrinter;
     EXPECT_EQ(p.DeviceName, SheetB);
     EXPECT_EQ(p.PaperSize, 1);
     EXPECT_EQ(p.Orientation, DMORIENT_PORTRAIT);
@@ -31,8 +31,8 @@ TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
     EXPECT_EQ(p.PaperWidth, 203);
     EXPECT_EQ(p.PaperHeight, 254);
     EXPECT_NE(p.hDC, 0);
-    EXPECT_EQ(window().printer.bytDevMode.size(), 204);
-    EXPECT_EQ(window().printer.vDevMode, window().printer.bytDevMode.left(124));
+    EXPECT_EQ(window().printer().bytDevMode.size(), 204);
+    EXPECT_EQ(window().printer().vDevMode, window().printer().bytDevMode.left(124));
     EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:レター 縦 (203x254)"));
     EXPECT_TRUE(folder().messages().shown.empty());
 
@@ -45,8 +45,8 @@ TEST_F(PrinterSelectionTest, TheSavedPrinterIsSelected) {
 TEST_F(PrinterSelectionTest, DriverAndPortAreTheDefaultPrinters) {
     MakeProgram("PrinterName=SheetB");
     window().Form_Load({});
-    EXPECT_EQ(window().printer.MyPrinter.DriverName, QStringLiteral("Test Sheet Printer A"));
-    EXPECT_EQ(window().printer.MyPrinter.Port,
+    EXPECT_EQ(window().printer().MyPrinter.DriverName, QStringLiteral("Test Sheet Printer A"));
+    EXPECT_EQ(window().printer().MyPrinter.Port,
               QStringLiteral("file://") + cupsd().OutputFile(SheetA));
 }
 
@@ -55,7 +55,7 @@ class FallbackTest : public CupsTest, public ::testing::WithParamInterface<const
 TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
     MakeProgram(GetParam());
     ASSERT_TRUE(window().Form_Load({}));
-    EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+    EXPECT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
     EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
     EXPECT_TRUE(folder().messages().shown.empty());
     window().cmdExit_Click();
@@ -71,16 +71,16 @@ TEST_F(PrinterSelectionTest, ARemovedPrinterFallsBackToTheDefaultPrinter) {
     ASSERT_TRUE(cupsd().RemoveQueue(QStringLiteral("SheetGone")));
     MakeProgram("PrinterName=SheetGone");
     window().Form_Load({});
-    EXPECT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+    EXPECT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
 }
 
 TEST_F(PrinterSelectionTest, WithoutASchedulerThePdfPrinterIsCurrent) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
     ASSERT_TRUE(window().Form_Load({}));
-    const PrinterRecord& p = window().printer.MyPrinter;
+    const PrinterRecord& p = window().printer().MyPrinter;
     EXPECT_EQ(p.DeviceName, QtSpooler::PdfPrinterName());
-    EXPECT_EQ(window().printer.bytDevMode.size(), 124 + 80 + 1024);
+    EXPECT_EQ(window().printer().bytDevMode.size(), 124 + 80 + 1024);
     EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
     EXPECT_FLOAT_EQ(window().picPaper()->scaleWidth(), 210.0f);
     EXPECT_FLOAT_EQ(window().picPaper()->scaleHeight(), 297.0f);
@@ -95,7 +95,7 @@ TEST_F(PrinterSelectionTest, WithoutASchedulerTheSavedPrinterIsKept) {
     PrivateCupsd::UseNoServer();
     MakeProgram("PrinterName=SheetB");
     ASSERT_TRUE(window().Form_Load({}));
-    EXPECT_EQ(window().printer.MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
+    EXPECT_EQ(window().printer().MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
     window().cmdExit_Click();
     EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
 }
@@ -126,7 +126,7 @@ TEST_F(PrinterSelectionTest, AHungSchedulerHoldsNoStartUp) {
     const bool loaded = window().Form_Load({});
     cupsd().Resume();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(window().printer.MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
+    EXPECT_EQ(window().printer().MyPrinter.DeviceName, QtSpooler::PdfPrinterName());
     EXPECT_TRUE(folder().messages().shown.empty());
     window().cmdExit_Click();
     EXPECT_TRUE(folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=SheetB\r\n"));
@@ -149,7 +149,7 @@ TEST_F(NoPrinterTest, StartUpSaysSoOnceAndCarriesOn) {
     EXPECT_EQ(folder.messages().shown[0].caption, QStringLiteral("Lunavell"));
     EXPECT_EQ(folder.messages().shown[0].icon, MessageIcon::Critical);
     EXPECT_TRUE(w.lblDebugMode()->isVisibleTo(&w)); // the later start-up steps ran
-    EXPECT_EQ(w.printer.MyPrinter.hDC, 0);
+    EXPECT_EQ(w.printer().MyPrinter.hDC, 0);
     EXPECT_EQ(w.lblPaperSize()->text(), QStringLiteral("用紙サイズ:"));
     EXPECT_EQ(w.sclPicX()->maximum(), 10000);
     w.cmdExit_Click();
@@ -177,8 +177,8 @@ TEST_F(NoPrinterTest, TheStartUpReadsTheSettingsFileOnce) {
         [this] { folder.writeSettings("PluginPlace=0\r\nPluginPath=/second"); });
     FrmMain& w = folder.window();
     ASSERT_TRUE(w.Form_Load({}));
-    EXPECT_EQ(w.settings.PluginPlace, 1);
-    EXPECT_EQ(w.settings.PluginPath, QStringLiteral("/first"));
+    EXPECT_EQ(w.settings().PluginPlace, 1);
+    EXPECT_EQ(w.settings().PluginPath, QStringLiteral("/first"));
 }
 
 TEST_F(NoPrinterTest, PrinterSettingsCommandReportsError9) {

@@ -40,7 +40,7 @@ class RealDialogTest : public CupsTest {
         m_folder->writeSettings("PrinterName=SheetA");
         m_folder->services().beep = [this] { ++m_beeps; };
         ASSERT_TRUE(window().Form_Load({}));
-        ASSERT_EQ(window().printer.MyPrinter.DeviceName, SheetA);
+        ASSERT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
     }
 
     // Runs action on the modal dialog once it is up.
@@ -57,7 +57,7 @@ class RealDialogTest : public CupsTest {
         });
     }
 
-    const PrinterRecord& my() { return window().printer.MyPrinter; }
+    const PrinterRecord& my() { return window().printer().MyPrinter; }
 };
 
 TEST_F(RealDialogTest, PrintSetupDialogChangesPaperAndOrientation) {
@@ -137,7 +137,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
         copies->setValue(2);
         d->accept();
     });
-    EXPECT_NO_THROW(window().printer.ShowPrinter(PrintDialogFlags));
+    EXPECT_NO_THROW(window().printer().ShowPrinter(PrintDialogFlags));
 
     EXPECT_TRUE(entries.contains(SheetA) && entries.contains(SheetB))
         << entries.join(u',').toStdString();
@@ -145,14 +145,14 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
         << entries.join(u',').toStdString();
     EXPECT_EQ(my().DeviceName, SheetB);
     EXPECT_EQ(my().Copies, 2);
-    EXPECT_EQ(DevModeInt16(window().printer.bytDevMode, DevModeOffset::Copies), 2);
+    EXPECT_EQ(DevModeInt16(window().printer().bytDevMode, DevModeOffset::Copies), 2);
 }
 
 // The print-to-file entry stands for the PDF printer, with the proposed output file.
 TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
     QTemporaryDir documents;
     const QString file = documents.filePath(QStringLiteral("photo.pdf"));
-    window().printer.defaultOutputFile = [file]() -> const QString& { return file; };
+    window().printer().defaultOutputFile = [file]() -> const QString& { return file; };
     QString shownFile;
     WhenShown<QPrintDialog>([&](QPrintDialog* d) {
         auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -166,7 +166,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
         shownFile = fileName->text();
         d->accept();
     });
-    EXPECT_NO_THROW(window().printer.ShowPrinter(PrintDialogFlags));
+    EXPECT_NO_THROW(window().printer().ShowPrinter(PrintDialogFlags));
 
     EXPECT_EQ(shownFile, file);
     EXPECT_EQ(my().DeviceName, QtSpooler::PdfPrinterName());
@@ -174,7 +174,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
         << "the print dialog does not refresh the preview";
     EXPECT_EQ(my().PaperWidth, 210);
     DeviceContext* dc =
-        static_cast<PrinterDeviceContexts&>(*window().services.deviceContexts).Find(my().hDC);
+        static_cast<PrinterDeviceContexts&>(*window().services().deviceContexts).Find(my().hDC);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->printer().outputFileName(), file);
 }

@@ -35,7 +35,7 @@ class RememberedPrinterTest : public CupsTest {
             m_dialogs->Choose(*choice);
             EXPECT_TRUE(window().PrinterProperty(PrinterSetupDialogFlags));
         }
-        started = window().printer.MyPrinter;
+        started = window().printer().MyPrinter;
         caption = window().lblPaperSize()->text();
         printerLine = window().lblPrinterName()->text();
         window().cmdExit_Click();

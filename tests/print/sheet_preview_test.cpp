@@ -39,7 +39,7 @@ class SheetPreviewTest : public CupsTest {
     void Open(const QString& printer) {
         MakeProgram("PrinterName=" + printer.toUtf8());
         ASSERT_TRUE(window().Form_Load({}));
-        ASSERT_EQ(window().printer.MyPrinter.DeviceName, printer);
+        ASSERT_EQ(window().printer().MyPrinter.DeviceName, printer);
     }
     void Place(const char* x, const char* y, const char* w, const char* h) {
         window().imgPicture()->setPicture(QuadrantPicture(400, 300));
@@ -66,8 +66,8 @@ TEST_F(SheetPreviewTest, ThePictureLiesInThePreviewWhereItLiesOnTheSheet) {
     choice.pageSize = QPageSize(QPageSize::A4);
     m_dialogs->Choose(choice);
     window().cmdPrintout()->click();
-    auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services.deviceContexts);
-    const DeviceContext* dc = contexts.Find(window().printer.MyPrinter.hDC);
+    auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services().deviceContexts);
+    const DeviceContext* dc = contexts.Find(window().printer().MyPrinter.hDC);
     ASSERT_TRUE(dc && WaitForJob(dc->lastJob()).completed);
     const Placement sheet = Measure(RenderPdf(cupsd().OutputFile(SheetA)));
 

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (QCoreApplication::arguments().contains(QStringLiteral("--print")))
         QTimer::singleShot(0, &window, [&window] {
             try {
-                window.printer.ShowPrinter(quorrel::PrintDialogFlags);
+                window.printer().ShowPrinter(quorrel::PrintDialogFlags);
             } catch (const quorrel::Error&) {
             }
         });

@@ -112,10 +112,10 @@ QLineEdit* LayoutText(QWidget* parent, int top) {
 } // namespace
 
 FrmMain::FrmMain(Services& services_, QWidget* parent)
-    : QWidget(parent), services(RequireComplete(services_)),
-      files(DecideProgramFiles(services_.executablePath)), debugLog(files.logFolder),
-      m_fileOpen(m_pictureWindow, *services.openDialogs), m_printerSettings(m_printWindow),
-      m_print(m_printWindow), m_calibration(m_printWindow) {
+    : QWidget(parent), m_services(RequireComplete(services_)),
+      m_files(DecideProgramFiles(services_.executablePath)), m_debugLog(m_files.logFolder),
+      m_fileOpen(m_pictureWindow, *m_services.openDialogs), m_printerSettings(m_printWindow),
+      m_print(m_printWindow), m_calibration(m_printWindow), m_startup(m_startupWindow) {
     setWindowTitle(ProgramCaption());
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
@@ -156,38 +156,62 @@ void FrmMain::ConnectCommands() {
     m_pictureWindow = {this,
                        m_c.imgPicture,
                        m_layout,
-                       services.messageBoxes.get(),
-                       &catalogue,
-                       &settings,
-                       &debugLog,
-                       &services.pluginHostLimits,
-                       &pictureFileName,
+                       m_services.messageBoxes.get(),
+                       &m_catalogue,
+                       &m_settings,
+                       &m_debugLog,
+                       &m_services.pluginHostLimits,
+                       &m_pictureFileName,
                        AppPath(),
                        report};
     m_printWindow = {this,
-                     &printer,
-                     services.deviceContexts.get(),
-                     services.messageBoxes.get(),
-                     &debugLog,
+                     &m_printer,
+                     m_services.deviceContexts.get(),
+                     m_services.messageBoxes.get(),
+                     &m_debugLog,
                      m_c.imgPicture,
                      m_layout,
                      m_c.picPicture,
                      report,
-                     services.stateFile};
+                     m_services.stateFile};
 
-    printer.Attach({services.spooler.get(), services.deviceContexts.get(),
-                    services.printerDialogs.get(), services.messageBoxes.get(), &debugLog,
-                    services.beep});
-    printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(pictureFileName); };
-    if (!services.stateFile.isEmpty()) {
-        printer.rememberedSettings = [file = services.stateFile](const QString& name) {
+    m_printer.Attach({m_services.spooler.get(), m_services.deviceContexts.get(),
+                      m_services.printerDialogs.get(), m_services.messageBoxes.get(), &m_debugLog,
+                      m_services.beep});
+    m_printer.defaultOutputFile = [this] { return DefaultPdfOutputFile(m_pictureFileName); };
+    if (!m_services.stateFile.isEmpty()) {
+        m_printer.rememberedSettings = [file = m_services.stateFile](const QString& name) {
             return StateFile(file).PrinterSettings(name);
         };
-        printer.rememberSettings = [file = services.stateFile](const QString& name,
-                                                               const QByteArray& record) {
+        m_printer.rememberSettings = [file = m_services.stateFile](const QString& name,
+                                                                   const QByteArray& record) {
             StateFile(file).SetPrinterSettings(name, record);
         };
     }
+    m_startupWindow = {&m_services,
+                       &m_files,
+                       &m_settings,
+                       &m_debugLog,
+                       &m_catalogue,
+                       &m_instanceLock,
+                       &m_storedSettings,
+                       &m_unreadSettings,
+                       &m_layout->model(),
+                       &m_printerSettings,
+                       m_c.lblDebugMode,
+                       &m_refused,
+                       &m_ended,
+                       [this] { return QSizeF(outerWidthTwips(), outerHeightTwips()); },
+                       [this](const TwipsRect& place) { moveOuterTwips(place); },
+                       [this] {
+                           KeepOnScreen();
+                           ApplyResizeRule();
+                       },
+                       [this] { SaveSettings(); },
+                       [this] { return CurrentSettings(); },
+                       [this](const QString& path) { OpenFile(path); },
+                       report};
+
     ConnectCommand(m_c.cmdPrinterProperty, [this] { PrinterProperty(PrinterSetupDialogFlags); });
     ConnectCommand(m_c.cmdPrintout, [this] { cmdPrintout_Click(); });
 
@@ -303,15 +327,15 @@ void FrmMain::CreateControls() {
 }
 
 QString FrmMain::AppPath() const {
-    return files.programFolder;
+    return m_files.programFolder;
 }
 QString FrmMain::SettingsFilePath() const {
-    return files.settingsFile;
+    return m_files.settingsFile;
 }
 
 void FrmMain::ShowErrorReport(const Error& error, const QString& locationLine) {
     const QString text = ErrorReportText(error, locationLine);
-    services.messageBoxes->Show(text, ProgramCaption(), MessageIcon::Critical);
+    m_services.messageBoxes->Show(text, ProgramCaption(), MessageIcon::Critical);
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
 }
@@ -441,7 +465,7 @@ void FrmMain::ApplyResizeRule() {
 void FrmMain::cmdOption_Click() {
     // A new dialog each time, loaded from the current settings; the main window takes no
     // input until it is closed.
-    FrmOption dialog(settings, *services.messageBoxes, *services.folderBrowser, windowIcon());
+    FrmOption dialog(m_settings, *m_services.messageBoxes, *m_services.folderBrowser, windowIcon());
     dialog.exec();
 }
 
@@ -457,23 +481,23 @@ void FrmMain::cmdExit_Click() {
     if (m_ended)
         return;
     m_ended = true;
-    printer.ReleasePrinter();
+    m_printer.ReleasePrinter();
     try {
         SaveSettings();
     } catch (const Error&) {
         // A settings file that cannot be written at exit (read-only folder, full disk) must
         // not keep the program from ending; the old file stays whole.
     }
-    if (services.endProgram)
-        services.endProgram();
+    if (m_services.endProgram)
+        m_services.endProgram();
 }
 
 void FrmMain::EndOnSignal() {
     if (m_refused || m_ended) {
         // Nothing to save: end whatever loop still runs (a refused start's box, or a loop
         // that began after the shutdown steps).
-        if (services.endProgram)
-            services.endProgram();
+        if (m_services.endProgram)
+            m_services.endProgram();
         return;
     }
     cmdExit_Click();
@@ -482,8 +506,8 @@ void FrmMain::EndOnSignal() {
 void FrmMain::SaveSettings() {
     SettingTexts texts = SettingsKeyTexts(CurrentSettings());
     m_unreadSettings.ApplyTo(texts);
-    if (files.inUserFolders)
-        CreateFolderPath(files.settingsFolder);
+    if (m_files.inUserFolders)
+        CreateFolderPath(m_files.settingsFolder);
     SaveSettingsFile(SettingsFilePath(), texts, m_storedSettings);
 }
 
@@ -497,17 +521,18 @@ SettingsValues FrmMain::CurrentSettings() const {
     v.center = model.switchValue(LayoutModel::Switch::Center);
     v.keepRatio = model.switchValue(LayoutModel::Switch::KeepRatio);
     v.maxPrint = model.switchValue(LayoutModel::Switch::MaxPrint);
-    v.pluginPlace = settings.PluginPlace;
-    v.pluginPath = settings.PluginPath;
-    v.notDupRun = settings.NotDupRun;
-    v.printerName = printer.PrinterNameToSave();
+    v.pluginPlace = m_settings.PluginPlace;
+    v.pluginPath = m_settings.PluginPath;
+    v.notDupRun = m_settings.NotDupRun;
+    v.printerName = m_printer.PrinterNameToSave();
     return v;
 }
 
 void FrmMain::ShowPictureInfo() {
-    m_c.lblPrinterName->setText(printer.MyPrinter.DeviceName.isEmpty()
+    m_c.lblPrinterName->setText(m_printer.MyPrinter.DeviceName.isEmpty()
                                     ? QString()
-                                    : QStringLiteral("プリンタ: ") + printer.MyPrinter.DeviceName);
+                                    : QStringLiteral("プリンタ: ") +
+                                          m_printer.MyPrinter.DeviceName);
     PictureResolution resolution;
     QSize pixels;
     if (m_c.imgPicture->hasPicture()) {

@@ -3,6 +3,7 @@
 #include "app/file_places.h"
 #include "app/services.h"
 #include "app/settings.h"
+#include "app/startup_command.h"
 #include "layout/layout_controls.h"
 #include "layout/switch_check_box.h"
 #include "picture/file_open_command.h"
@@ -81,22 +82,21 @@ class FrmMain : public QWidget {
     WindowLayout& layout() const { return *m_layout; }
 
     // --- subsystem state owned by the window ----------------------------------------------
-    Services& services;
-    ProgramFiles files;   // the program's folder, where settings and debug log go
-    AppSettings settings; // NotDupRun, PluginPlace, PluginPath
-    DebugLog debugLog;    // DebugMode and debug.log
-    PrinterState printer; // MyPrinter, bytDevMode
-    PluginCatalogue catalogue;
-
+    Services& services() const { return m_services; }
+    const ProgramFiles& files() const { return m_files; } // settings file and debug log folder
+    AppSettings& settings() { return m_settings; }        // NotDupRun, PluginPlace, PluginPath
+    DebugLog& debugLog() { return m_debugLog; }           // DebugMode and debug.log
+    PrinterState& printer() { return m_printer; }         // MyPrinter, bytDevMode
+    PluginCatalogue& catalogue() { return m_catalogue; }
     // The file name of the picture last opened (the caption names it too), from which the PDF
     // printer suggests its output file; empty before the first.
-    QString pictureFileName;
+    const QString& pictureFileName() const { return m_pictureFileName; }
 
     // --- start-up and shutdown ------------------------------------------------------------
     // The start-up sequence on the program's arguments (without the program's own path).
     // Returns false when the program must end at once (a refused second instance); the window
     // is then not shown.
-    bool Form_Load(const QStringList& arguments);
+    bool Form_Load(const QStringList& arguments) { return m_startup.Form_Load(arguments); }
     // Shutdown: release the printer, rewrite the settings file, end the program.
     void cmdExit_Click();
     bool ended() const { return m_ended; }
@@ -146,6 +146,14 @@ class FrmMain : public QWidget {
     void moveEvent(QMoveEvent* event) override;
 
   private:
+    Services& m_services;
+    ProgramFiles m_files;
+    AppSettings m_settings;
+    DebugLog m_debugLog;
+    PrinterState m_printer;
+    PluginCatalogue m_catalogue;
+    QString m_pictureFileName;
+
     void CreateControls();
     void ApplyResizeRule();
     // Connects the commands' buttons and makes the five drop targets (called once).
@@ -186,6 +194,8 @@ class FrmMain : public QWidget {
     PrinterSettingsCommand m_printerSettings;
     PrintCommand m_print;
     CalibrationCommand m_calibration;
+    StartupWindow m_startupWindow;
+    StartupCommand m_startup;
 
     InstanceLock m_instanceLock;
     // The settings file as the start-up read it: its code set and bytes go into the save.
