@@ -81,8 +81,21 @@ int WriteClaimingPng(const char* path, uint32_t width, uint32_t height) {
     return result;
 }
 
-int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma, uint32_t width,
-                  uint32_t height) {
+/* A ramp's sample of bitDepth bits (8 or 16) at position of count positions. */
+static void PutRampSample(png_bytep row, uint32_t index, int bitDepth, uint32_t position,
+                          uint32_t count) {
+    const uint32_t top = bitDepth == 16 ? 65535u : 255u;
+    const uint32_t v = (uint32_t)((uint64_t)position * top / (count - 1u));
+    if (bitDepth == 16) {
+        row[2 * index] = (png_byte)(v >> 8);
+        row[2 * index + 1] = (png_byte)v;
+    } else {
+        row[index] = (png_byte)v;
+    }
+}
+
+int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma,
+                  const double* chromaticities, uint32_t width, uint32_t height) {
     PngWrite w = {0};
     volatile int result = 1;
     png_color palette[16];
@@ -99,7 +112,12 @@ int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma, u
         png_init_io(w.png, w.file);
         png_set_IHDR(w.png, w.info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_gAMA(w.png, w.info, gamma);
+        if (gamma != 0.0)
+            png_set_gAMA(w.png, w.info, gamma);
+        if (chromaticities)
+            png_set_cHRM(w.png, w.info, chromaticities[0], chromaticities[1], chromaticities[2],
+                         chromaticities[3], chromaticities[4], chromaticities[5], chromaticities[6],
+                         chromaticities[7]);
         if (colorType == PNG_COLOR_TYPE_PALETTE) {
             for (i = 0; i < 16; ++i) {
                 palette[i].red = (png_byte)(i * 17);
@@ -112,19 +130,17 @@ int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma, u
         for (y = 0; y < height; ++y) {
             for (x = 0; x < width; ++x) {
                 if (colorType == PNG_COLOR_TYPE_GRAY) { /* 16 bits, a ramp over the picture */
-                    const uint32_t v = (y * width + x) * 65535u / (width * height - 1u);
-                    w.row[2 * x] = (png_byte)(v >> 8);
-                    w.row[2 * x + 1] = (png_byte)v;
+                    PutRampSample(w.row, x, 16, y * width + x, width * height);
                 } else if (colorType == PNG_COLOR_TYPE_PALETTE) { /* 4 bits */
                     const png_byte index = (png_byte)((x + y) % 16u);
                     if (x % 2 == 0)
                         w.row[x / 2] = (png_byte)(index << 4);
                     else
                         w.row[x / 2] |= index;
-                } else { /* 8-bit RGB */
-                    w.row[3 * x] = (png_byte)(x * 255u / (width - 1u));
-                    w.row[3 * x + 1] = (png_byte)(y * 255u / (height - 1u));
-                    w.row[3 * x + 2] = (png_byte)((x + y) * 255u / (width + height - 2u));
+                } else { /* RGB */
+                    PutRampSample(w.row, 3 * x, bitDepth, x, width);
+                    PutRampSample(w.row, 3 * x + 1, bitDepth, y, height);
+                    PutRampSample(w.row, 3 * x + 2, bitDepth, x + y, width + height - 1u);
                 }
             }
             png_write_row(w.png, w.row);
