@@ -3,6 +3,7 @@
 // exit, hang, run out of memory) ends this process and not the program. Texts travel through
 // the answer pipe; the two blocks of a picture through the shared memory file.
 #include "common/plugin_host_protocol.h"
+#include "common/whole_pages.h"
 #include "common/whole_transfer.h"
 #include "shared_blocks.h"
 
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -166,11 +168,25 @@ bool Serve(Bridge& bridge, void* module) {
     RequestHeader request;
     if (!ReadAll(RequestFd, &request, sizeof request) || request.size > MaxRequestBytes)
         return false;
+    if (request.kind == RequestKind::ReleaseBits) {
+        // The program has read these bytes of the rows left in place: their pages go back.
+        const std::uint64_t size = BlockSize(handedBits);
+        if (request.offset < size)
+            quorrel::DiscardWholePages(static_cast<char*>(handedBits) + request.offset,
+                                       std::min(request.count, size - request.offset));
+        return true;
+    }
     if (request.kind == RequestKind::PictureBits) {
-        // The plug-in's blocks are freed after the answer: a plug-in that has damaged its
-        // heap then fails its next call, not this one.
         AnswerHeader answer{};
         answer.bitsSize = std::min(request.count, BlockSize(handedBits));
+        if (request.number == PictureBitsInPlace && handedBits) {
+            // The program reads the rows where they lie, and says which it has read; the
+            // blocks go with its next request.
+            answer.bitsAddress = reinterpret_cast<std::uintptr_t>(handedBits);
+            return Answer(answer);
+        }
+        // The plug-in's blocks are freed after the answer: a plug-in that has damaged its
+        // heap then fails its next call, not this one.
         const bool answered =
             Share(handedBits, answer.bitsSize, &answer.bitsOffset) && Answer(answer);
         FreeHandedBlocks();
@@ -206,6 +222,7 @@ bool Serve(Bridge& bridge, void* module) {
                Answer(answer);
     }
     case RequestKind::PictureBits:
+    case RequestKind::ReleaseBits:
         break;
     }
     return false;

@@ -1,10 +1,10 @@
 #include "shared_blocks.h"
 
 #include "common/plugin_host_protocol.h"
+#include "common/whole_pages.h"
 #include "common/whole_transfer.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,15 +35,6 @@ bool WriteAt(const char* data, std::uint64_t size, std::uint64_t offset) {
                          });
 }
 
-// Gives the whole pages between from and to back to the system; they read as zero afterwards.
-void Discard(char* from, char* to) {
-    const std::uint64_t page = PageSize();
-    const auto first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) / page * page;
-    const auto last = reinterpret_cast<std::uintptr_t>(to) / page * page;
-    if (first < last)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
-}
-
 } // namespace
 
 std::int64_t AppendBlock(void* block, std::uint64_t size) {
@@ -57,7 +48,7 @@ std::int64_t AppendBlock(void* block, std::uint64_t size) {
         if (!WriteAt(bytes + done, step, offset + done))
             return -1;
         if (size > CopyStep)
-            Discard(bytes + done, bytes + done + step);
+            DiscardWholePages(bytes + done, step);
         done += step;
     }
     fileEnd += length;

@@ -6,18 +6,19 @@
 namespace quorrel {
 
 std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path) {
-    // The plug-in decodes the whole file (offset 0) into two blocks, which are freed on the
-    // way out whatever happens.
+    // The plug-in decodes the whole file (offset 0) into a header block and its rows, which
+    // are given back on the way out whatever happens; the rows as they are made into the
+    // picture's.
     PluginBlock info;
-    PluginBlock bits;
-    const std::int32_t result = plugin.GetPicture(path, 0, info, bits);
-    if (result != 0 || !info || !bits)
+    std::unique_ptr<DibRows> rows;
+    const std::int32_t result = plugin.GetPictureRows(path, 0, info, rows);
+    if (result != 0 || !info || !rows)
         return nullptr;
     // The header and colour table go into the working record, never more than the block
     // holds; the bitmap is then checked against both blocks' real sizes.
     BitmapInfoRecord record;
     record.CopyFrom(info.data(), info.size());
-    std::shared_ptr<Picture> picture = DibToPicture(bits.data(), bits.size(), record);
+    std::shared_ptr<Picture> picture = DibToPicture(*rows, record);
     if (picture) {
         // A version 5 header's profile lies in the first block, past the working record.
         picture->SetColour(

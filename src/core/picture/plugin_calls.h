@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/plugin_block.h"
+#include "platform/pictures/dib.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,6 +29,13 @@ class PluginSession {
     // when they go.
     virtual std::int32_t GetPicture(const QString& path, std::int32_t len, PluginBlock& info,
                                     PluginBlock& bits) = 0;
+
+    // GetPicture for a picture that is to be made of the bitmap: the pixel block comes as
+    // rows, to be read a band at a time and given back behind the reading (rows stays empty
+    // when there is no pixel block). The rows must not outlast the session. By default the
+    // pixel block as GetPicture hands it back, its pages given back as they are read.
+    virtual std::int32_t GetPictureRows(const QString& path, std::int32_t len, PluginBlock& info,
+                                        std::unique_ptr<DibRows>& rows);
 };
 
 // What a session is for; it decides how long the plug-in may take.

@@ -4,6 +4,7 @@
 #include "common/error_numbers.h"
 #include "common/plugin_host_protocol.h"
 #include "common/whole_transfer.h"
+#include "picture/host_picture_rows.h"
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/dib.h"
 #include "platform/system/debug_log.h"
@@ -21,6 +22,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <system_error>
@@ -207,9 +209,9 @@ class HostSession : public PluginSession {
   public:
     HostSession(const QString& hostFile, const RendletLocation& rendlet, const QString& pluginFile,
                 const DebugLog* log, std::chrono::milliseconds limit, std::uint64_t addressSpace,
-                std::function<bool()> keepWaiting)
+                std::function<bool()> keepWaiting, bool readHostMemory)
         : m_pluginName(QFileInfo(pluginFile).fileName()), m_log(log), m_limit(limit),
-          m_keepWaiting(std::move(keepWaiting)) {
+          m_keepWaiting(std::move(keepWaiting)), m_readHostMemory(readHostMemory) {
         Start(hostFile, rendlet, pluginFile, addressSpace);
         m_deadline = Clock::now() + limit;
     }
@@ -230,8 +232,12 @@ class HostSession : public PluginSession {
         InfoBuffer copy = InfoBuffer::For(buf, buflen);
         AnswerHeader answer{};
         QByteArray data;
-        const RequestHeader request{RequestKind::PluginInfo, infono, buflen,
-                                    static_cast<std::uint32_t>(copy.bytes.size()), 0};
+        const RequestHeader request{RequestKind::PluginInfo,
+                                    infono,
+                                    buflen,
+                                    static_cast<std::uint32_t>(copy.bytes.size()),
+                                    0,
+                                    0};
         if (!Call("GetPluginInfo", request, copy.bytes, answer, data))
             return RENDLET_EXPORT_MISSING;
         if (data.size() != copy.bytes.size())
@@ -243,17 +249,77 @@ class HostSession : public PluginSession {
 
     std::int32_t GetPicture(const QString& path, std::int32_t len, PluginBlock& info,
                             PluginBlock& bits) override {
+        std::size_t rowBytes = 0;
+        const std::int32_t result = CallForPicture(path, len, info, rowBytes);
+        if (rowBytes == 0)
+            return result;
+        AnswerHeader rows{};
+        if (!AskForRows(PictureBitsInFile, rowBytes, rows)) {
+            info.reset();
+            return RENDLET_EXPORT_MISSING;
+        }
+        if (!Take(rows.bitsOffset, rows.bitsSize, m_sealed, bits)) {
+            info.reset();
+            return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
+        }
+        return result;
+    }
+
+    // The rows are read where they lie in the host's memory, where this process may read it;
+    // otherwise from the shared memory file, into which the host copies them.
+    std::int32_t GetPictureRows(const QString& path, std::int32_t len, PluginBlock& info,
+                                std::unique_ptr<DibRows>& rows) override {
+        std::size_t rowBytes = 0;
+        const std::int32_t result = CallForPicture(path, len, info, rowBytes);
+        if (rowBytes == 0)
+            return result;
+        AnswerHeader answer{};
+        const std::int32_t where = m_readHostMemory ? PictureBitsInPlace : PictureBitsInFile;
+        if (!AskForRows(where, rowBytes, answer)) {
+            info.reset();
+            return RENDLET_EXPORT_MISSING;
+        }
+        if (answer.bitsAddress != 0) {
+            auto inPlace = std::make_unique<HostMemoryRows>(m_pid, answer.bitsAddress, rowBytes,
+                                                            m_requests.get());
+            if (inPlace->Readable()) {
+                rows = std::move(inPlace);
+                return result;
+            }
+            // Not readable from here: the host copies them into the file after all.
+            if (!AskForRows(PictureBitsInFile, rowBytes, answer)) {
+                info.reset();
+                return RENDLET_EXPORT_MISSING;
+            }
+        }
+        if (answer.bitsAddress != 0 || !FileHolds(answer.bitsOffset, answer.bitsSize)) {
+            info.reset();
+            return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
+        }
+        rows = std::make_unique<SharedFileRows>(m_picture.get(), answer.bitsOffset, rowBytes);
+        return result;
+    }
+
+  private:
+    // Makes the picture call and hands back its header block in info, as much of it as the
+    // picture loader reads. When the plug-in has handed back pixels that this process takes,
+    // rowBytes is set to what the header says their rows take: the pixel block is asked for
+    // only once the header says what it is, so that a header that does not fit, or one that
+    // asks for more memory than a picture may have, costs nothing more. Returns the call's
+    // result (9 for a host that failed).
+    std::int32_t CallForPicture(const QString& path, std::int32_t len, PluginBlock& info,
+                                std::size_t& rowBytes) {
+        rowBytes = 0;
         if (m_failed)
             return RENDLET_EXPORT_MISSING;
         const QByteArray systemPath = ToSystemText(path);
         AnswerHeader answer{};
         QByteArray data;
-        const RequestHeader request{RequestKind::Picture, len, 0,
-                                    static_cast<std::uint32_t>(systemPath.size()),
-                                    MaxDibInfoBlockBytes};
+        const RequestHeader request{
+            RequestKind::Picture, len, 0, static_cast<std::uint32_t>(systemPath.size()),
+            MaxDibInfoBlockBytes, 0};
         if (!Call("GetPicture", request, systemPath, answer, data))
             return RENDLET_EXPORT_MISSING;
-        // The header block, as much of it as the picture loader reads.
         PluginBlock infoBlock;
         const std::uint64_t infoBytes =
             std::min<std::uint64_t>(answer.infoSize, MaxDibInfoBlockBytes);
@@ -264,9 +330,6 @@ class HostSession : public PluginSession {
                 info = std::move(infoBlock);
             return answer.result;
         }
-        // Of the pixel block, only the rows of a picture that the program can hold, asked for
-        // once the header says what they are: a header that does not fit, or one that asks
-        // for more memory than a picture may have, costs nothing more.
         BitmapInfoRecord record;
         record.CopyFrom(infoBlock.data(), infoBlock.size());
         info = std::move(infoBlock);
@@ -277,26 +340,33 @@ class HostSession : public PluginSession {
                                              "読み込みませんでした。"));
             return answer.result;
         }
-        const RequestHeader rows{RequestKind::PictureBits, 0, 0, 0, layout->rowBytes()};
-        AnswerHeader rowsAnswer{};
-        if (!Call("GetPicture", rows, QByteArray(), rowsAnswer, data))
-            return RENDLET_EXPORT_MISSING;
-        if (rowsAnswer.bitsSize != layout->rowBytes() ||
-            !Take(rowsAnswer.bitsOffset, rowsAnswer.bitsSize, m_sealed, bits)) {
-            info.reset();
-            return Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
-        }
+        rowBytes = layout->rowBytes();
         return answer.result;
     }
 
-  private:
+    // Asks for the rowBytes bytes of the pixel block, left where (PictureBitsIn...); false when
+    // the host failed or handed back another amount (logged, the session failed).
+    bool AskForRows(std::int32_t where, std::size_t rowBytes, AnswerHeader& answer) {
+        const RequestHeader rows{RequestKind::PictureBits, where, 0, 0, rowBytes, 0};
+        QByteArray data;
+        if (!Call("GetPicture", rows, QByteArray(), answer, data))
+            return false;
+        if (answer.bitsSize != rowBytes) {
+            Fail("GetPicture", QStringLiteral("不正な応答を返しました。"));
+            return false;
+        }
+        return true;
+    }
+
     void Start(const QString& hostFile, const RendletLocation& rendlet, const QString& pluginFile,
                std::uint64_t addressSpace) {
-        int requestPipe[2], answerPipe[2];
-        if (pipe2(requestPipe, O_CLOEXEC) != 0)
+        // The requests go through a socket, so that a band of rows read can be reported
+        // without waiting and without a signal when the host has gone.
+        int requestSocket[2], answerPipe[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, requestSocket) != 0)
             throw Error(ErrorNumber::PathFileAccess);
-        Fd requestRead(requestPipe[0]);
-        m_requests = Fd(requestPipe[1]);
+        Fd requestRead(requestSocket[1]);
+        m_requests = Fd(requestSocket[0]);
         if (pipe2(answerPipe, O_CLOEXEC) != 0)
             throw Error(ErrorNumber::PathFileAccess);
         m_answers = Fd(answerPipe[0]);
@@ -432,11 +502,8 @@ class HostSession : public PluginSession {
     // checks in them cannot change afterwards. The file is read, not mapped, for a copy, so
     // that its pages are never faulted into this process as well.
     bool Take(std::uint64_t offset, std::uint64_t size, bool mapped, PluginBlock& block) const {
-        struct stat file {};
-        if (fstat(m_picture.get(), &file) != 0)
-            return false;
-        const auto fileSize = static_cast<std::uint64_t>(file.st_size);
-        if (size == 0 || offset > fileSize || size > fileSize - offset)
+        std::uint64_t fileSize = 0;
+        if (!FileHolds(offset, size, &fileSize))
             return false;
         PluginBlock taken =
             mapped ? MapFileBlock(m_picture.get(), offset, size, fileSize) : PluginBlock();
@@ -450,6 +517,19 @@ class HostSession : public PluginSession {
         return true;
     }
 
+    // Whether the shared memory file holds size bytes (at least one) from offset on; its size
+    // in *fileSize.
+    bool FileHolds(std::uint64_t offset, std::uint64_t size,
+                   std::uint64_t* fileSize = nullptr) const {
+        struct stat file {};
+        if (fstat(m_picture.get(), &file) != 0)
+            return false;
+        const auto length = static_cast<std::uint64_t>(file.st_size);
+        if (fileSize)
+            *fileSize = length;
+        return size != 0 && offset <= length && size <= length - offset;
+    }
+
     QString m_pluginName;
     const DebugLog* m_log;
     std::chrono::milliseconds m_limit;
@@ -459,6 +539,7 @@ class HostSession : public PluginSession {
     Fd m_requests, m_answers, m_picture;
     bool m_failed = false;
     bool m_sealed = false;
+    bool m_readHostMemory;
 };
 
 } // namespace
@@ -475,7 +556,8 @@ std::unique_ptr<PluginSession> HostPluginCalls::Load(const QString& pluginFile, 
     return std::make_unique<HostSession>(
         m_programFolder + QString::fromLatin1(HostFileName), LocateRendlet(m_programFolder),
         pluginFile, m_log, use == PluginUse::Catalogue ? m_limits.catalogue : m_limits.picture,
-        m_limits.addressSpace, use == PluginUse::Picture ? m_keepWaiting : nullptr);
+        m_limits.addressSpace, use == PluginUse::Picture ? m_keepWaiting : nullptr,
+        m_limits.readHostMemory);
 }
 
 } // namespace quorrel

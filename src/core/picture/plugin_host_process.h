@@ -22,6 +22,10 @@ struct PluginHostLimits {
     std::uint64_t addressSpace = std::uint64_t{8} << 30;
     // How long the window waits on a picture's plug-in before it offers to stop the load.
     std::chrono::milliseconds stopOffer{3000};
+    // Whether a picture's rows are read straight out of the host's memory where the system
+    // lets this process read it; false: always through the shared memory file, as where the
+    // system does not.
+    bool readHostMemory = true;
 };
 
 // Plug-ins loaded each into a process of its own, quorrel-plugin-host in the program's

@@ -3,6 +3,8 @@
 #include "platform/pictures/picture_file.h"
 #include "platform/system/parallel.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -46,8 +48,10 @@ struct Channel {
     }
 };
 
-// Rows converted at a time by one thread.
+// Rows converted at a time by one thread: at most 64, and no more than make about 1 MiB of the
+// picture's rows.
 constexpr std::int32_t DibBandRows = 64;
+constexpr qsizetype DibBandBytes = qsizetype{1} << 20;
 
 // One row of the bitmap as screen pixels.
 void ConvertRow(const std::uint8_t* in, QRgb* out, const DibLayout& l,
@@ -209,11 +213,16 @@ PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize) {
     return colour;
 }
 
-std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
-                                      const BitmapInfoRecord& info) {
-    if (!bits)
-        return nullptr;
-    const std::optional<DibLayout> layout = CheckDibPicture(info, bitsSize);
+std::uint8_t* RowRoom::Get(std::size_t size) {
+    if (size > m_size) {
+        m_bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+        m_size = size;
+    }
+    return m_bytes.get();
+}
+
+std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& info) {
+    const std::optional<DibLayout> layout = CheckDibPicture(info, rows.size());
     if (!layout)
         return nullptr;
     const DibLayout& l = *layout;
@@ -229,18 +238,44 @@ std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
         table[i] = qRgb(entries[4 * i + 2], entries[4 * i + 1], entries[4 * i]);
     const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
 
-    const auto* rows = static_cast<const std::uint8_t*>(bits);
     uchar* const first = bitmap.bits();
     const qsizetype outStride = bitmap.bytesPerLine();
-    // Bands of rows converted on every core; each row on its own needs nothing of another.
-    const int bands = (l.height + DibBandRows - 1) / DibBandRows;
-    RunParallel(bands, [&](int band) {
-        const std::int32_t end = std::min(l.height, (band + 1) * DibBandRows);
-        for (std::int32_t y = band * DibBandRows; y < end; ++y)
-            ConvertRow(rows + std::size_t(l.topDown ? y : l.height - 1 - y) * l.stride,
-                       reinterpret_cast<QRgb*>(first + y * outStride), l, table, red, green, blue);
+    // Bands of stored rows converted on every core, each row on its own needs nothing of
+    // another; each band is given back as soon as it is done.
+    const std::int32_t bandRows =
+        static_cast<std::int32_t>(std::clamp<qsizetype>(DibBandBytes / outStride, 1, DibBandRows));
+    const int bands = static_cast<int>((std::int64_t(l.height) + bandRows - 1) / bandRows);
+    std::atomic<bool> failed{false};
+    RunParallelWithState<RowRoom>(bands, [&](int band, RowRoom& room) {
+        if (failed)
+            return;
+        const std::int32_t top = band * bandRows;
+        const std::int32_t end = std::min(l.height, top + bandRows);
+        const std::size_t offset = std::size_t(top) * l.stride;
+        const std::size_t length = std::size_t(end - top) * l.stride;
+        const std::uint8_t* in = rows.Read(offset, length, room);
+        if (!in) {
+            failed = true;
+            return;
+        }
+        for (std::int32_t stored = top; stored < end; ++stored, in += l.stride) {
+            const std::int32_t y = l.topDown ? stored : l.height - 1 - stored;
+            ConvertRow(in, reinterpret_cast<QRgb*>(first + y * outStride), l, table, red, green,
+                       blue);
+        }
+        rows.Release(offset, length);
     });
+    if (failed)
+        return nullptr;
     return BitmapToPicture(std::move(bitmap), 0);
+}
+
+std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
+                                      const BitmapInfoRecord& info) {
+    if (!bits)
+        return nullptr;
+    DibRowsInMemory rows(bits, bitsSize);
+    return DibToPicture(rows, info);
 }
 
 std::shared_ptr<Picture> BitmapToPicture(QImage bitmap, PaletteHandle) {

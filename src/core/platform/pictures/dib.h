@@ -71,9 +71,60 @@ std::optional<DibLayout> CheckDibPicture(const BitmapInfoRecord& info, std::size
 // reason given. (FitToPixels then says whether the profile fits the pixels.)
 PictureColour DibColour(const std::uint8_t* header, std::size_t blockSize);
 
-// A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: bits points to
-// bitsSize bytes of pixel rows, info is the working record. Null when the header does not fit
-// the blocks or the bitmap cannot be made.
+// Room that bands of rows are copied into, kept by one thread from one band to the next.
+class RowRoom {
+  public:
+    // Room for at least size bytes; what it holds is undefined.
+    std::uint8_t* Get(std::size_t size);
+
+  private:
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+    std::size_t m_size = 0;
+};
+
+// The pixel rows of a bitmap as DibToPicture reads them: a band of whole rows at a time, in the
+// order they are stored, from several threads at once, every band once; behind the reading,
+// each band that has been made into the picture's rows is given back.
+class DibRows {
+  public:
+    DibRows() = default;
+    DibRows(const DibRows&) = delete;
+    DibRows& operator=(const DibRows&) = delete;
+    virtual ~DibRows() = default;
+    // How many bytes of rows there are.
+    virtual std::size_t size() const = 0;
+    // The length bytes from offset on (inside size()): where they lie, or copied into room;
+    // null when they cannot be had.
+    virtual const std::uint8_t* Read(std::size_t offset, std::size_t length, RowRoom& room) = 0;
+    // The length bytes from offset on have been read and are not read again; where they can
+    // go back to the system, they do.
+    virtual void Release(std::size_t offset, std::size_t length) = 0;
+};
+
+// A bitmap's rows where they lie in this process's memory; nothing of them is given back.
+class DibRowsInMemory final : public DibRows {
+  public:
+    DibRowsInMemory(const void* bits, std::size_t size)
+        : m_bits(static_cast<const std::uint8_t*>(bits)), m_size(bits ? size : 0) {}
+    std::size_t size() const override { return m_size; }
+    const std::uint8_t* Read(std::size_t offset, std::size_t, RowRoom&) override {
+        return m_bits + offset;
+    }
+    void Release(std::size_t, std::size_t) override {}
+
+  private:
+    const std::uint8_t* m_bits;
+    std::size_t m_size;
+};
+
+// A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: rows holds its
+// pixel rows, info is the working record. The rows are converted in bands on every core, each
+// band given back to its source behind the conversion, so that the bitmap and the picture do
+// not both exist in full. Null when the header does not fit the blocks, the bitmap cannot be
+// made or a band of rows cannot be read.
+std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& info);
+
+// DibToPicture of bitsSize bytes of pixel rows at bits in this process's memory.
 std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
                                       const BitmapInfoRecord& info);
 

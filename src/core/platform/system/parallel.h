@@ -15,14 +15,17 @@ inline unsigned Workers() {
     return workers;
 }
 
-// Runs job(i) once for every i in [0, count) on up to Workers() threads, this one included,
-// and returns when all are done; on this thread alone when no other can be started. The jobs
-// must not throw.
-template <typename Job> void RunParallel(int count, const Job& job) {
+// Runs job(i, state) once for every i in [0, count) on up to Workers() threads, this one
+// included, and returns when all are done; on this thread alone when no other can be started.
+// Each thread has a State of its own, made with its default constructor, which every job it runs
+// is given (room a job fills and the next one on the same thread uses again). The jobs must not
+// throw.
+template <typename State, typename Job> void RunParallelWithState(int count, const Job& job) {
     std::atomic<int> next{0};
     auto work = [&] {
+        State state{};
         for (int i = next++; i < count; i = next++)
-            job(i);
+            job(i, state);
     };
     std::vector<std::thread> helpers;
     const int wanted = std::min<int>(static_cast<int>(Workers()), count) - 1;
@@ -36,6 +39,12 @@ template <typename Job> void RunParallel(int count, const Job& job) {
     work();
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+// Runs job(i) once for every i in [0, count), as RunParallelWithState without a state.
+template <typename Job> void RunParallel(int count, const Job& job) {
+    struct None {};
+    RunParallelWithState<None>(count, [&job](int i, None&) { job(i); });
 }
 
 } // namespace quorrel

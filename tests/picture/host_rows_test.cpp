@@ -1,0 +1,403 @@
+// A plug-in's bitmap made into the program's picture band by band: in this process, through
+// the plug-in host with the rows read out of the host's memory, and through the host's shared
+// memory file. The pixels are those that Qt reads from the same bitmap written as a BMP file;
+// the plug-in's bitmap is given back as the picture is made, so that the two never both exist
+// in full; and what else writes the shared file after the answer does not reach the picture.
+#include "picture/load_picture_with_plugin.h"
+#include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
+#include "picture/rendlet_binding.h"
+#include "platform/pictures/dib.h"
+#include "plugin_folder.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <tuple>
+#include <unistd.h>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORREL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORREL_TEST_ASAN 1
+#endif
+#endif
+
+using namespace quorrel;
+using quorrel::test::PluginFolder;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A bitmap as the described test plug-in makes it: a 40-byte header, a colour table for 1, 4
+// and 8 bits, rows filled with a pattern of 251 bytes (so that no two rows are alike).
+struct Bitmap {
+    int bitCount;
+    int width;
+    int height; // negative: top-down
+
+    std::size_t colours() const { return bitCount <= 8 ? std::size_t{1} << bitCount : 0; }
+    std::size_t stride() const {
+        return (static_cast<std::size_t>(width) * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
+    }
+    std::size_t rowBytes() const { return stride() * static_cast<std::size_t>(std::abs(height)); }
+
+    static std::vector<std::uint8_t> Bytes(std::size_t count, std::uint32_t seed) {
+        std::vector<std::uint8_t> bytes(count);
+        for (std::uint8_t& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<std::uint8_t>(seed >> 16);
+        }
+        return bytes;
+    }
+    std::vector<std::uint8_t> table() const {
+        std::vector<std::uint8_t> entries = Bytes(colours() * 4, 7);
+        for (std::size_t i = 3; i < entries.size(); i += 4)
+            entries[i] = 0;
+        return entries;
+    }
+    std::vector<std::uint8_t> pattern() const { return Bytes(251, 11); }
+
+    static QByteArray Hex(const std::vector<std::uint8_t>& bytes) {
+        QByteArray text;
+        for (const std::uint8_t b : bytes)
+            text += ' ' + QByteArray::number(b, 16);
+        return text;
+    }
+    // The description the plug-in reads.
+    QByteArray description() const {
+        return QByteArray::number(0) + ' ' + QByteArray::number(qulonglong{40} + table().size()) +
+               ' ' + QByteArray::number(qulonglong(rowBytes())) + "\n40 " +
+               QByteArray::number(width) + ' ' + QByteArray::number(height) + ' ' +
+               QByteArray::number(bitCount) + " 0 0\nafter-header" + Hex(table()) + "\nbits" +
+               Hex(pattern()) + '\n';
+    }
+    // The same bitmap as a BMP file.
+    QByteArray bmpFile() const {
+        const std::vector<std::uint8_t> entries = table();
+        const std::vector<std::uint8_t> repeated = pattern();
+        QByteArray info(40, '\0');
+        const auto put32 = [](QByteArray& to, int at, std::uint32_t v) {
+            std::memcpy(to.data() + at, &v, 4);
+        };
+        put32(info, 0, 40);
+        put32(info, 4, static_cast<std::uint32_t>(width));
+        put32(info, 8, static_cast<std::uint32_t>(height));
+        info[12] = 1;
+        info[14] = static_cast<char>(bitCount);
+        info.append(reinterpret_cast<const char*>(entries.data()), qsizetype(entries.size()));
+        QByteArray file(14, '\0');
+        file[0] = 'B';
+        file[1] = 'M';
+        put32(file, 2, static_cast<std::uint32_t>(14 + info.size() + qsizetype(rowBytes())));
+        put32(file, 10, static_cast<std::uint32_t>(14 + info.size()));
+        file += info;
+        QByteArray rows(qsizetype(rowBytes()), '\0');
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            rows[i] = static_cast<char>(repeated[std::size_t(i) % repeated.size()]);
+        return file + rows;
+    }
+};
+
+enum class Way { InProcess, HostMemory, HostFile };
+
+const char* WayName(Way way) {
+    switch (way) {
+    case Way::InProcess:
+        return "InProcess";
+    case Way::HostMemory:
+        return "HostMemory";
+    case Way::HostFile:
+        return "HostFile";
+    }
+    return "";
+}
+
+// The described plug-in, loaded the given way.
+class DescribedBitmap {
+  public:
+    explicit DescribedBitmap(Way way)
+        : m_inProcess(ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR))) {
+        PluginHostLimits limits;
+        limits.readHostMemory = way == Way::HostMemory;
+        m_host =
+            std::make_unique<HostPluginCalls>(QStringLiteral(QUORREL_BIN_DIR), nullptr, limits);
+        PluginCalls& calls = way == Way::InProcess ? static_cast<PluginCalls&>(m_inProcess)
+                                                   : static_cast<PluginCalls&>(*m_host);
+        session = calls.Load(QStringLiteral(SCRIPTED_PLUGIN_DIR "/described_dsc.spi"),
+                             PluginUse::Picture);
+    }
+    std::shared_ptr<Picture> Load(const Bitmap& bitmap) {
+        const QString path = m_dir.filePath(QStringLiteral("picture.dsc"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bitmap.description());
+        file.close();
+        return LoadPictureWithPlugin(*session, path);
+    }
+    std::unique_ptr<PluginSession> session;
+
+  private:
+    QTemporaryDir m_dir;
+    InProcessPluginCalls m_inProcess;
+    std::unique_ptr<HostPluginCalls> m_host;
+};
+
+// The status of this process's shared memory file with a plug-in host (there is one while a
+// session lives); false when there is none.
+bool SharedFileStatus(struct stat& status) {
+    DIR* fds = opendir("/proc/self/fd");
+    bool found = false;
+    while (dirent* entry = fds ? readdir(fds) : nullptr) {
+        char target[256] = {};
+        const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+        if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+            std::strncmp(target, "/memfd:quorrel-plugin-picture", 29) == 0 &&
+            stat(link.c_str(), &status) == 0) {
+            found = true;
+            break;
+        }
+    }
+    if (fds)
+        closedir(fds);
+    return found;
+}
+
+// A value in KiB from /proc/<pid>/status ("VmRSS", "VmHWM"), as bytes; -1 when not there.
+std::int64_t StatusBytes(const std::string& pid, const char* field) {
+    std::ifstream status("/proc/" + pid + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field, 0) == 0 && line[std::strlen(field)] == ':')
+            return std::strtoll(line.c_str() + std::strlen(field) + 1, nullptr, 10) * 1024;
+    return -1;
+}
+
+// The plug-in hosts this process started: its children that run the host's executable.
+std::vector<std::string> HostsOfThisProcess() {
+    std::vector<std::string> hosts;
+    const std::string self = std::to_string(getpid());
+    std::ifstream children("/proc/self/task/" + self + "/children");
+    for (std::string pid; children >> pid;) {
+        char target[4096] = {};
+        const std::string exe = "/proc/" + pid + "/exe";
+        if (readlink(exe.c_str(), target, sizeof target - 1) > 0 &&
+            std::string(target).ends_with("/quorrel-plugin-host"))
+            hosts.push_back(pid);
+    }
+    return hosts;
+}
+
+struct RowsCase {
+    const char* name;
+    Bitmap bitmap;
+};
+
+// Odd widths, rows bottom-up and top-down, several bands of rows each.
+const RowsCase RowsCases[] = {
+    {"Rgb24BottomUp", {24, 1001, 300}},  {"Rgb24TopDown", {24, 1001, -300}},
+    {"Rgb32", {32, 777, 150}},           {"Indexed8", {8, 1003, 200}},
+    {"Indexed4TopDown", {4, 999, -130}}, {"Indexed1", {1, 1001, 257}},
+};
+
+void PrintTo(const RowsCase& each, std::ostream* out) {
+    *out << each.name;
+}
+void PrintTo(Way way, std::ostream* out) {
+    *out << WayName(way);
+}
+
+class BandedRows : public ::testing::TestWithParam<std::tuple<RowsCase, Way>> {};
+
+TEST_P(BandedRows, GiveThePixelsOfTheBitmap) {
+    const Bitmap& bitmap = std::get<0>(GetParam()).bitmap;
+    QImage expected;
+    ASSERT_TRUE(expected.loadFromData(bitmap.bmpFile(), "BMP"));
+    DescribedBitmap plugin(std::get<1>(GetParam()));
+    const std::shared_ptr<Picture> picture = plugin.Load(bitmap);
+    ASSERT_TRUE(picture);
+    const QImage& image = picture->Image();
+    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), expected.size());
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qRgb(qRed(image.pixel(x, y)), qGreen(image.pixel(x, y)),
+                     qBlue(image.pixel(x, y))) != qRgb(qRed(expected.pixel(x, y)),
+                                                       qGreen(expected.pixel(x, y)),
+                                                       qBlue(expected.pixel(x, y))) &&
+                wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << image.pixel(x, y)
+                              << " instead of " << expected.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    // Of the rows, nothing stays in the shared file: those read out of the host's memory never
+    // went there, those copied there were cut out behind the reading.
+    struct stat shared {};
+    if (std::get<1>(GetParam()) != Way::InProcess) {
+        ASSERT_TRUE(SharedFileStatus(shared));
+        EXPECT_LT(shared.st_blocks * 512, 64 * 1024);
+        if (std::get<1>(GetParam()) == Way::HostFile)
+            EXPECT_GE(std::uint64_t(shared.st_size), bitmap.rowBytes());
+        else
+            EXPECT_LT(std::uint64_t(shared.st_size), bitmap.rowBytes());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, BandedRows,
+                         ::testing::Combine(::testing::ValuesIn(RowsCases),
+                                            ::testing::Values(Way::InProcess, Way::HostMemory,
+                                                              Way::HostFile)),
+                         [](const ::testing::TestParamInfo<std::tuple<RowsCase, Way>>& each) {
+                             return std::string(std::get<0>(each.param).name) +
+                                    WayName(std::get<1>(each.param));
+                         });
+
+class HostWays : public ::testing::TestWithParam<Way> {};
+
+// A 4000 x 3000 picture (34 MiB of 24-bit rows, 46 MiB as the picture): this process grows by
+// the picture and little more, and the host gives the plug-in's bitmap back as the rows are
+// read, without waiting for its next request.
+TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
+#ifdef QUORREL_TEST_ASAN
+    GTEST_SKIP() << "the sanitizer's shadow memory and quarantine make resident sizes meaningless";
+#endif
+    const Bitmap bitmap{24, 4000, 3000};
+    const std::int64_t pictureBytes = std::int64_t{4000} * 3000 * 4;
+    const auto bitmapBytes = static_cast<std::int64_t>(bitmap.rowBytes());
+    DescribedBitmap plugin(GetParam());
+    const std::vector<std::string> hosts = HostsOfThisProcess();
+    ASSERT_EQ(hosts.size(), 1u);
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    const std::int64_t before = StatusBytes("self", "VmHWM");
+    ASSERT_GT(before, 0);
+    std::shared_ptr<Picture> picture = plugin.Load(bitmap);
+    ASSERT_TRUE(picture);
+    const std::int64_t growth = StatusBytes("self", "VmHWM") - before;
+    EXPECT_LT(growth, pictureBytes + bitmapBytes / 2)
+        << "this process's peak grew by " << growth / 1048576 << " MiB";
+
+    std::int64_t hostResident = 0;
+    for (int i = 0; i < 1000; ++i) {
+        hostResident = StatusBytes(hosts.front(), "VmRSS");
+        if (hostResident < bitmapBytes / 2)
+            break;
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_LT(hostResident, bitmapBytes / 2)
+        << "the host still holds " << hostResident / 1048576 << " MiB";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HostWays, ::testing::Values(Way::HostMemory, Way::HostFile),
+                         [](const ::testing::TestParamInfo<Way>& each) {
+                             return std::string(WayName(each.param));
+                         });
+
+// A process of the host's group overwrites everything past the header in the shared file,
+// again and again, from the plug-in's call on: the picture has the plug-in's pixels all the same.
+TEST(SharedPictureFile, WritesAfterTheAnswerDoNotReachThePicture) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("tampering_scribbles"), QStringLiteral("t.spi"));
+    folder.addFile(QStringLiteral("pid.tmp"), "");
+    HostPluginCalls calls(QStringLiteral(QUORREL_BIN_DIR), nullptr);
+    const auto session = calls.Load(folder.file(QStringLiteral("t.spi")), PluginUse::Picture);
+    const std::shared_ptr<Picture> picture =
+        LoadPictureWithPlugin(*session, folder.file(QStringLiteral("pid.tmp")));
+    ASSERT_TRUE(picture);
+    const QImage& image = picture->Image();
+    ASSERT_EQ(image.size(), QSize(2048, 1536));
+    // The plug-in's rows, bottom-up, byte i of them i % 251.
+    const std::size_t stride = 2048 * 3;
+    int wrong = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const std::size_t row = std::size_t(image.height() - 1 - y) * stride;
+        for (int x = 0; x < image.width(); ++x) {
+            const std::size_t at = row + std::size_t(x) * 3;
+            const QRgb expected = qRgb(int((at + 2) % 251), int((at + 1) % 251), int(at % 251));
+            if (image.pixel(x, y) != expected && wrong++ < 5)
+                ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << image.pixel(x, y)
+                              << " instead of " << expected;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Rows that say which bands were read and given back, and that cannot be had from one band on.
+class RecordedRows final : public DibRows {
+  public:
+    RecordedRows(std::vector<std::uint8_t> bytes, std::size_t failFrom)
+        : m_bytes(std::move(bytes)), m_failFrom(failFrom) {}
+    std::size_t size() const override { return m_bytes.size(); }
+    const std::uint8_t* Read(std::size_t offset, std::size_t length, RowRoom& room) override {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_read.emplace_back(offset, length);
+        if (offset >= m_failFrom)
+            return nullptr;
+        std::uint8_t* to = room.Get(length);
+        std::memcpy(to, m_bytes.data() + offset, length);
+        return to;
+    }
+    void Release(std::size_t offset, std::size_t length) override {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        released.emplace_back(offset, length);
+        EXPECT_NE(std::find(m_read.begin(), m_read.end(), std::pair{offset, length}), m_read.end())
+            << "given back before it was read: " << offset;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> released;
+
+  private:
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_failFrom;
+    std::mutex m_mutex;
+    std::vector<std::pair<std::size_t, std::size_t>> m_read;
+};
+
+BitmapInfoRecord HeaderOf(const Bitmap& bitmap) {
+    const QByteArray file = bitmap.bmpFile();
+    BitmapInfoRecord record;
+    record.CopyFrom(file.constData() + 14, 40);
+    return record;
+}
+
+// Every byte of the rows is read once and given back once, each band after it was read.
+TEST(DibRowsInBands, EveryBandIsGivenBackOnceAfterItWasRead) {
+    const Bitmap bitmap{24, 1001, 300};
+    RecordedRows rows(Bitmap::Bytes(bitmap.rowBytes(), 3), SIZE_MAX);
+    ASSERT_TRUE(DibToPicture(rows, HeaderOf(bitmap)));
+    std::sort(rows.released.begin(), rows.released.end());
+    std::size_t next = 0;
+    for (const auto& [offset, length] : rows.released) {
+        EXPECT_EQ(offset, next);
+        next = offset + length;
+    }
+    EXPECT_EQ(next, bitmap.rowBytes());
+    EXPECT_GT(rows.released.size(), 1u);
+}
+
+// A band that cannot be had (the host has ended, say) gives no picture.
+TEST(DibRowsInBands, ABandThatCannotBeReadGivesNoPicture) {
+    const Bitmap bitmap{24, 1001, 300};
+    RecordedRows rows(Bitmap::Bytes(bitmap.rowBytes(), 3), bitmap.rowBytes() / 2);
+    EXPECT_EQ(DibToPicture(rows, HeaderOf(bitmap)), nullptr);
+}
+
+} // namespace
