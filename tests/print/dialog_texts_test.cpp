@@ -229,7 +229,7 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
     }
 
     // Runs action on the modal dialog (or the menu) that is up next.
-    static void WhenShown(std::function<void(QWidget*)> action) {
+    static void WhenShown(const std::function<void(QWidget*)>& action) {
         QTimer::singleShot(0, [action] {
             QWidget* top = QApplication::activePopupWidget();
             if (!top)
@@ -243,7 +243,7 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
     }
 
     // The print dialog over the window, on the printer that entry of its list names.
-    void PrintDialog(const QString& printer, std::function<void(QPrintDialog*)> action) {
+    void PrintDialog(const QString& printer, const std::function<void(QPrintDialog*)>& action) {
         WhenShown([printer, action](QWidget* top) {
             auto* dialog = qobject_cast<QPrintDialog*>(top);
             auto* printers = top->findChild<QComboBox*>(QStringLiteral("printers"));
@@ -276,7 +276,7 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
             ADD_FAILURE() << "no properties button";
     }
 
-    std::optional<QString> OpenDialog(std::function<void(QFileDialog*)> action) {
+    std::optional<QString> OpenDialog(const std::function<void(QFileDialog*)>& action) {
         WhenShown([action](QWidget* top) {
             auto* dialog = qobject_cast<QFileDialog*>(top);
             if (!dialog) {
@@ -295,7 +295,7 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
     }
 
     // Waits until the dialog's detail view lists the folder's entries with their types.
-    static void WhenListed(QFileDialog* dialog, std::function<void()> action) {
+    static void WhenListed(QFileDialog* dialog, const std::function<void()>& action) {
         auto* details = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         auto* mode = dialog->findChild<QAbstractButton*>(QStringLiteral("detailModeButton"));
         if (!details || !mode) {
