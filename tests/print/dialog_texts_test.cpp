@@ -358,6 +358,9 @@ TEST_F(DialogTexts, OpenDialogsColumnsFitTheirTexts) {
                     EXPECT_GE(width, rowFont.horizontalAdvance(text))
                         << title.toStdString() << ": " << text.toStdString();
             }
+            // At the size the dialog opens with, the date column is in sight.
+            EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
+                      details->viewport()->width());
             static const QRegularExpression date(
                 QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"));
             const QString shown = model->index(0, 3, root).data().toString();
