@@ -7,7 +7,8 @@
 # Run by hand after a build:
 #   bench/print_command.sh [build folder] [another build folder to compare, such as main's]
 # Environment: ROUNDS (default 5), CPUS (a taskset list such as 0-3; default: all),
-# CASES (default: every case below), QUORREL_BENCH_WORK (where the pictures and the PDFs go;
+# CASES (default: every case below), IMG2PDF=no (leave img2pdf out: the ratios are then to the
+# other build), QUORREL_BENCH_WORK (where the pictures and the PDFs go;
 # default $TMPDIR/quorrel-bench, never the build folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -65,7 +66,9 @@ peers() { # label picture
   if [ -n "$other" ]; then
     args+=(--name other-build -- $(quorrel_run "$other" "$picture" "$work/out/$label-other.pdf"))
   fi
-  args+=(--name img2pdf -- $(img2pdf_run "$picture" "$work/out/$label-img2pdf.pdf"))
+  if [ "${IMG2PDF:-yes}" != no ] || [ -z "$other" ]; then
+    args+=(--name img2pdf -- $(img2pdf_run "$picture" "$work/out/$label-img2pdf.pdf"))
+  fi
   "${runner[@]}" "${args[@]}"
   stat -c "  %n %s" "$work/out/$label"-*.pdf
 }

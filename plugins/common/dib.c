@@ -99,6 +99,28 @@ void DibPutRgbaPixels(Dib* dib, uint32_t y, uint32_t x, uint32_t step, const uin
                 premultiplied);
 }
 
+void DibPutRgbRow(Dib* dib, uint32_t y, const uint8_t* rgb, int reversed) {
+    uint8_t* out;
+    uint32_t x;
+    if (y >= dib->height)
+        return;
+    out = StoredRow(dib, dib->height - 1u - y);
+    if (reversed) {
+        out += (size_t)(dib->width - 1u) * 3u;
+        for (x = 0; x < dib->width; ++x, rgb += 3, out -= 3) {
+            out[0] = rgb[2];
+            out[1] = rgb[1];
+            out[2] = rgb[0];
+        }
+        return;
+    }
+    for (x = 0; x < dib->width; ++x, rgb += 3, out += 3) {
+        out[0] = rgb[2];
+        out[1] = rgb[1];
+        out[2] = rgb[0];
+    }
+}
+
 /* Turns the rows of the pixel block upside down, in place. */
 static void FlipRows(Dib* dib) {
     uint8_t* top = dib->bits;
@@ -113,11 +135,10 @@ static void FlipRows(Dib* dib) {
     }
 }
 
-void DibFinishTopDown(Dib* dib) {
+void DibFinishBottomUp(Dib* dib) {
     uint32_t y;
     for (y = 0; y < dib->height; ++y)
         (void)StoredRow(dib, y);
-    FlipRows(dib);
 }
 
 void DibComposeTopDownRgba(Dib* dib, int premultiplied) {

@@ -39,14 +39,18 @@ int DibCreateForRgba(Dib* dib, uint32_t width, uint32_t height);
  * premultiplied set, the colour samples already carry their alpha. */
 void DibPutRgbaRow(Dib* dib, uint32_t y, const uint8_t* rgba, int premultiplied);
 
+/* Stores row y (0 = top) from width RGB pixels (8-bit samples, red first), the row's first
+ * pixel at its right end when reversed is set. */
+void DibPutRgbRow(Dib* dib, uint32_t y, const uint8_t* rgb, int reversed);
+
 /* Stores count RGBA pixels in row y (0 = top) at columns x, x + step, x + 2 * step, ...;
  * pixels beyond the row's end are dropped. */
 void DibPutRgbaPixels(Dib* dib, uint32_t y, uint32_t x, uint32_t step, const uint8_t* rgba,
                       uint32_t count, int premultiplied);
 
-/* The pixel block holds the picture's rows top-down, blue, green, red, as a decoder wrote
- * them: turns them bottom-up and sets the rows' padding bytes to zero. */
-void DibFinishTopDown(Dib* dib);
+/* The pixel block holds the picture's rows bottom-up, blue, green, red, as a decoder wrote
+ * them: sets the rows' padding bytes to zero. */
+void DibFinishBottomUp(Dib* dib);
 
 /* The pixel block (made by DibCreateForRgba) holds the picture as top-down RGBA rows: composes
  * them over white in place into the bitmap's rows and gives the block back its bitmap size. */

@@ -1,11 +1,16 @@
 /* iftiff.spi: TIFF pictures through libtiff (the first image of the file). */
+#define _GNU_SOURCE /* sched_getaffinity: the processors the process may run on */
 #include "dib.h"
 #include "plugin_entry.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <stdarg.h>
+#include <stdatomic.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <tiffio.h>
 
 const char* const PluginItems[] = {
@@ -170,14 +175,193 @@ static uint32_t BandRows(TIFF* tif, uint32_t width, uint32_t height) {
     return band < height ? band : height;
 }
 
-static int Decode(TIFF* tif, Dib* dib) {
-    uint32_t width = 0, height = 0, y, band;
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-    uint32_t* raster;
-    uint8_t* line;
+/* The picture being read, shared by its readers. The rows are cut into units (bands, or the
+ * file's strips when they are copied as stored); each reader takes the next unit not yet taken
+ * and writes its rows of the bitmap, which no other reader writes. */
+typedef struct Picture {
+    Dib* dib;
+    uint32_t width, height;
+    uint16_t orientation;
+    Layout layout;
+    int stored;        /* 8-bit RGB strips copied into the bitmap as they are stored */
+    uint32_t unitRows; /* rows of a unit; the last one may have fewer */
+    uint32_t units;
+    atomic_uint next;  /* the next unit to take */
+    atomic_int result; /* DecodeOk until a reader fails */
+} Picture;
+
+/* Records a reader's failure; the first one is the picture's result. */
+static void Fail(Picture* picture, int result) {
+    int ok = DecodeOk;
+    atomic_compare_exchange_strong(&picture->result, &ok, result);
+}
+
+/* The next unit to read, or picture->units when there is none left or a reader failed. */
+static uint32_t TakeUnit(Picture* picture) {
+    const uint32_t unit = atomic_fetch_add(&picture->next, 1u);
+    if (unit >= picture->units || atomic_load(&picture->result) != DecodeOk)
+        return picture->units;
+    return unit;
+}
+
+/* Bands through libtiff's RGBA interface. */
+static void ReadRgbaBands(Picture* picture, TIFF* tif) {
+    const uint32_t width = picture->width, height = picture->height, band = picture->unitRows;
+    uint32_t* raster = (uint32_t*)MallocArray((size_t)width * 4u, band);
+    uint8_t* line = (uint8_t*)MallocArray(width > band ? width : band, 4u);
     char message[1024];
     TIFFRGBAImage image;
-    Layout layout;
+    uint32_t unit;
+    if (!raster || !line) {
+        Fail(picture, DecodeNoMemory);
+    } else if (!TIFFRGBAImageBegin(&image, tif, 1, message)) {
+        Fail(picture, DecodeBadData);
+    } else {
+        /* Bands are read in the file's own order, unturned; they are placed here. */
+        image.req_orientation = picture->orientation;
+        while ((unit = TakeUnit(picture)) < picture->units) {
+            const uint32_t y = unit * band;
+            const uint32_t count = height - y < band ? height - y : band;
+            image.row_offset = (int)y;
+            image.col_offset = 0;
+            if (!TIFFRGBAImageGet(&image, raster, width, count)) {
+                Fail(picture, DecodeBadData);
+                break;
+            }
+            PutBand(picture->dib, raster, line, width, height, y, count, picture->layout);
+        }
+        TIFFRGBAImageEnd(&image);
+    }
+    free(raster);
+    free(line);
+}
+
+/* Strips of 8-bit RGB samples, copied into the bitmap's rows as they are stored: the same
+ * pixels as the RGBA interface gives, without its conversions. */
+static void ReadStoredStrips(Picture* picture, TIFF* tif) {
+    const uint32_t width = picture->width, height = picture->height, rows = picture->unitRows;
+    const size_t rowBytes = (size_t)width * 3u;
+    uint8_t* strip = (uint8_t*)MallocArray(rowBytes, rows);
+    uint32_t unit, r;
+    if (!strip) {
+        Fail(picture, DecodeNoMemory);
+        return;
+    }
+    while ((unit = TakeUnit(picture)) < picture->units) {
+        const uint32_t first = unit * rows;
+        const uint32_t count = height - first < rows ? height - first : rows;
+        const tmsize_t size = (tmsize_t)(rowBytes * count);
+        if (TIFFReadEncodedStrip(tif, unit, strip, size) != size) {
+            Fail(picture, DecodeBadData);
+            break;
+        }
+        for (r = 0; r < count; ++r) {
+            const uint32_t y = picture->layout.rowsReversed ? height - 1u - (first + r) : first + r;
+            DibPutRgbRow(picture->dib, y, strip + rowBytes * r, picture->layout.columnsReversed);
+        }
+    }
+    free(strip);
+}
+
+static void ReadUnits(Picture* picture, TIFF* tif) {
+    if (picture->stored)
+        ReadStoredStrips(picture, tif);
+    else
+        ReadRgbaBands(picture, tif);
+}
+
+/* True when the strips hold 8-bit RGB samples side by side that decode to those samples
+ * alone (no JPEG colour conversion, no extra samples). */
+static int StoredRgbStrips(TIFF* tif) {
+    uint16_t photometric = 0, bits = 0, samples = 0, planar = 0, format = 0, compression = 0;
+    if (TIFFIsTiled(tif))
+        return 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    return photometric == PHOTOMETRIC_RGB && bits == 8 && samples == 3 &&
+           planar == PLANARCONFIG_CONTIG && format == SAMPLEFORMAT_UINT &&
+           compression != COMPRESSION_OJPEG && compression != COMPRESSION_JPEG;
+}
+
+/* The processors this process may run on. */
+static uint32_t Processors(void) {
+    cpu_set_t set;
+    int count;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0)
+        return 1;
+    count = CPU_COUNT(&set);
+    return count > 0 ? (uint32_t)count : 1u;
+}
+
+/* At most this many readers, each with its own libtiff handle on the file. */
+#define MAX_READERS 8u
+
+/* How many readers share the picture. Units decode independently of each other except in
+ * old-style JPEG files, whose decoder carries its state from one strip to the next, and a
+ * turned picture's bands write pieces of every row; those are read by one reader. Together
+ * the readers' bands stay within BAND_MAX_BYTES. */
+static uint32_t ReaderCount(TIFF* tif, const Picture* picture) {
+    uint16_t compression = 0;
+    uint32_t readers = Processors();
+    const uint64_t unitBytes = (uint64_t)picture->width * 4u * picture->unitRows;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_OJPEG || picture->layout.turned)
+        return 1;
+    if (readers > MAX_READERS)
+        readers = MAX_READERS;
+    if (readers > picture->units)
+        readers = picture->units;
+    if (!picture->stored && readers > BAND_MAX_BYTES / unitBytes)
+        readers = (uint32_t)(BAND_MAX_BYTES / unitBytes);
+    return readers > 0 ? readers : 1u;
+}
+
+typedef struct Reader {
+    Picture* picture;
+    TIFF* tif;
+    pthread_t thread;
+} Reader;
+
+static void* RunReader(void* argument) {
+    Reader* reader = (Reader*)argument;
+    ReadUnits(reader->picture, reader->tif);
+    return NULL;
+}
+
+/* Reads the picture's units with tif on this thread and, beside it, with up to extra more
+ * handles on the same file, each on a thread of its own. A handle or a thread that cannot be
+ * had leaves its share to the others. */
+static void ReadPicture(Picture* picture, TIFF* tif, const char* path, uint32_t extra) {
+    Reader readers[MAX_READERS];
+    uint32_t started = 0, i;
+    for (i = 0; i < extra && i < MAX_READERS; ++i) {
+        Reader* reader = &readers[started];
+        reader->picture = picture;
+        reader->tif = OpenSilently(path);
+        if (!reader->tif)
+            break;
+        if (pthread_create(&reader->thread, NULL, RunReader, reader) != 0) {
+            TIFFClose(reader->tif);
+            break;
+        }
+        ++started;
+    }
+    ReadUnits(picture, tif);
+    for (i = 0; i < started; ++i) {
+        pthread_join(readers[i].thread, NULL);
+        TIFFClose(readers[i].tif);
+    }
+}
+
+static int Decode(TIFF* tif, const char* path, Dib* dib) {
+    uint32_t width = 0, height = 0;
+    char message[1024];
+    Picture picture;
     int result;
 
     if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) ||
@@ -185,40 +369,35 @@ static int Decode(TIFF* tif, Dib* dib) {
         return DecodeBadData;
     if (!TIFFRGBAImageOK(tif, message))
         return DecodeUnsupported;
-    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    layout = LayoutOf(orientation);
-    result = layout.turned ? DibCreate(dib, height, width) : DibCreate(dib, width, height);
+    memset(&picture, 0, sizeof picture);
+    picture.dib = dib;
+    picture.width = width;
+    picture.height = height;
+    picture.orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &picture.orientation);
+    picture.layout = LayoutOf(picture.orientation);
+    result = picture.layout.turned ? DibCreate(dib, height, width) : DibCreate(dib, width, height);
     if (result == DecodeOk)
         result = SetColour(tif, dib);
     if (result != DecodeOk)
         return result;
-    band = BandRows(tif, width, height);
-    raster = (uint32_t*)MallocArray((size_t)width * 4u, band);
-    line = (uint8_t*)MallocArray(width > band ? width : band, 4u);
-    if (!raster || !line) {
-        free(raster);
-        free(line);
-        return DecodeNoMemory;
+    picture.stored = !picture.layout.turned && StoredRgbStrips(tif);
+    if (picture.stored) {
+        picture.unitRows = 0;
+        TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &picture.unitRows);
+        if (picture.unitRows == 0 || picture.unitRows > height)
+            picture.unitRows = height;
+        /* A strip too large to hold beside the bitmap goes the banded way. */
+        if ((uint64_t)width * 3u * picture.unitRows > BAND_MAX_BYTES)
+            picture.stored = 0;
     }
-    result = DecodeBadData;
-    if (TIFFRGBAImageBegin(&image, tif, 1, message)) {
-        /* Bands are read in the file's own order, unturned; they are placed here. */
-        image.req_orientation = orientation;
-        result = DecodeOk;
-        for (y = 0; y < height && result == DecodeOk; y += band) {
-            const uint32_t count = height - y < band ? height - y : band;
-            image.row_offset = (int)y;
-            image.col_offset = 0;
-            if (TIFFRGBAImageGet(&image, raster, width, count))
-                PutBand(dib, raster, line, width, height, y, count, layout);
-            else
-                result = DecodeBadData;
-        }
-        TIFFRGBAImageEnd(&image);
-    }
-    free(raster);
-    free(line);
-    return result;
+    if (!picture.stored)
+        picture.unitRows = BandRows(tif, width, height);
+    picture.units = (uint32_t)((height + (uint64_t)picture.unitRows - 1u) / picture.unitRows);
+    atomic_init(&picture.next, 0u);
+    atomic_init(&picture.result, DecodeOk);
+    ReadPicture(&picture, tif, path, ReaderCount(tif, &picture) - 1u);
+    return atomic_load(&picture.result);
 }
 
 /* True when the file can be opened for reading. libtiff answers a missing file and a file that
@@ -239,7 +418,7 @@ int DecodePictureFile(const char* path, Dib* dib) {
     tif = OpenSilently(path);
     if (!tif)
         return DecodeBadData;
-    result = Decode(tif, dib);
+    result = Decode(tif, path, dib);
     TIFFClose(tif);
     return result;
 }

@@ -36,13 +36,13 @@ std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const Setti
         CannotLoad(path, QStringLiteral("ファイルが見つかりません。"));
     const QString pluginFolder = PluginFolder(settings);
     // As the window: every plug-in call in a host process of its own.
-    HostPluginCalls plugins(programFolder, &debugLog);
+    const auto plugins = std::make_shared<HostPluginCalls>(programFolder, &debugLog);
     PluginCatalogue catalogue;
     try {
         // A picture of the platform's own loader needs no plug-in: the catalogue, which asks
         // every plug-in in a host process of its own, is built for the other formats only.
         if (!IsNativeExtension(PictureExtension(path)))
-            catalogue.BuildPluginTable(pluginFolder, plugins);
+            catalogue.BuildPluginTable(pluginFolder, *plugins);
     } catch (const Error& error) {
         // As at the window's start-up: the rows found before the failure stay.
         WriteError(QStringLiteral("quorrel-print: プラグインフォルダ「%1」の読み取りで失敗しまし"
@@ -55,7 +55,8 @@ std::shared_ptr<Picture> LoadCommandLinePicture(const QString& path, const Setti
         CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));
     std::shared_ptr<Picture> picture;
     try {
-        picture = DecodePicture(path, decoder, pluginFolder, plugins, debugLog);
+        // Printed, never shown: a PNG that goes into the PDF as it is is checked, not decoded.
+        picture = DecodePictureForPrint(path, decoder, pluginFolder, plugins, debugLog);
     } catch (const Error& error) {
         if (error.number() == ErrorNumber::InvalidPicture)
             CannotLoad(path, QStringLiteral("この形式には対応しておりません。"));

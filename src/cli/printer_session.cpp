@@ -35,7 +35,7 @@ QString PrinterSession::PrinterName(const PrintOptions& options, const SettingsF
         if (!m_spooler.Describe(*options.printer))
             Refuse(QStringLiteral("--printer: プリンタ「%1」が見つかりません。使えるプリンタ: %2")
                        .arg(*options.printer, m_spooler.PrinterNames().join(QStringLiteral(", "))));
-        return *options.printer;
+        return m_spooler.CurrentName(*options.printer);
     }
     if (options.output)
         return QtSpooler::PdfPrinterName();

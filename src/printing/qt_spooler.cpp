@@ -1,5 +1,7 @@
 #include "printing/qt_spooler.h"
 
+#include "app/program_names.h"
+
 #include "platform/printing/dev_mode.h"
 #include "printing/driver_file.h"
 #include "printing/scheduler_connection.h"
@@ -35,14 +37,14 @@ void ApplyDriverFile(QueueDescription& queue, const DriverFile& driver) {
 } // namespace
 
 const QString& QtSpooler::PdfPrinterName() {
-    static const QString name = QStringLiteral("Quorrel PDF");
+    static const QString name = BuiltInPrinterName();
     return name;
 }
 
 QueueDescription QtSpooler::PdfPrinter() {
     QueueDescription queue;
     queue.name = PdfPrinterName();
-    queue.driverName = QStringLiteral("Quorrel PDF");
+    queue.driverName = PdfPrinterName();
     queue.port = QStringLiteral("FILE:");
     queue.pdf = true;
     for (const QPageSize::PageSizeId id :
@@ -61,6 +63,14 @@ QueueDescription QtSpooler::PdfPrinter() {
     return queue;
 }
 
+QString QtSpooler::CurrentName(const QString& name) const {
+    return name == FormerBuiltInPrinterName() ? PdfPrinterName() : name;
+}
+
+QString QtSpooler::FormerName(const QString& name) const {
+    return name == PdfPrinterName() ? FormerBuiltInPrinterName() : QString();
+}
+
 QStringList QtSpooler::PrinterNames() const {
     QStringList names = SchedulerAnswers() ? QPrinterInfo::availablePrinterNames() : QStringList();
     names.append(PdfPrinterName());
@@ -68,7 +78,7 @@ QStringList QtSpooler::PrinterNames() const {
 }
 
 std::optional<QueueDescription> QtSpooler::Describe(const QString& name) const {
-    if (name == PdfPrinterName())
+    if (IsOwnPrinter(name))
         return PdfPrinter();
     if (name.isEmpty() || !SchedulerAnswers())
         return std::nullopt;

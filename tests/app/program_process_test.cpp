@@ -1,5 +1,6 @@
 // The program as its own process, started and ended as a user's session does it: a portable
 // copy of the build's program in a folder of the test's own, under a UTF-8 locale.
+#include "app/program_names.h"
 #include "platform/system/text_codec.h"
 #include "support/file_bytes.h"
 #include "support/portable_copy.h"
@@ -29,7 +30,9 @@ QByteArray SettingsFile(const QByteArray& comment, const QByteArray& pluginPath)
     return comment +
            "\r\n\r\n[Option]\r\nXpos=1500\r\nYpos=750\r\nXsize=10500\r\nYsize=9000\r\nCenter=1\r\n"
            "KeepRatio=1\r\nMaxPrint=0\r\nPluginPlace=1\r\nPluginPath=" +
-           pluginPath + "\r\nNotDupRun=0\r\nPrinterName=Quorrel PDF" + "\r\n";
+           pluginPath +
+           "\r\nNotDupRun=0\r\nPrinterName=" + EncodeText(BuiltInPrinterName(), ShiftJisCodeSet) +
+           "\r\n";
 }
 
 // A file brought over from the program's home platform, in Shift_JIS, under a UTF-8 locale:

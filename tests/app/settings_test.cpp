@@ -447,13 +447,16 @@ QByteArray ShiftJis(const char* utf8) {
 }
 
 // A settings file as a start and an exit write it back unchanged (window values on whole
-// pixels, the built-in PDF printer), with the given comment, plug-in folder and printer.
-QByteArray CodeSetFile(const QByteArray& comment, const QByteArray& pluginPath) {
+// pixels, the built-in PDF printer), with the given comment and plug-in folder, the printer's
+// name in the file's code set.
+QByteArray CodeSetFile(const QByteArray& comment, const QByteArray& pluginPath,
+                       const char* codeSet = "UTF-8") {
     return comment + "\r\n\r\n" +
            Lines({"[Option]", "Xpos=1500", "Ypos=750", "Xsize=10500", "Ysize=9000", "Center=1",
                   "KeepRatio=1", "MaxPrint=0", "PluginPlace=1"}) +
            "PluginPath=" + pluginPath +
-           "\r\nNotDupRun=0\r\nPrinterName=" + QtSpooler::PdfPrinterName().toUtf8() + "\r\n";
+           "\r\nNotDupRun=0\r\nPrinterName=" + EncodeText(QtSpooler::PdfPrinterName(), codeSet) +
+           "\r\n";
 }
 
 const QByteArray Utf8Comment = ";" + QStringLiteral("このファイルは編集しないで下さい。").toUtf8();
@@ -499,12 +502,15 @@ const QString ShiftJisPathText = QStringLiteral("/opt/プラグイン≒");
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsCodeSets,
     ::testing::Values(
-        CodeSetCase{"ShiftJisUnchanged", CodeSetFile(ShiftJisComment, ShiftJisPath),
-                    ShiftJisPathText, true, nullptr, CodeSetFile(ShiftJisComment, ShiftJisPath)},
-        CodeSetCase{"ShiftJisChanged", CodeSetFile(ShiftJisComment, ShiftJisPath), ShiftJisPathText,
-                    true, "/opt/新しい", CodeSetFile(ShiftJisComment, ShiftJis("/opt/新しい"))},
-        CodeSetCase{"ShiftJisChangedToATextOutsideIt", CodeSetFile(ShiftJisComment, ShiftJisPath),
-                    ShiftJisPathText, true, "/opt/\xf0\x9f\x93\xb7",
+        CodeSetCase{"ShiftJisUnchanged",
+                    CodeSetFile(ShiftJisComment, ShiftJisPath, ShiftJisCodeSet), ShiftJisPathText,
+                    true, nullptr, CodeSetFile(ShiftJisComment, ShiftJisPath, ShiftJisCodeSet)},
+        CodeSetCase{"ShiftJisChanged", CodeSetFile(ShiftJisComment, ShiftJisPath, ShiftJisCodeSet),
+                    ShiftJisPathText, true, "/opt/新しい",
+                    CodeSetFile(ShiftJisComment, ShiftJis("/opt/新しい"), ShiftJisCodeSet)},
+        CodeSetCase{"ShiftJisChangedToATextOutsideIt",
+                    CodeSetFile(ShiftJisComment, ShiftJisPath, ShiftJisCodeSet), ShiftJisPathText,
+                    true, "/opt/\xf0\x9f\x93\xb7",
                     CodeSetFile(Utf8Comment, "/opt/\xf0\x9f\x93\xb7")},
         CodeSetCase{"Utf8", CodeSetFile(Utf8Comment, "/opt/プラグイン"),
                     QStringLiteral("/opt/プラグイン"), false, nullptr,

@@ -59,7 +59,7 @@ const QString Picture = QStringLiteral("picture.png");
 TEST(CommandLine, PdfPrinterWithoutOutputFileIsRefused) {
     const PrintProgram program;
     const PrintProgram::Result r =
-        program.Run({QStringLiteral("--printer"), QStringLiteral("Quorrel PDF"), Picture});
+        program.Run({QStringLiteral("--printer"), QStringLiteral("PDF ファイルに出力"), Picture});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(QStringLiteral("--output で出力ファイルを指定してください。")))
         << r.err;
@@ -119,10 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {QStringLiteral("--fill"), QStringLiteral("--width=10"),
                  QStringLiteral("--height=10"), Picture},
                 "--fill のときは --width と --height のどちらか一方だけ"},
-        Refusal{"UnknownPaper",
-                {QStringLiteral("--paper"), QStringLiteral("A0"), Picture},
-                "--paper: 用紙「A0」はプリンタ「Quorrel PDF」にありません。使える用紙: A3, A4, "
-                "A5, B4, B5, Letter, Legal, Tabloid, Postcard, L"}),
+        Refusal{
+            "UnknownPaper",
+            {QStringLiteral("--paper"), QStringLiteral("A0"), Picture},
+            "--paper: 用紙「A0」はプリンタ「PDF ファイルに出力」にありません。使える用紙: A3, A4, "
+            "A5, B4, B5, Letter, Legal, Tabloid, Postcard, L"}),
     [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -66,14 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, HungScheduler,
     ::testing::Values(
         // The listing has the PDF printer alone, and says why.
-        HungCase{"ListPrinters", Args({"--list-printers"}), false, 0, true, "Quorrel PDF", ""},
+        HungCase{"ListPrinters", Args({"--list-printers"}), false, 0, true, "PDF ファイルに出力",
+                 ""},
         // The PDF printer asks the scheduler nothing, so says nothing of it.
         HungCase{"PdfPrinter", Args({"--output", "OUT"}), true, 0, false, "", ""},
         HungCase{"PdfPrinterDryRun", Args({"--output", "OUT", "--dry-run"}), true, 0, false,
-                 "プリンタ: Quorrel PDF", ""},
+                 "プリンタ: PDF ファイルに出力", ""},
         // Without --printer the window's choice falls back to the PDF printer.
         HungCase{"DefaultPrinterDryRun", Args({"--dry-run"}), true, 0, true,
-                 "プリンタ: Quorrel PDF", ""},
+                 "プリンタ: PDF ファイルに出力", ""},
         // A queue that may well be there cannot be printed on: not "not found".
         HungCase{"NamedQueue", Args({"--printer", "SheetA"}), true, 3, true, "", "SheetA"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -95,7 +96,7 @@ TEST(NamedQueue, MissingFromAnAnsweringSchedulerOrUnreachable) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.contains(
         QStringLiteral("--printer: プリンタ「Nowhere」が見つかりません。使えるプリンタ: SheetA, "
-                       "Quorrel PDF")))
+                       "PDF ファイルに出力")))
         << missing.err;
 
     const PrintProgram::Result unreachable = program.Run(arguments, PrivateCupsd::NoServer());

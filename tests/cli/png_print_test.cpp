@@ -2,9 +2,12 @@
 // under the Flate filter with PNG predictors, its palette as an indexed colour space. The
 // picture still opens through the bundled PNG plug-in; the PDF's pixels are the file's own.
 #include "print_program.h"
+#include "support/png_chunks.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -133,6 +136,105 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { return QuadrantPicture(90, 60).convertToFormat(QImage::Format_Indexed8); },
                 "index", 8}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// quorrel-print does not decode a PNG that goes into the PDF as it is: the plug-in that
+// claims *.png here fails every picture, and the file prints all the same, from its own
+// image data; the dry run reports its layout.
+TEST(PngAsItIsUndecoded, PrintsThroughAPluginThatCannotDecodeIt) {
+    const PrintProgram program;
+    const QString folder = program.file(QStringLiteral("png_claimed"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(FAILING_PNG_PLUGIN), folder + QStringLiteral("/png.spi")));
+    program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.toUtf8());
+    const QString png = program.file(QStringLiteral("picture.png"));
+    ASSERT_TRUE(Noise(300, 200, QImage::Format_RGB32).save(png, "PNG"));
+
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    const PrintProgram::Result r = program.Run({QStringLiteral("--output"), pdf, png});
+    ASSERT_EQ(r.status, 0) << r.err;
+    QFile pngFile(png), pdfFile(pdf);
+    ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdfFile.readAll().contains(ImageData(pngFile.readAll())));
+
+    // The dry run lays it out as the same picture decoded natively.
+    const PrintProgram::Result dry = program.Run({QStringLiteral("--dry-run"), png});
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const QString bmp = program.writePicture(QStringLiteral("picture.bmp"), QSize(300, 200));
+    const PrintProgram::Result decoded = program.Run({QStringLiteral("--dry-run"), bmp});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    EXPECT_EQ(dry.out, decoded.out);
+}
+
+// A PNG that no plug-in claims is not supported, whatever its data.
+TEST(PngAsItIsUndecoded, UnclaimedPngIsNotSupported) {
+    const PrintProgram program;
+    const QString folder = program.file(QStringLiteral("no_plugins"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    program.writeSettings("PluginPlace=1\r\nPluginPath=" + folder.toUtf8());
+    const QString png = program.file(QStringLiteral("picture.png"));
+    ASSERT_TRUE(Noise(30, 20, QImage::Format_RGB32).save(png, "PNG"));
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    const PrintProgram::Result r = program.Run({QStringLiteral("--output"), pdf, png});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("画像「%1」を読み込めません: この形式には対応しておりません。").arg(png)))
+        << r.err;
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+struct DamagedCase {
+    const char* name;
+    std::function<QByteArray(const QByteArray&)> damage;
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DamagedPng : public ::testing::TestWithParam<DamagedCase> {};
+
+// A damaged PNG of the kind that goes in as it is is refused as the plug-in refuses it, by
+// the print and by the dry run, and nothing is printed.
+TEST_P(DamagedPng, IsRefusedAsThePluginRefusesIt) {
+    const PrintProgram program;
+    program.writeSettings("PluginPlace=1\r\nPluginPath=" +
+                          program.file(QStringLiteral("plugins")).toUtf8());
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Noise(300, 200, QImage::Format_RGB32).save(&buffer, "PNG"));
+    const QString png = program.file(QStringLiteral("damaged.png"));
+    QFile out(png);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(GetParam().damage(file));
+    out.close();
+
+    const QString message =
+        QStringLiteral(
+            "画像「%1」を読み込めません: プラグイン「ifpng.spi」が画像を返しませんでした。")
+            .arg(png);
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    for (const QStringList& arguments :
+         {QStringList{QStringLiteral("--output"), pdf, png},
+          QStringList{QStringLiteral("--dry-run"), QStringLiteral("--output"), pdf, png}}) {
+        const PrintProgram::Result r = program.Run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments.join(u' ');
+        EXPECT_TRUE(r.err.contains(message)) << r.err;
+        EXPECT_TRUE(r.out.isEmpty()) << r.out;
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedPng,
+                         ::testing::Values(DamagedCase{"IdatByteFlipped", WithIdatByteFlipped},
+                                           DamagedCase{"CutShort",
+                                                       [](const QByteArray& png) {
+                                                           return png.left(png.size() / 2);
+                                                       }},
+                                           DamagedCase{"NoEnd", WithoutIend}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorrel::test

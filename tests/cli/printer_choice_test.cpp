@@ -50,7 +50,7 @@ TEST_F(PrinterChoice, ListShowsEveryPrinterTheDefaultMarkAndTheDefaultPaper) {
     const QStringList lines = r.out.trimmed().split(u'\n');
     EXPECT_TRUE(lines.contains(QStringLiteral("* SheetA\tA4"))) << r.out;
     EXPECT_TRUE(lines.contains(QStringLiteral("  SheetB\tLetter"))) << r.out;
-    EXPECT_TRUE(lines.contains(QStringLiteral("  Quorrel PDF\tA4"))) << r.out;
+    EXPECT_TRUE(lines.contains(QStringLiteral("  PDF ファイルに出力\tA4"))) << r.out;
     EXPECT_EQ(lines.size(), 3);
 }
 
@@ -93,8 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Choice{"NoSettingsFile", {}, true, "SheetA"},
                       Choice{"SavedPrinter", "PrinterName=SheetB", true, "SheetB"},
                       Choice{"SavedPrinterGone", "PrinterName=SheetGone", true, "SheetA"},
-                      Choice{"SavedPdfPrinter", "PrinterName=Quorrel PDF", true, "Quorrel PDF"},
-                      Choice{"NoScheduler", "PrinterName=SheetB", false, "Quorrel PDF"}),
+                      Choice{"SavedPdfPrinter", "PrinterName=PDF ファイルに出力", true,
+                             "PDF ファイルに出力"},
+                      // Saved by an earlier version, under the printer's former name.
+                      Choice{"SavedPdfPrinterByItsFormerName", "PrinterName=Quorrel PDF", true,
+                             "PDF ファイルに出力"},
+                      Choice{"NoScheduler", "PrinterName=SheetB", false, "PDF ファイルに出力"}),
     [](const ::testing::TestParamInfo<Choice>& row) { return std::string(row.param.name); });
 
 TEST_F(PrinterChoice, PrinterOptionWinsOverTheSavedPrinter) {
@@ -110,8 +114,17 @@ TEST_F(PrinterChoice, OutputAloneChoosesThePdfPrinter) {
     const PrintProgram::Result r =
         DryRun({QStringLiteral("--output"), program.file(QStringLiteral("out.pdf"))});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReportValue(r.out, QStringLiteral("プリンタ")), QStringLiteral("Quorrel PDF"));
+    EXPECT_EQ(ReportValue(r.out, QStringLiteral("プリンタ")), QStringLiteral("PDF ファイルに出力"));
     EXPECT_FALSE(QFile::exists(program.file(QStringLiteral("out.pdf"))));
+}
+
+// Scripts written for earlier versions name the PDF printer by its former name.
+TEST_F(PrinterChoice, TheFormerNameOfThePdfPrinterStillChoosesIt) {
+    const PrintProgram::Result r =
+        DryRun({QStringLiteral("--printer"), QStringLiteral("Quorrel PDF"),
+                QStringLiteral("--output"), program.file(QStringLiteral("out.pdf"))});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReportValue(r.out, QStringLiteral("プリンタ")), QStringLiteral("PDF ファイルに出力"));
 }
 
 TEST_F(PrinterChoice, OutputWithAQueueIsRefused) {
@@ -120,7 +133,7 @@ TEST_F(PrinterChoice, OutputWithAQueueIsRefused) {
                                            QStringLiteral("--output"), output});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.contains(
-        QStringLiteral("--output は内蔵の PDF プリンタ「Quorrel PDF」でだけ使えます")))
+        QStringLiteral("--output は内蔵の PDF プリンタ「PDF ファイルに出力」でだけ使えます")))
         << r.err;
     EXPECT_TRUE(r.out.isEmpty());
 }
@@ -180,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "82.54 x 120.64 mm（用紙の左上から 左 3.18 mm、上 3.18 mm）",
                             "83 x 121 mm"},
                       Sheet{"PdfPrinterL",
-                            {QStringLiteral("--printer"), QStringLiteral("Quorrel PDF"),
+                            {QStringLiteral("--printer"), QStringLiteral("PDF ファイルに出力"),
                              QStringLiteral("--paper"), QStringLiteral("L"),
                              QStringLiteral("--landscape")},
                             "L 横 127.00 x 89.00 mm",

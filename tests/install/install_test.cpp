@@ -271,7 +271,7 @@ TEST_F(InstalledProgram, KeepsTheUsersSettingsInTheUsersConfigFolder) {
     values.xsize = lines[5].mid(6).trimmed().toFloat();
     values.ysize = lines[6].mid(6).trimmed().toFloat();
     values.pluginPath = Installed().file(QStringLiteral("lib/quorrel/plugins"));
-    values.printerName = QStringLiteral("Quorrel PDF");
+    values.printerName = QStringLiteral("PDF ファイルに出力");
     EXPECT_EQ(first, SettingsFileBytes(values));
     EXPECT_GT(values.xsize, 0);
     EXPECT_GT(values.ysize, 0);

@@ -1,8 +1,10 @@
 // The TIFF plug-in on the kinds of file that it meets: every orientation tag, as ImageMagick's
 // convert -auto-orient shows the file; old-style JPEG files with subsampled colour; every kind
-// of libtiff's own test pictures.
+// of libtiff's own test pictures, also as pictures of many strips or tiles, which the plug-in
+// reads on several threads.
 #include "bundled_plugin_calls.h"
 #include "old_jpeg_tiff.h"
+#include "picture_reference.h"
 #include "support/bounded_wait.h"
 #include "tiff_fixture.h"
 #include "tiff_kinds.h"
@@ -40,17 +42,6 @@ QImage AutoOriented(const QString& path, const QString& png) {
     if (!FinishWithin(convert, 60000) || convert.exitCode() != 0)
         return {};
     return QImage(png).convertToFormat(QImage::Format_RGB32);
-}
-
-// Where two pictures of one size first differ, or the empty text.
-std::string FirstDifference(const QImage& got, const QImage& want) {
-    for (int y = 0; y < want.height(); ++y)
-        for (int x = 0; x < want.width(); ++x)
-            if (got.pixel(x, y) != want.pixel(x, y))
-                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": got " +
-                       QString::number(got.pixel(x, y), 16).toStdString() + ", want " +
-                       QString::number(want.pixel(x, y), 16).toStdString();
-    return {};
 }
 
 struct OrientationCase {
@@ -221,6 +212,18 @@ TEST_P(TiffKinds, DecodesOrIsRefusedAsUnsupported) {
         else
             EXPECT_FALSE(d.info || d.bits) << CallsName(calls);
     }
+}
+
+// 1510 rows: 95 strips of 16 rows (or 48 rows of 32-pixel tiles), many bands for each of the
+// plug-in's readers; the pixels are those of libtiff's whole-picture read, or the picture is
+// refused as before.
+TEST_P(TiffKinds, OfManyStripsDecodesAsLibtiffReadsItWholeOrIsRefused) {
+    const KindCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("many.tif"));
+    ASSERT_EQ(WriteTiffKind(QFile::encodeName(path).constData(), c.kind, 157, 1510), 0);
+    ExpectTiffPluginGives(path, c.result);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,6 +3,7 @@
 #include "platform/pictures/encoded_picture.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_file.h"
+#include "support/png_chunks.h"
 #include "support/test_pictures.h"
 
 #include <QtEndian>
@@ -170,31 +171,32 @@ QByteArray PngOf(const QImage& picture) {
     return png;
 }
 
-// A chunk of the given type and data (its CRC left zero: the reader here does not check it).
-QByteArray Chunk(const QByteArray& type, const QByteArray& data) {
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(quint32(data.size()), chunk.data());
-    return chunk + type + data + QByteArray(4, '\0');
-}
-
-// The chunk put in right after IHDR (8 bytes of signature, 25 of IHDR).
-QByteArray WithChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data) {
-    return png.left(33) + Chunk(type, data) + png.mid(33);
-}
-
 // The image data cut into two IDAT chunks with another chunk between them.
 QByteArray IdatApart(const QByteArray& png) {
-    const qsizetype idat = png.indexOf("IDAT") - 4;
+    const qsizetype idat = FindPngChunk(png, "IDAT");
     const qsizetype length = qFromBigEndian<quint32>(png.constData() + idat);
     const QByteArray data = png.mid(idat + 8, length);
-    return png.left(idat) + Chunk("IDAT", data.left(length / 2)) + Chunk("tEXt", "a\0b") +
-           Chunk("IDAT", data.mid(length / 2)) + png.mid(idat + 12 + length);
+    return png.left(idat) + PngChunk("IDAT", data.left(length / 2)) + PngChunk("tEXt", "a\0b") +
+           PngChunk("IDAT", data.mid(length / 2)) + png.mid(idat + 12 + length);
 }
+
+// The image data's first byte changed so that it no longer begins a zlib stream, its chunk's
+// CRC made anew.
+QByteArray NotZlib(const QByteArray& png) {
+    const qsizetype idat = FindPngChunk(png, "IDAT");
+    const qsizetype length = qFromBigEndian<quint32>(png.constData() + idat);
+    QByteArray data = png.mid(idat + 8, length);
+    data[0] = char(0x79);
+    return png.left(idat) + PngChunk("IDAT", data) + png.mid(idat + 12 + length);
+}
+
+using Kind = PngImageData::Kind;
 
 struct PngCase {
     const char* name;
     std::function<QByteArray()> file;
-    int components; // 0: not for a PDF as it stands
+    Kind kind;
+    int components; // as it is
     int bits;
 };
 
@@ -207,9 +209,10 @@ class PdfReadyPngTest : public ::testing::TestWithParam<PngCase> {};
 TEST_P(PdfReadyPngTest, OnlyWhatAReaderShowsAsTheFileHoldsIt) {
     const PngCase& c = GetParam();
     const QByteArray file = c.file();
+    EXPECT_EQ(ReadPngImageData(file).kind, c.kind);
     const EncodedPicture png = PdfReadyPng(file);
-    EXPECT_EQ(png.isNull(), c.components == 0);
-    if (c.components == 0)
+    EXPECT_EQ(png.isNull(), c.kind != Kind::AsItIs);
+    if (c.kind != Kind::AsItIs)
         return;
     EXPECT_TRUE(png.jpeg.isEmpty());
     EXPECT_EQ(png.storedSize, QSize(64, 48));
@@ -221,30 +224,58 @@ TEST_P(PdfReadyPngTest, OnlyWhatAReaderShowsAsTheFileHoldsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Files, PdfReadyPngTest,
     ::testing::Values(
-        PngCase{"Rgb", [] { return PngOf(Colour); }, 3, 8},
-        PngCase{"Rgb16", [] { return PngOf(Colour.convertToFormat(QImage::Format_RGBX64)); }, 3,
-                16},
-        PngCase{"Grey", [] { return PngOf(Colour.convertToFormat(QImage::Format_Grayscale8)); }, 1,
-                8},
-        PngCase{"Palette", [] { return PngOf(Colour.convertToFormat(QImage::Format_Indexed8)); }, 1,
-                8},
-        PngCase{"WithAlpha", [] { return PngOf(Colour.convertToFormat(QImage::Format_ARGB32)); }, 0,
-                0},
+        PngCase{"Rgb", [] { return PngOf(Colour); }, Kind::AsItIs, 3, 8},
+        PngCase{"Rgb16", [] { return PngOf(Colour.convertToFormat(QImage::Format_RGBX64)); },
+                Kind::AsItIs, 3, 16},
+        PngCase{"Grey", [] { return PngOf(Colour.convertToFormat(QImage::Format_Grayscale8)); },
+                Kind::AsItIs, 1, 8},
+        PngCase{"Palette", [] { return PngOf(Colour.convertToFormat(QImage::Format_Indexed8)); },
+                Kind::AsItIs, 1, 8},
+        PngCase{"Srgb", [] { return WithPngChunk(PngOf(Colour), "sRGB", QByteArray(1, '\0')); },
+                Kind::AsItIs, 3, 8},
+        PngCase{"WithAlpha", [] { return PngOf(Colour.convertToFormat(QImage::Format_ARGB32)); },
+                Kind::Other, 0, 0},
         PngCase{"TransparentColour",
-                [] { return WithChunk(PngOf(Colour), "tRNS", QByteArray(6, '\0')); }, 0, 0},
+                [] { return WithPngChunk(PngOf(Colour), "tRNS", QByteArray(6, '\0')); },
+                Kind::Other, 0, 0},
         PngCase{"Gamma",
-                [] { return WithChunk(PngOf(Colour), "gAMA", QByteArray("\0\0\xB1\x8F", 4)); }, 0,
+                [] { return WithPngChunk(PngOf(Colour), "gAMA", QByteArray("\0\0\xB1\x8F", 4)); },
+                Kind::Other, 0, 0},
+        PngCase{"UnknownCriticalChunk", [] { return WithPngChunk(PngOf(Colour), "QUUX", "data"); },
+                Kind::Other, 0, 0},
+        PngCase{"Interlaced", [] { return MarkedInterlaced(PngOf(Colour)); }, Kind::Other, 0, 0},
+        // Damage that only a decoder of an interlaced file judges.
+        PngCase{"InterlacedWithIdatByteFlipped",
+                [] { return WithIdatByteFlipped(MarkedInterlaced(PngOf(Colour))); }, Kind::Other, 0,
                 0},
-        PngCase{"Interlaced",
+        PngCase{"ImageDataApart", [] { return IdatApart(PngOf(Colour)); }, Kind::Damaged, 0, 0},
+        PngCase{"Truncated", [] { return PngOf(Colour).chopped(20); }, Kind::Damaged, 0, 0},
+        PngCase{"IdatByteFlipped", [] { return WithIdatByteFlipped(PngOf(Colour)); }, Kind::Damaged,
+                0, 0},
+        PngCase{"HeaderCrcWrong",
                 [] {
                     QByteArray png = PngOf(Colour);
-                    png[8 + 8 + 12] = 1; // IHDR's interlace method
+                    png[8 + 8 + 13] = char(~png[8 + 8 + 13]);
                     return png;
                 },
-                0, 0},
-        PngCase{"ImageDataApart", [] { return IdatApart(PngOf(Colour)); }, 0, 0},
-        PngCase{"Truncated", [] { return PngOf(Colour).chopped(20); }, 0, 0},
-        PngCase{"NotAPng", Baseline, 0, 0}),
+                Kind::Damaged, 0, 0},
+        PngCase{"NoEnd", [] { return WithoutIend(PngOf(Colour)); }, Kind::Damaged, 0, 0},
+        PngCase{"ImageDataNotZlib", [] { return NotZlib(PngOf(Colour)); }, Kind::Damaged, 0, 0},
+        PngCase{"ChunkPastTheEnd",
+                [] {
+                    QByteArray png = PngOf(Colour);
+                    const qsizetype idat = FindPngChunk(png, "IDAT");
+                    qToBigEndian<quint32>(quint32(png.size()), png.data() + idat);
+                    return png;
+                },
+                Kind::Damaged, 0, 0},
+        PngCase{"HeaderNotFirst",
+                [] {
+                    const QByteArray png = PngOf(Colour);
+                    return png.left(8) + PngChunk("tEXt", "a\0b") + png.mid(8);
+                },
+                Kind::Damaged, 0, 0},
+        PngCase{"NotAPng", Baseline, Kind::Other, 0, 0}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

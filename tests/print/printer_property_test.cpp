@@ -250,8 +250,9 @@ TEST_F(PrinterPropertyTest, AnotherPrinterReplacesHandleNamesAndRecord) {
     EXPECT_NE(window().printer().bytDevMode.size(), 204);
     EXPECT_EQ(label(), QStringLiteral("用紙サイズ:A4 縦 (210x297)"));
     window().cmdExit_Click();
-    EXPECT_TRUE(
-        folder().read(QStringLiteral("Quorrel.ini")).endsWith("PrinterName=Quorrel PDF\r\n"));
+    EXPECT_TRUE(folder()
+                    .read(QStringLiteral("Quorrel.ini"))
+                    .endsWith("PrinterName=" + QtSpooler::PdfPrinterName().toUtf8() + "\r\n"));
 }
 
 TEST_F(PrinterPropertyTest, CancelChangesNothingAndIsLoggedInDebugMode) {

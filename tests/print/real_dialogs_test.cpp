@@ -5,6 +5,7 @@
 #include "platform/print_setup_dialog.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/printing/printer_settings.h"
+#include "platform/system/error.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
 
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -141,8 +144,7 @@ TEST_F(RealDialogTest, PrintDialogInJapaneseSwitchesPrinterAndCopies) {
 
     EXPECT_TRUE(entries.contains(SheetA) && entries.contains(SheetB))
         << entries.join(u',').toStdString();
-    EXPECT_TRUE(entries.contains(QStringLiteral("PDF ファイルに出力")))
-        << entries.join(u',').toStdString();
+    EXPECT_TRUE(entries.contains(QtSpooler::PdfPrinterName())) << entries.join(u',').toStdString();
     EXPECT_EQ(my().DeviceName, SheetB);
     EXPECT_EQ(my().Copies, 2);
     EXPECT_EQ(DevModeInt16(window().printer().bytDevMode, DevModeOffset::Copies), 2);
@@ -162,7 +164,7 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
             d->reject();
             return;
         }
-        printers->setCurrentIndex(printers->findText(QStringLiteral("PDF ファイルに出力")));
+        printers->setCurrentIndex(printers->findText(QtSpooler::PdfPrinterName()));
         shownFile = fileName->text();
         d->accept();
     });
@@ -177,6 +179,53 @@ TEST_F(RealDialogTest, PrintDialogFileEntryIsThePdfPrinter) {
         static_cast<PrinterDeviceContexts&>(*window().services().deviceContexts).Find(my().hDC);
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(dc->printer().outputFileName(), file);
+}
+
+// The entries of a list that are not queues of the scheduler: the built-in printer's.
+QStringList OwnPrinters(const QStringList& entries) {
+    const QStringList queues = QPrinterInfo::availablePrinterNames();
+    QStringList own;
+    for (const QString& entry : entries)
+        if (!entry.isEmpty() && !queues.contains(entry))
+            own << entry;
+    return own;
+}
+
+// The printer-settings dialog, the print dialog and quorrel-print's printer list name the
+// built-in printer alike.
+TEST_F(RealDialogTest, TheBuiltInPrinterHasOneNameInEveryList) {
+    QStringList setupEntries;
+    WhenShown<PrintSetupDialog>([&](PrintSetupDialog* d) {
+        for (int i = 0; i < d->printerName->count(); ++i)
+            setupEntries << d->printerName->itemText(i);
+        d->buttons->button(QDialogButtonBox::Cancel)->click();
+    });
+    window().cmdPrinterProperty()->click();
+
+    QStringList printEntries;
+    WhenShown<QPrintDialog>([&](QPrintDialog* d) {
+        if (auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers")))
+            for (int i = 0; i < printers->count(); ++i)
+                printEntries << printers->itemText(i);
+        d->reject();
+    });
+    EXPECT_THROW(window().printer().ShowPrinter(PrintDialogFlags), Error);
+
+    QProcess list;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), cupsd().server());
+    list.setProcessEnvironment(env);
+    list.start(QStringLiteral(QUORREL_BIN_DIR "/quorrel-print"),
+               {QStringLiteral("--list-printers")});
+    ASSERT_TRUE(list.waitForFinished(60000));
+    QStringList listed;
+    for (const QString& line : QString::fromUtf8(list.readAllStandardOutput()).split(u'\n'))
+        listed << line.mid(2).section(u'\t', 0, 0);
+
+    const QStringList expected{QtSpooler::PdfPrinterName()};
+    EXPECT_EQ(OwnPrinters(setupEntries), expected) << setupEntries.join(u',').toStdString();
+    EXPECT_EQ(OwnPrinters(printEntries), expected) << printEntries.join(u',').toStdString();
+    EXPECT_EQ(OwnPrinters(listed), expected) << listed.join(u',').toStdString();
 }
 
 } // namespace

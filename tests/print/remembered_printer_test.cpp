@@ -27,8 +27,9 @@ class RememberedPrinterTest : public CupsTest {
   protected:
     // One start of the program on the PDF printer with the state file (or none), optionally
     // with a choice in the printer dialog, then its end; the settings file it leaves.
-    QByteArray Run(const QString& stateFile, const std::optional<DialogChoice>& choice) {
-        MakeProgram("PrinterName=" + QtSpooler::PdfPrinterName().toUtf8());
+    QByteArray Run(const QString& stateFile, const std::optional<DialogChoice>& choice,
+                   const QString& savedPrinter = QtSpooler::PdfPrinterName()) {
+        MakeProgram("PrinterName=" + savedPrinter.toUtf8());
         folder().services().stateFile = stateFile;
         EXPECT_TRUE(window().Form_Load({}));
         if (choice) {
@@ -71,6 +72,29 @@ TEST_F(RememberedPrinterTest, PaperOrientationAndCopiesComeBackAtTheNextStart) {
     EXPECT_EQ(printerLine, QStringLiteral("プリンタ: ") + QtSpooler::PdfPrinterName());
     // The record is kept without the PDF printer's output file.
     EXPECT_FALSE(StateFile(file).PrinterSettings(QtSpooler::PdfPrinterName()).isEmpty());
+}
+
+// Files of an earlier version name the PDF printer by its former name: the settings file's
+// printer and the state file's record under that name still come back; the settings file is
+// then written with the printer's name of today.
+TEST_F(RememberedPrinterTest, RecordsUnderThePdfPrintersFormerNameComeBack) {
+    const QString first = state.filePath(QStringLiteral("first/state.ini"));
+    Run(first, LLandscapeTwoCopies());
+    const QByteArray record = StateFile(first).PrinterSettings(QtSpooler::PdfPrinterName());
+    ASSERT_FALSE(record.isEmpty());
+    const QString former = state.filePath(QStringLiteral("former/state.ini"));
+    StateFile(former).SetPrinterSettings(QStringLiteral("Quorrel PDF"), record);
+
+    for (const QString& saved : {QStringLiteral("Quorrel PDF"), QtSpooler::PdfPrinterName()}) {
+        const QByteArray settings = Run(former, std::nullopt, saved);
+        EXPECT_EQ(started.DeviceName, QtSpooler::PdfPrinterName()) << saved.toStdString();
+        EXPECT_EQ(started.PaperSize, 281) << saved.toStdString();
+        EXPECT_EQ(started.Orientation, DMORIENT_LANDSCAPE) << saved.toStdString();
+        EXPECT_EQ(started.Copies, 2) << saved.toStdString();
+        EXPECT_TRUE(
+            settings.endsWith("PrinterName=" + QtSpooler::PdfPrinterName().toUtf8() + "\r\n"))
+            << settings.toStdString();
+    }
 }
 
 TEST_F(RememberedPrinterTest, TheSettingsFileIsTheSameWithOrWithoutTheState) {

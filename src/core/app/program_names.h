@@ -23,4 +23,17 @@ inline QString WindowProgramName() {
     return QStringLiteral("Quorrel");
 }
 
+// The built-in printer that writes PDF files, in every printer list and message of the program
+// and of quorrel-print. It is the name Qt's print dialog gives its print-to-file entry in
+// Japanese, which stands for this printer there, so that every dialog shows the same name.
+inline QString BuiltInPrinterName() {
+    return QStringLiteral("PDF ファイルに出力");
+}
+
+// The built-in printer's name in earlier versions, still found in settings files, state files
+// and scripts' command lines, where it names the same printer.
+inline QString FormerBuiltInPrinterName() {
+    return QStringLiteral("Quorrel PDF");
+}
+
 } // namespace quorrel

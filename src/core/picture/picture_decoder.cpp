@@ -4,6 +4,7 @@
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
+#include "platform/pictures/encoded_picture.h"
 #include "platform/pictures/picture_file.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/error.h"
@@ -74,6 +75,33 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
             QStringLiteral("色プロファイルを使わず sRGB として扱います: %1\r\n理由 : %2")
                 .arg(path, picture->ColourNote()));
     return picture;
+}
+
+std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const PictureDecoder& decoder,
+                                               const QString& pluginFolder,
+                                               std::shared_ptr<PluginCalls> plugins,
+                                               const DebugLog& log) {
+    if (!decoder.native) {
+        PngImageData png = ReadPngImageData(ReadIfPng(path));
+        if (png.kind == PngImageData::Kind::Damaged)
+            return nullptr;
+        const QSize size = png.encoded.storedSize;
+        if (png.kind == PngImageData::Kind::AsItIs &&
+            std::int64_t(size.width()) * size.height() * 4 <= PictureMemoryLimit()) {
+            // The pixels, should a printer want them, are the plug-in's as the window has them.
+            const QString pluginFile = pluginFolder + u'/' + decoder.pluginFile;
+            auto decode = [path, pluginFile, plugins = std::move(plugins)](QSize) {
+                const std::unique_ptr<PluginSession> plugin =
+                    plugins->Load(pluginFile, PluginUse::Picture);
+                const std::shared_ptr<Picture> decoded = LoadPictureWithPlugin(*plugin, path);
+                return decoded ? decoded->Image() : QImage();
+            };
+            auto picture = std::make_shared<Picture>(size, std::move(decode), QImage());
+            picture->KeepEncodedOriginal(std::move(png.encoded));
+            return picture;
+        }
+    }
+    return DecodePicture(path, decoder, pluginFolder, *plugins, log);
 }
 
 NaturalSize NaturalSizeOf(const Picture& picture) {

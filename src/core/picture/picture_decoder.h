@@ -50,6 +50,17 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
                                        const QString& pluginFolder, PluginCalls& plugins,
                                        const DebugLog& log, QSize preview = QSize());
 
+// As DecodePicture, for a print alone (quorrel-print and its dry run), where nothing shows the
+// picture: a plug-in's PNG file that ReadPngImageData takes as it is, and that fits the memory
+// a decoded picture may take, is not decoded. Its size is its header's; its image data goes to
+// a printer that takes it as it stands, and the plug-in decodes its pixels only when something
+// asks for them, through `plugins`, which the picture keeps. A damaged file of that kind yields no
+// picture, as the plug-in's decode of it would. Every other file is decoded by DecodePicture.
+std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const PictureDecoder& decoder,
+                                               const QString& pluginFolder,
+                                               std::shared_ptr<PluginCalls> plugins,
+                                               const DebugLog& log);
+
 // A picture's natural size in millimetres of the paper: its HiMetric extent / 283.63636, in
 // double precision, stored in 32-bit floats.
 struct NaturalSize {

@@ -17,6 +17,7 @@ namespace quorrel {
 
 bool PrinterState::SelectPrinter(QString& name) {
     Spooler& spooler = *m_services.spooler;
+    name = spooler.CurrentName(name);
     std::intptr_t handle = spooler.OpenPrinter(name);
     if (handle == 0) {
         // A scheduler that starts after the program hides every queue; the saved printer is
@@ -35,7 +36,11 @@ bool PrinterState::SelectPrinter(QString& name) {
     QByteArray merge(DevModePublicSize, '\0');
     std::uint32_t fields = DM_SCALE;
     if (rememberedSettings) {
-        const QByteArray remembered = rememberedSettings(name);
+        QByteArray remembered = rememberedSettings(name);
+        // Settings remembered while the printer went by an earlier name.
+        if (const QString former = spooler.FormerName(name);
+            remembered.size() < DevModePublicSize && !former.isEmpty())
+            remembered = rememberedSettings(former);
         if (remembered.size() >= DevModePublicSize) {
             merge = remembered;
             fields |= DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES |

@@ -6,6 +6,8 @@
 #include "platform/printing/printer_settings.h"
 #include "printing/qt_spooler.h"
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -13,6 +15,29 @@
 
 namespace quorrel {
 namespace {
+
+// The print dialog's print-to-file entry stands for the PDF printer: it gets that printer's
+// name, so the print dialog lists the printer as every other list does.
+void NameTheFileEntry(QPrintDialog& dialog) {
+    auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!printers)
+        return;
+    const int entry = printers->findText(
+        QCoreApplication::translate("QPrintDialog", "Print to File (PDF)"), Qt::MatchExactly);
+    if (entry >= 0)
+        printers->setItemText(entry, QtSpooler::PdfPrinterName());
+}
+
+// The dialog adds its entries while it is being shown.
+class PrintDialog : public QPrintDialog {
+  public:
+    using QPrintDialog::QPrintDialog;
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (visible)
+            NameTheFileEntry(*this);
+    }
+};
 
 bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
                     const PrintDialogRecord& record, QWidget* owner, DialogChoice& choice) {
@@ -29,7 +54,7 @@ bool RunPrintDialog(const QueueDescription& queue, const PageSettings& settings,
     printer.setCopyCount(settings.copies);
     printer.setCollateCopies(settings.collate);
 
-    QPrintDialog dialog(&printer, owner);
+    PrintDialog dialog(&printer, owner);
     // One page of one picture: no page range. Print-to-file is the PDF printer here.
     QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile |
                                                        QAbstractPrintDialog::PrintShowPageSize |

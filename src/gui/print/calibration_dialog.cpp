@@ -58,8 +58,10 @@ CalibrationDialog::CalibrationDialog(QWidget* owner, const QString& printerAndPa
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     if (!calibratable) {
-        about->setText(printerAndPaper + QStringLiteral("\n内蔵の PDF プリンタは用紙の位置が正確な"
-                                                        "ので、較正はありません。"));
+        about->setText(printerAndPaper +
+                       QStringLiteral("\n内蔵の PDF プリンタ「%1」は用紙の位置が正確なので、"
+                                      "較正はありません。")
+                           .arg(BuiltInPrinterName()));
         for (QWidget* w : std::initializer_list<QWidget*>{m_printSheet, m_shiftX, m_shiftY,
                                                           m_scaleX, m_scaleY, m_reset})
             w->setEnabled(false);

@@ -58,11 +58,30 @@ JpegColourInfo ReadJpegColour(const QByteArray& file);
 // segments are left out of the stream, so that no reader turns it a second time.
 EncodedPicture PdfReadyJpeg(const QByteArray& file, QImageIOHandler::Transformations orientation);
 
-// A PNG file whose image data a PDF's Flate filter with PNG predictors reads as the file's own
-// pixels: not interlaced, grey (1 to 16 bits), RGB (8 or 16 bits) or a palette (1 to 8 bits),
-// without transparency (no alpha, no tRNS chunk) and without colour chunks (iCCP, gAMA, cHRM),
-// whose pixels a decoder would change. A null EncodedPicture for anything else, and for a file
-// whose chunks do not add up (one that ends early, IDAT chunks apart, no IEND).
-EncodedPicture PdfReadyPng(const QByteArray& file);
+// What a PNG file is to a printer that could carry its image data as it stands.
+struct PngImageData {
+    enum class Kind {
+        // Not a PNG file, or one whose pixels a decoder must make (see AsItIs), or one whose
+        // damage only a decoder can judge: a kind this reader does not take.
+        Other,
+        // A file whose image data a PDF's Flate filter with PNG predictors reads as the file's
+        // own pixels: not interlaced, grey (1 to 16 bits), RGB (8 or 16 bits) or a palette
+        // (1 to 8 bits), without transparency (no alpha, no tRNS chunk) and without colour
+        // chunks (iCCP, gAMA, cHRM), whose pixels a decoder would change. `encoded` holds it.
+        AsItIs,
+        // A file of that kind that is damaged: a chunk that reaches past the end of the file,
+        // whose CRC-32 is not the one of its bytes or whose type is not four letters; IHDR
+        // not first or twice; no IDAT, IDAT chunks apart, no IEND; image data that does not
+        // begin as a zlib stream does.
+        Damaged,
+    };
+    Kind kind = Kind::Other;
+    EncodedPicture encoded;
+};
+PngImageData ReadPngImageData(QByteArray file);
+
+// The encoded form of a file that ReadPngImageData takes as it is; a null EncodedPicture for
+// any other.
+EncodedPicture PdfReadyPng(QByteArray file);
 
 } // namespace quorrel

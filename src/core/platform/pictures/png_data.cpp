@@ -1,7 +1,11 @@
 #include "platform/pictures/encoded_picture.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace quorrel {
 namespace {
@@ -29,59 +33,114 @@ bool Allowed(int colourType, int bits, int& components) {
     }
 }
 
+// The CRC-32 of a chunk's type and data, as the chunk's last four bytes must give it. zlib's
+// crc32 takes at most 4 GiB a call; a chunk is shorter than 2 GiB.
+std::uint32_t ChunkCrc(const QByteArray& file, qsizetype typeAt, std::uint32_t length) {
+    const auto* bytes = reinterpret_cast<const Bytef*>(file.constData() + typeAt);
+    return std::uint32_t(crc32(crc32(0L, Z_NULL, 0), bytes, uInt(length) + 4));
+}
+
+// Four ASCII letters, as every chunk type is.
+bool ChunkType(const QByteArray& type) {
+    for (const char c : type)
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+// The two bytes that begin a zlib stream: deflate with a window of at most 32 KiB, no preset
+// dictionary, and a check that the two make a multiple of 31.
+bool ZlibHeader(const QByteArray& data) {
+    if (data.size() < 2)
+        return false;
+    const auto cmf = std::uint8_t(data[0]), flg = std::uint8_t(data[1]);
+    return (cmf & 0x0F) == 8 && (cmf >> 4) <= 7 && (flg & 0x20) == 0 && (cmf * 256 + flg) % 31 == 0;
+}
+
 } // namespace
 
-EncodedPicture PdfReadyPng(const QByteArray& file) {
+PngImageData ReadPngImageData(QByteArray file) {
+    using Kind = PngImageData::Kind;
     static const char Signature[] = "\x89PNG\r\n\x1A\n";
-    if (file.size() < 8 + 25 || std::memcmp(file.constData(), Signature, 8) != 0)
+    if (file.size() < 8 || std::memcmp(file.constData(), Signature, 8) != 0)
         return {};
-    EncodedPicture picture;
+    PngImageData result;
+    EncodedPicture& picture = result.encoded;
     int colourType = -1;
-    bool idatSeen = false, idatEnded = false;
+    bool idatSeen = false, idatEnded = false, other = false;
+    // Where the image data lies: (offset, length) of each IDAT chunk's data.
+    std::vector<std::pair<qsizetype, qsizetype>> idat;
+    auto damaged = [&other] { return PngImageData{other ? Kind::Other : Kind::Damaged, {}}; };
     for (qsizetype at = 8;;) {
+        // Every chunk lies wholly inside the file, and its CRC is the one of its bytes.
         if (at + 12 > file.size())
-            return {};
+            return damaged();
         const std::uint32_t length = Be32(file, at);
-        if (length > std::uint32_t(file.size() - at - 12))
-            return {};
+        if (length > 0x7FFFFFFFu || length > std::uint64_t(file.size() - at - 12))
+            return damaged();
         const QByteArray type = file.mid(at + 4, 4);
         const qsizetype data = at + 8;
+        if (!ChunkType(type) || ChunkCrc(file, at + 4, length) != Be32(file, data + length))
+            return damaged();
         at = data + qsizetype(length) + 4; // after the chunk's CRC
         if (colourType < 0) {
             // IHDR comes first: size, depth, colour type, compression, filter, interlace.
             if (type != "IHDR" || length != 13)
-                return {};
+                return damaged();
             picture.storedSize = QSize(int(Be32(file, data)), int(Be32(file, data + 4)));
             picture.bits = std::uint8_t(file[data + 8]);
             colourType = std::uint8_t(file[data + 9]);
             if (picture.storedSize.width() <= 0 || picture.storedSize.height() <= 0 ||
                 !Allowed(colourType, picture.bits, picture.components) || file[data + 10] != 0 ||
                 file[data + 11] != 0 || file[data + 12] != 0)
-                return {};
+                return {}; // a kind the plug-in decodes, or refuses
             continue;
         }
         if (type == "IDAT") {
             if (idatEnded)
-                return {}; // image data in pieces apart
+                return damaged(); // image data in pieces apart
             idatSeen = true;
-            picture.flate.append(file.constData() + data, length);
+            idat.emplace_back(data, qsizetype(length));
             continue;
         }
         idatEnded = idatSeen;
         if (type == "IEND")
             break;
+        if (type == "IHDR")
+            return damaged();
         if (type == "PLTE")
             picture.palette = file.mid(data, length);
-        if (type == "tRNS" || type == "iCCP" || type == "gAMA" || type == "cHRM")
-            return {};
+        // Chunks that change what a decoder shows, and critical chunks that nothing here knows.
+        if (type == "tRNS" || type == "iCCP" || type == "gAMA" || type == "cHRM" ||
+            (type != "PLTE" && type[0] >= 'A' && type[0] <= 'Z'))
+            other = true;
     }
+    if (!idatSeen)
+        return damaged();
+    // The image data, joined where the file's bytes were (each piece moves towards the front),
+    // so that a large file is never held twice.
+    qsizetype joined = 0;
+    for (const auto& [from, length] : idat) {
+        std::memmove(file.data() + joined, file.constData() + from, std::size_t(length));
+        joined += length;
+    }
+    file.truncate(joined);
+    picture.flate = std::move(file);
+    if (!ZlibHeader(picture.flate))
+        return damaged();
     const qsizetype entries = picture.palette.size() / 3;
-    if (!idatSeen || (colourType == 3 && (picture.palette.size() % 3 != 0 || entries == 0 ||
-                                          entries > (qsizetype(1) << picture.bits))))
+    if (other || (colourType == 3 && (picture.palette.size() % 3 != 0 || entries == 0 ||
+                                      entries > (qsizetype(1) << picture.bits))))
         return {};
     if (colourType != 3)
         picture.palette.clear();
-    return picture;
+    result.kind = Kind::AsItIs;
+    return result;
+}
+
+EncodedPicture PdfReadyPng(QByteArray file) {
+    PngImageData png = ReadPngImageData(std::move(file));
+    return png.kind == PngImageData::Kind::AsItIs ? std::move(png.encoded) : EncodedPicture();
 }
 
 } // namespace quorrel

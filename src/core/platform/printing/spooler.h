@@ -66,6 +66,11 @@ class Spooler {
     // Whether the printer of that name is one of the program's own, which needs nothing of the
     // printing system (the built-in PDF printer).
     virtual bool IsOwnPrinter(const QString&) const { return false; }
+    // The name a printer goes by now, for a name that earlier versions stored (a settings
+    // file, a state file, a command line); every other name unchanged.
+    virtual QString CurrentName(const QString& name) const { return name; }
+    // The name earlier versions stored for the printer of that name; empty when it had none.
+    virtual QString FormerName(const QString&) const { return {}; }
 
     // --- spooler operations -------------------------------------------------------------
     // A handle on the named printer, 0 when the name (empty included) names none.

@@ -23,7 +23,11 @@ class QtSpooler : public Spooler {
     QString DefaultPrinterName() const override;
     // Whether the CUPS scheduler that libcups is set to answers within the time limit.
     bool SchedulerAnswers() const override;
-    bool IsOwnPrinter(const QString& name) const override { return name == PdfPrinterName(); }
+    bool IsOwnPrinter(const QString& name) const override {
+        return CurrentName(name) == PdfPrinterName();
+    }
+    QString CurrentName(const QString& name) const override;
+    QString FormerName(const QString& name) const override;
     // Why the scheduler counts as unreachable, for a message; empty while it answers.
     QString SchedulerProblem() const { return m_problem; }
 
