@@ -422,6 +422,14 @@ INSTANTIATE_TEST_SUITE_P(
                            d->reject();
                        });
                    }},
+        DialogCase{"PrinterSettingsDialog",
+                   [](DialogTexts& test, TextCollector& texts) {
+                       DialogTexts::WhenShown([&texts](QWidget* d) {
+                           texts.Window(d, QStringLiteral("printer settings"));
+                           d->close();
+                       });
+                       test.window().cmdPrinterProperty()->click();
+                   }},
         DialogCase{"MessageBox",
                    [](DialogTexts& test, TextCollector& texts) {
                        DialogTexts::WhenShown([&texts](QWidget* box) {
