@@ -70,11 +70,16 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
         if (picture && picture->Profile().isNull())
             picture->KeepEncodedOriginal(PdfReadyPng(ReadIfPng(path)));
     }
-    if (picture && !picture->ColourNote().isEmpty())
+    if (picture)
+        NoteIgnoredProfile(path, *picture, log);
+    return picture;
+}
+
+void NoteIgnoredProfile(const QString& path, const Picture& picture, const DebugLog& log) {
+    if (!picture.ColourNote().isEmpty())
         log.WriteDebugLog(
             QStringLiteral("色プロファイルを使わず sRGB として扱います: %1\r\n理由 : %2")
-                .arg(path, picture->ColourNote()));
-    return picture;
+                .arg(path, picture.ColourNote()));
 }
 
 std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const PictureDecoder& decoder,
