@@ -1,11 +1,15 @@
 // Pictures with a colour profile of their own, printed by quorrel-print to the built-in PDF
 // printer and rendered by two colour-managed renderers (poppler and Ghostscript): each patch
-// shows the colour that ImageMagick's colour-managed conversion of the same file gives.
+// shows the colour that ImageMagick's colour-managed conversion of the same file gives. A CMYK
+// JPEG goes in as it is with its profile, or, when its coding cannot (arithmetic coding), is
+// decoded and converted to sRGB from its profile.
 #include "print_program.h"
 #include "support/colour_pictures.h"
 #include "support/print_output.h"
+#include "support/test_pictures.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace quorrel::test {
@@ -32,7 +36,35 @@ struct Case {
     const char* pdfColour; // the image's colour space as pdfimages names it
     bool ownBytes;         // a JPEG file that goes into the PDF as it is
     QStringList extra = {};
+    // A JPEG file recoded with arithmetic coding (which no PDF reader is sure to read).
+    bool arithmetic = false;
+    // A JPEG's Exif orientation (0: none); 2 mirrors the picture, so the patches lie in the
+    // reverse order.
+    quint16 orientation = 0;
 };
+
+// Recodes a JPEG file with arithmetic coding, its segments kept (libjpeg's jpegtran).
+bool RecodeArithmetic(const QString& path) {
+    QProcess jpegtran;
+    jpegtran.setStandardOutputFile(path + QStringLiteral(".arithmetic"));
+    jpegtran.start(
+        QStringLiteral("jpegtran"),
+        {QStringLiteral("-arithmetic"), QStringLiteral("-copy"), QStringLiteral("all"), path});
+    if (!jpegtran.waitForFinished(60000) || jpegtran.exitCode() != 0)
+        return false;
+    QFile::remove(path);
+    return QFile::rename(path + QStringLiteral(".arithmetic"), path);
+}
+
+bool SetOrientation(const QString& path, quint16 orientation) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray oriented = WithOrientation(file.readAll(), orientation);
+    file.close();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(oriented) == oriented.size();
+}
 
 void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name;
@@ -53,7 +85,15 @@ TEST_P(ProfiledPicture, PrintsAsTheColourManagedConversionShowsIt) {
     const Case& c = GetParam();
     const QString picture = program.file(QString::fromLatin1(c.file));
     ASSERT_TRUE(WriteProfiledPicture(picture, c.patches, ShippedProfile(c.profile), c.extra));
-    const std::vector<QRgb> expected = ReferencePatchColours(picture, c.patches);
+    std::vector<QRgb> expected = ReferencePatchColours(picture, c.patches);
+    if (c.arithmetic) {
+        ASSERT_TRUE(RecodeArithmetic(picture));
+    }
+    if (c.orientation != 0) {
+        ASSERT_TRUE(SetOrientation(picture, c.orientation));
+    }
+    if (c.orientation == 2)
+        std::reverse(expected.begin(), expected.end());
     const int size = c.patches.patch;
     const QString pdf = program.file(QStringLiteral("out.pdf"));
     const PrintProgram::Result r =
@@ -122,8 +162,35 @@ INSTANTIATE_TEST_SUITE_P(
              {QStringLiteral("-define"), QStringLiteral("webp:lossless=true")}},
         Case{"GreyJpeg", "grey.jpg", "Gray.icc", {GreyPatches, "Gray"}, "icc", true},
         Case{"GreyPng", "grey.png", "Gray.icc", {GreyPatches, "Gray"}, "icc", false},
-        Case{
-            "CmykJpeg", "cmyk.jpg", "ghostscript/ps_cmyk.icc", {CmykPatches, "CMYK"}, "icc", true}),
+        Case{"CmykJpeg", "cmyk.jpg", "ghostscript/ps_cmyk.icc", {CmykPatches, "CMYK"}, "icc", true},
+        // The mirror is the PDF's: the stream goes in without its Exif segment.
+        Case{"MirroredCmykJpeg",
+             "mirrored.jpg",
+             "ghostscript/ps_cmyk.icc",
+             {CmykPatches, "CMYK"},
+             "icc",
+             false,
+             {},
+             false,
+             2},
+        // Decoded, mirrored and converted to sRGB; the three flat patches make a palette.
+        Case{"ArithmeticCmykJpeg",
+             "arithmetic.jpg",
+             "ghostscript/ps_cmyk.icc",
+             {CmykPatches, "CMYK"},
+             "index",
+             false,
+             {},
+             true},
+        Case{"MirroredArithmeticCmykJpeg",
+             "mirrored-arithmetic.jpg",
+             "ghostscript/ps_cmyk.icc",
+             {CmykPatches, "CMYK"},
+             "index",
+             false,
+             {},
+             true,
+             2}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

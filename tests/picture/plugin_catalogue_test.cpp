@@ -10,7 +10,9 @@
 #include "plugin_folder.h"
 #include "support/program_folder.h"
 
+#include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -217,6 +219,54 @@ TEST(PluginExtensions, EachRequestSeesTheBufferTheLastOneLeft) {
             << CallsName(kind);
         EXPECT_EQ(GetPluginApiVersion(*plugin), QStringLiteral("00IN")) << CallsName(kind);
     }
+}
+
+// The hosts of the plug-ins are asked at the same time: each of these plug-ins answers "*.met"
+// only when all of the folder's plug-ins have been asked before it answers (one after another,
+// the first would wait in vain and answer "*.alone"). The rows still come in the folder's order.
+TEST(BuildPluginTableSideBySide, EveryHostIsAskedBeforeAnyAnswers) {
+    PluginFolder folder;
+    for (const char* name : {"c.spi", "a.spi", "d.spi", "b.spi"})
+        folder.addScripted(QStringLiteral("meeting"), QString::fromLatin1(name));
+    PluginCatalogue catalogue;
+    catalogue.BuildPluginTable(folder.path(), *MakeCalls(Calls::Host));
+    std::vector<std::string> rows;
+    for (const PluginRow& row : catalogue.PluginTable)
+        rows.push_back((row.fileName + u' ' + row.extension).toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"a.spi met", "b.spi met", "c.spi met", "d.spi met"}));
+}
+
+// Plug-ins that fail beside others asked at the same time: the build ends at the first failure
+// in the folder's order with the rows before it, and the debug log names that plug-in alone, as
+// when they are asked one after another.
+TEST(BuildPluginTableSideBySide, FirstFailureInTheFolderOrderEndsTheBuildAndIsLoggedAlone) {
+    PluginFolder folder;
+    folder.addScripted(QStringLiteral("pic_pi_mag"), QStringLiteral("a.spi"));
+    folder.addScripted(QStringLiteral("png"), QStringLiteral("b.spi"));
+    folder.addScripted(QStringLiteral("exit_in_info"), QStringLiteral("c.spi"));
+    folder.addScripted(QStringLiteral("segfault_in_info"), QStringLiteral("d.spi"));
+    folder.addScripted(QStringLiteral("star"), QStringLiteral("e.spi"));
+    QTemporaryDir logFolder;
+    DebugLog log(logFolder.path() + u'/');
+    log.DebugMode = 1;
+    PluginCatalogue catalogue;
+    std::int32_t error = 0;
+    try {
+        catalogue.BuildPluginTable(folder.path(), *MakeCalls(Calls::Host, &log));
+    } catch (const Error& e) {
+        error = e.number();
+    }
+    EXPECT_EQ(error, ErrorNumber::InvalidArgument);
+    std::vector<std::string> rows;
+    for (const PluginRow& row : catalogue.PluginTable)
+        rows.push_back((row.fileName + u' ' + row.extension).toStdString());
+    EXPECT_EQ(rows, (std::vector<std::string>{"a.spi pic", "a.spi pi", "a.spi mag", "b.spi png"}));
+    QFile file(log.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList entries =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(entries.size(), 1) << entries.join(u'|').toStdString();
+    EXPECT_TRUE(entries[0].contains(QStringLiteral("c.spi"))) << entries[0].toStdString();
 }
 
 // The build's failure reaches the start-up's error report; the rows found before it stay.

@@ -25,6 +25,9 @@ const QStringList RgbPatches{QStringLiteral("rgb(220,30,30)"), QStringLiteral("r
                              QStringLiteral("rgb(40,60,210)"), QStringLiteral("rgb(150,120,60)")};
 const QStringList GreyPatches{QStringLiteral("gray(40)"), QStringLiteral("gray(128)"),
                               QStringLiteral("gray(200)")};
+const QStringList CmykPatches{QStringLiteral("cmyk(10%,80%,70%,5%)"),
+                              QStringLiteral("cmyk(70%,5%,90%,10%)"),
+                              QStringLiteral("cmyk(20%,20%,20%,40%)")};
 
 // A colour daemon's part: publishes an ICC profile on the display's root window and stays
 // connected (the display forgets its properties when its last client leaves).
@@ -174,6 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
              "prophoto.png",
              "colord/ProPhotoRGB.icc",
              {RgbPatches},
+             "colord/AdobeRGB1998.icc"},
+        Case{"CmykJpeg", "cmyk.jpg", "ghostscript/ps_cmyk.icc", {CmykPatches, "CMYK"}, nullptr},
+        Case{"CmykJpegOnAWideGamutScreen",
+             "cmyk.jpg",
+             "ghostscript/ps_cmyk.icc",
+             {CmykPatches, "CMYK"},
              "colord/AdobeRGB1998.icc"}),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -2,11 +2,16 @@
  * CMake for each variant): the version text of item 0, the patterns of items 2, 4, 6, ...,
  * optionally a misbehaviour of its answers (SCRIPTED_MODE) and a fault (SCRIPTED_FAULT) in one
  * of its two calls (SCRIPTED_FAULT_IN). GetPicture otherwise always fails. */
+#define _GNU_SOURCE /* dladdr */
 #include "bridge/plugin_api.h"
 #include "scripted_answers.h"
 
+#include <dirent.h>
+#include <dlfcn.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #define SCRIPTED_NONE 0
 #define SCRIPTED_SEGFAULT 1 /* writes to an unmapped address */
@@ -51,6 +56,57 @@ static void Fault(void) {
 #define SCRIPTED_ENDLESS 2   /* every even item answers "*.x" */
 #define SCRIPTED_MANY_ROWS 3 /* items 2 to 1042 answer 63 patterns each */
 #define SCRIPTED_NO_INFO 4   /* no GetPluginInfo export */
+#define SCRIPTED_MEETING 5   /* item 2 waits for the other plug-ins of its folder, see Meet */
+
+#if SCRIPTED_MODE == SCRIPTED_MEETING
+/* The number of files in folder whose names end with suffix. */
+static int CountFiles(const char* folder, const char* suffix) {
+    int count = 0;
+    struct dirent* entry;
+    DIR* dir = opendir(folder);
+    if (!dir)
+        return 0;
+    while ((entry = readdir(dir)) != NULL) {
+        const size_t length = strlen(entry->d_name);
+        if (length >= strlen(suffix) &&
+            strcmp(entry->d_name + length - strlen(suffix), suffix) == 0)
+            ++count;
+    }
+    closedir(dir);
+    return count;
+}
+
+/* Leaves "<own file>.asked" beside this plug-in's file, then waits (four seconds at most)
+ * until every plug-in of its folder has left one: "*.met" when they all have, so when the
+ * plug-ins are asked at the same time, "*.alone" when they have not (asked one after another,
+ * the first waits in vain). */
+static const char* Meet(void) {
+    Dl_info self;
+    char folder[4096], marker[4200];
+    char* slash;
+    FILE* f;
+    int waited;
+    if (!dladdr(SCRIPTED_VERSION, &self) || !self.dli_fname ||
+        strlen(self.dli_fname) >= sizeof folder)
+        return "*.alone";
+    strcpy(folder, self.dli_fname);
+    snprintf(marker, sizeof marker, "%s.asked", folder);
+    slash = strrchr(folder, '/');
+    if (!slash)
+        return "*.alone";
+    *slash = '\0';
+    f = fopen(marker, "w");
+    if (f)
+        fclose(f);
+    for (waited = 0; waited < 400; ++waited) {
+        const struct timespec step = {0, 10 * 1000 * 1000};
+        if (CountFiles(folder, ".asked") >= CountFiles(folder, ".spi"))
+            return "*.met";
+        nanosleep(&step, NULL);
+    }
+    return "*.alone";
+}
+#endif
 
 #if SCRIPTED_MODE != SCRIPTED_NO_INFO
 static int32_t Write(char* buf, int32_t buflen, const char* text) {
@@ -82,6 +138,10 @@ QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(int32_t infono, 
     }
     if (SCRIPTED_MODE == SCRIPTED_ENDLESS)
         return Write(buf, buflen, "*.x");
+#if SCRIPTED_MODE == SCRIPTED_MEETING
+    if (infono == 2)
+        return Write(buf, buflen, Meet());
+#endif
     if (SCRIPTED_MODE == SCRIPTED_MANY_ROWS) {
         char text[256] = "*.a";
         int n;

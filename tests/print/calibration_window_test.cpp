@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -131,6 +132,13 @@ TEST_F(CalibrationWindowTest, ThePdfPrinterHasNothingToCalibrate) {
     WithDialog([](CalibrationDialog& d) {
         EXPECT_FALSE(d.printSheetButton()->isEnabled());
         EXPECT_FALSE(d.shiftX()->isEnabled());
+        // The note names the printer as every printer list does.
+        QStringList notes;
+        for (const QLabel* label : d.findChildren<QLabel*>())
+            notes << label->text();
+        EXPECT_TRUE(notes.join(u'\n').contains(QStringLiteral("内蔵の PDF プリンタ「") +
+                                               QtSpooler::PdfPrinterName() + u'」'))
+            << notes.join(u'\n').toStdString();
         d.shiftX()->setValue(3);
         d.accept();
     });

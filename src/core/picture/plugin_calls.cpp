@@ -72,6 +72,10 @@ std::int32_t PluginSession::GetPictureRows(const QString& path, std::int32_t len
     return result;
 }
 
+std::unique_ptr<PluginCalls> PluginCalls::SideBySide(const DebugLog*) const {
+    return nullptr;
+}
+
 std::unique_ptr<PluginSession> InProcessPluginCalls::Load(const QString& pluginFile, PluginUse) {
     return std::make_unique<InProcessSession>(m_rendlet, pluginFile);
 }

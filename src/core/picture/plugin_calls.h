@@ -48,6 +48,13 @@ class PluginCalls {
     // pluginFile: the plug-in's full path. A file that cannot be loaded still gives a session,
     // whose calls answer 9.
     virtual std::unique_ptr<PluginSession> Load(const QString& pluginFile, PluginUse use) = 0;
+
+    // Calls of the same kind whose sessions may run side by side with others, each loaded,
+    // used and ended on a thread of its own, writing their debug log entries to log; null when
+    // sessions must come one after another (plug-ins in this process).
+    virtual std::unique_ptr<PluginCalls> SideBySide(const DebugLog* log) const;
+    // The debug log these calls write to; null: none.
+    virtual const DebugLog* debugLog() const { return nullptr; }
 };
 
 // Plug-ins loaded into this process and called through the given binding.

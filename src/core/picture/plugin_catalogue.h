@@ -22,8 +22,9 @@ class PluginCatalogue {
     bool built() const { return m_built; }
 
     // Fills PluginTable from the import plug-ins in pluginPath, loading and asking each
-    // through plugins. Starts from one empty row; a failure throws Error and keeps the rows added
-    // so far.
+    // through plugins (side by side when the calls allow it; the rows and the debug log's
+    // entries still come in the folder's order). Starts from one empty row; a failure throws
+    // Error and keeps the rows added so far.
     void BuildPluginTable(const QString& pluginPath, PluginCalls& plugins);
 
   private:

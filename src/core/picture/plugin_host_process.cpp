@@ -560,4 +560,8 @@ std::unique_ptr<PluginSession> HostPluginCalls::Load(const QString& pluginFile, 
         m_limits.readHostMemory);
 }
 
+std::unique_ptr<PluginCalls> HostPluginCalls::SideBySide(const DebugLog* log) const {
+    return std::make_unique<HostPluginCalls>(m_programFolder, log, m_limits, m_keepWaiting);
+}
+
 } // namespace quorrel

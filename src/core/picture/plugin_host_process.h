@@ -46,6 +46,9 @@ class HostPluginCalls : public PluginCalls {
     HostPluginCalls(QString programFolder, const DebugLog* log, PluginHostLimits limits = {},
                     std::function<bool()> keepWaiting = {});
     std::unique_ptr<PluginSession> Load(const QString& pluginFile, PluginUse use) override;
+    // Hosts are processes of their own: any number may run at once.
+    std::unique_ptr<PluginCalls> SideBySide(const DebugLog* log) const override;
+    const DebugLog* debugLog() const override { return m_log; }
 
   private:
     QString m_programFolder;

@@ -1,6 +1,5 @@
 #include "layout/picture_image.h"
 
-#include "platform/pictures/colour_transform.h"
 #include "platform/pictures/dib.h"
 #include "platform/screen_profile.h"
 
@@ -17,11 +16,9 @@ PictureImage::PictureImage(QWidget* parent) : QWidget(parent) {
 
 void PictureImage::setPicture(std::shared_ptr<Picture> picture) {
     m_picture = std::move(picture);
-    m_preview = m_picture ? m_picture->ScaledCopy(previewCoverSize()) : QImage();
     // The preview shows the picture's colours as the screen shows colours; this is done once,
     // on the preview's copy, never on the picture itself.
-    if (m_picture)
-        ConvertColours(m_preview, m_picture->Profile(), ScreenProfile());
+    m_preview = m_picture ? m_picture->ScreenCopy(previewCoverSize(), ScreenProfile()) : QImage();
     update();
 }
 

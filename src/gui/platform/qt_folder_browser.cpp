@@ -1,5 +1,7 @@
 #include "platform/qt_folder_browser.h"
 
+#include "platform/file_dialog_columns.h"
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -7,9 +9,14 @@ namespace quorrel {
 
 QString QtFolderBrowser::BrowseForFolder(QWidget* owner, const QString& title) {
     // The browser starts in the user's home folder and can reach the whole file system.
-    return QFileDialog::getExistingDirectory(owner, title, QDir::homePath(),
-                                             QFileDialog::ShowDirsOnly |
-                                                 QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(owner, title, QDir::homePath());
+    dialog.setObjectName(QStringLiteral("folderBrowser"));
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    UseJapaneseColumns(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().front();
 }
 
 } // namespace quorrel

@@ -1,6 +1,7 @@
 #include "platform/qt_open_dialog.h"
 
 #include "app/state_file.h"
+#include "platform/file_dialog_columns.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,7 @@ std::optional<QString> QtOpenDialogs::GetOpenFileName(const OpenFileRequest& req
     // The name of a file that does not exist is accepted as typed.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(QtNameFilters(request.filter));
+    UseJapaneseColumns(dialog);
     if (!request.fileName.isEmpty()) {
         const QFileInfo last(request.fileName);
         dialog.setDirectory(last.absolutePath());

@@ -1,6 +1,7 @@
 #include "platform/pictures/picture.h"
 
 #include "common/error_numbers.h"
+#include "platform/pictures/colour_transform.h"
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
 
@@ -87,6 +88,20 @@ QImage Picture::ScaledCopy(QSize cover) const {
     if (source.size() == target)
         return source;
     return source.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage Picture::ScreenCopy(QSize cover, QByteArrayView screenIcc) const {
+    const QSize target = CoveringSize(m_pixelSize, cover);
+    if (m_colourDecoder && !screenIcc.isEmpty()) {
+        QImage direct = m_colourDecoder(target, screenIcc);
+        if (direct.size() == target)
+            return direct;
+        if (!direct.isNull())
+            return direct.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    QImage copy = ScaledCopy(cover);
+    ConvertColours(copy, Profile(), screenIcc);
+    return copy;
 }
 
 } // namespace quorrel

@@ -3,6 +3,7 @@
 #include "platform/pictures/colour_profile.h"
 #include "platform/pictures/encoded_picture.h"
 
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 #include <cstdint>
@@ -61,6 +62,18 @@ class Picture {
     // when that covers the size, else from the full bitmap.
     QImage ScaledCopy(QSize cover) const;
 
+    // Decodes the picture at about the given size with its colours converted straight from the
+    // file's own colour space into the space of an ICC profile (a screen's), for a picture whose
+    // pixels were converted into sRGB from a space of another kind (a CMYK JPEG's inks), where
+    // going through sRGB would cut off the colours outside it. Null when it cannot.
+    using ColourDecoder = std::function<QImage(QSize size, QByteArrayView icc)>;
+    void SetColourDecoder(ColourDecoder decoder) { m_colourDecoder = std::move(decoder); }
+
+    // The scaled copy (see ScaledCopy) with its colours in the space of a screen's ICC profile
+    // (empty: sRGB): from the picture's profile, or for a picture with a colour decoder, decoded
+    // straight into the screen's space.
+    QImage ScreenCopy(QSize cover, QByteArrayView screenIcc) const;
+
   private:
     QSize m_pixelSize;
     mutable QImage m_image;
@@ -68,6 +81,7 @@ class Picture {
     QImage m_reduced;
     EncodedPicture m_original;
     PictureColour m_colour;
+    ColourDecoder m_colourDecoder;
 };
 
 // HiMetric units of a pixel count on a 96-dpi screen: pixels x 2540 / 96, rounded half to even.

@@ -1,6 +1,7 @@
 #include "platform/pictures/picture_file.h"
 
 #include "common/error_numbers.h"
+#include "platform/pictures/cmyk_jpeg.h"
 #include "platform/pictures/dib.h"
 #include "platform/pictures/picture_file_check.h"
 #include "platform/system/error.h"
@@ -49,9 +50,25 @@ bool IsComplete(QByteArrayView data, const QByteArray& format) {
     return false; // any other format is not the platform loader's
 }
 
+// What decodes a file: Qt's reader, or for a CMYK JPEG with a profile of its own, libjpeg
+// and Little CMS from that profile (Qt's reader would guess at the inks' colours).
+struct Decoding {
+    QByteArray format;
+    ColourProfile inks;
+    QImageIOHandler::Transformations orientation;
+};
+
 // One decoding of the bytes; size: the size to scale to (in the file's own orientation), or
-// empty for the full picture. A null image when Qt's reader fails.
-QImage Decode(const QByteArray& data, const QByteArray& format, QSize size) {
+// empty for the full picture. A null image when the decoder fails.
+QImage Decode(const QByteArray& data, const Decoding& decoding, QSize size) {
+    // Should libjpeg or Little CMS fail where Qt's reader does not, the picture still shows,
+    // with the inks' colours as Qt's reader guesses them.
+    if (!decoding.inks.isNull()) {
+        QImage image = DecodeCmykJpeg(data, decoding.inks, size, decoding.orientation);
+        if (!image.isNull())
+            return image;
+    }
+    const QByteArray& format = decoding.format;
     QByteArray bytes = data; // shares the data; QBuffer wants a non-const array
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -74,9 +91,9 @@ QImage Decode(const QByteArray& data, const QByteArray& format, QSize size) {
 }
 
 // The colour space of a BMP file's pixels (its version 5 header's profile) or of a JPEG
-// file's (its APP2 profile; a CMYK profile describes the file's own samples, which only the
-// file's stream keeps: the decoded pixels are RGB).
-PictureColour FileColour(const QByteArray& data, const QByteArray& format) {
+// file's (its APP2 profile). A CMYK profile describes the file's own samples, which only the
+// file's stream keeps: it goes into `inks`, and the decoded pixels are sRGB.
+PictureColour FileColour(const QByteArray& data, const QByteArray& format, ColourProfile& inks) {
     constexpr qsizetype FileHeaderSize = 14; // BITMAPFILEHEADER, before the bitmap's header
     if (format == "bmp" && data.size() > FileHeaderSize)
         return DibColour(reinterpret_cast<const std::uint8_t*>(data.constData()) + FileHeaderSize,
@@ -84,7 +101,7 @@ PictureColour FileColour(const QByteArray& data, const QByteArray& format) {
     if (format == "jpeg") {
         JpegColourInfo info = ReadJpegColour(data);
         if (info.colour.profile.model() == ColourModel::Cmyk)
-            info.colour.profile = ColourProfile();
+            inks = std::exchange(info.colour.profile, ColourProfile());
         return info.colour;
     }
     return {};
@@ -166,13 +183,14 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     // A JPEG file's bytes go along, for a printer that can take them as they are.
     const EncodedPicture original =
         format == "jpeg" ? PdfReadyJpeg(data, orientation) : EncodedPicture();
-    PictureColour colour = FileColour(data, format);
+    Decoding decoding{format, {}, orientation};
+    PictureColour colour = FileColour(data, format, decoding.inks);
 
     // A JPEG that a printer can take as its own bytes is not decoded for a print at all: its
     // size and orientation are the header's, its pixels are decoded only when something asks.
     const bool decodeNow = format != "jpeg" || (preview.isEmpty() && original.isNull());
     if (decodeNow) {
-        QImage image = Decode(data, format, QSize());
+        QImage image = Decode(data, decoding, QSize());
         if (image.isNull() || image.size() != upright)
             InvalidPicture();
         colour = FitToPixels(std::move(colour), image);
@@ -188,15 +206,22 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     if (!preview.isEmpty()) {
         const QSize reducedUpright = CoveringSize(upright, preview);
         const QSize reducedStored = turned ? reducedUpright.transposed() : reducedUpright;
-        reduced = Decode(data, format, reducedStored);
+        reduced = Decode(data, decoding, reducedStored);
         if (reduced.isNull())
             InvalidPicture();
     }
-    auto decoder = [data = std::move(data), format, turned](QSize size) {
-        return Decode(data, format, turned ? size.transposed() : size);
+    auto decoder = [data, decoding, turned](QSize size) {
+        return Decode(data, decoding, turned ? size.transposed() : size);
     };
-    auto picture = std::make_shared<Picture>(upright, std::move(decoder), std::move(reduced));
+    auto picture = std::make_shared<Picture>(upright, decoder, std::move(reduced));
     picture->KeepEncodedOriginal(original);
+    // A CMYK JPEG's inks go straight into a screen's colour space, not through sRGB.
+    if (!decoding.inks.isNull())
+        picture->SetColourDecoder([data = std::move(data), decoding = std::move(decoding),
+                                   turned](QSize size, QByteArrayView icc) {
+            return DecodeCmykJpeg(data, decoding.inks, turned ? size.transposed() : size,
+                                  decoding.orientation, icc);
+        });
     // A JPEG's grey profile came with one component: its pixels are grey.
     picture->SetColour(std::move(colour));
     return picture;

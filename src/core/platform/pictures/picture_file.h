@@ -9,7 +9,8 @@
 #include <memory>
 
 // The platform's picture loader: BMP and DIB, GIF (its first frame) and JPEG files, told apart
-// by their content, whatever the extension says. Decoding is Qt's (QImageReader).
+// by their content, whatever the extension says. Decoding is Qt's (QImageReader), except for a
+// CMYK JPEG with a profile of its own, whose inks libjpeg decodes and Little CMS converts to sRGB.
 namespace quorrel {
 
 // Loads a picture file. Anything that is not a whole BMP, GIF or JPEG picture (another format,

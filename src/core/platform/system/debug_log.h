@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
 
 namespace quorrel {
 
@@ -18,8 +20,15 @@ class DebugLog {
     QString path() const;
     void WriteDebugLog(const QString& text) const;
 
+    // A copy that holds the entries written to it instead of writing them (for work on another
+    // thread, whose entries must come in an order of the caller's choosing); WriteHeld writes
+    // them to this log afterwards, in the order they came.
+    DebugLog Holding() const;
+    void WriteHeld(const DebugLog& holding) const;
+
   private:
-    QString m_folder; // ends with "/"
+    QString m_folder;                    // ends with "/"
+    std::shared_ptr<QStringList> m_held; // a holding copy's entries
 };
 
 } // namespace quorrel

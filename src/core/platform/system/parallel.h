@@ -6,7 +6,8 @@
 #include <thread>
 #include <vector>
 
-// Work on a picture's rows spread over the machine's cores.
+// Work spread over several threads: a picture's rows over the machine's cores, or the
+// catalogue's plug-in hosts, which mostly wait.
 namespace quorrel {
 
 // The most threads one piece of work uses: the cores there are, at most 8.
@@ -15,12 +16,13 @@ inline unsigned Workers() {
     return workers;
 }
 
-// Runs job(i, state) once for every i in [0, count) on up to Workers() threads, this one
-// included, and returns when all are done; on this thread alone when no other can be started.
-// Each thread has a State of its own, made with its default constructor, which every job it runs
-// is given (room a job fills and the next one on the same thread uses again). The jobs must not
-// throw.
-template <typename State, typename Job> void RunParallelWithState(int count, const Job& job) {
+// Runs job(i, state) once for every i in [0, count) on up to workers threads (Workers() when
+// 0), this one included, and returns when all are done; on this thread alone when no other can
+// be started. Each thread has a State of its own, made with its default constructor, which
+// every job it runs is given (room a job fills and the next one on the same thread uses again).
+// The jobs must not throw.
+template <typename State, typename Job>
+void RunParallelWithState(int count, const Job& job, unsigned workers = 0) {
     std::atomic<int> next{0};
     auto work = [&] {
         State state{};
@@ -28,7 +30,7 @@ template <typename State, typename Job> void RunParallelWithState(int count, con
             job(i, state);
     };
     std::vector<std::thread> helpers;
-    const int wanted = std::min<int>(static_cast<int>(Workers()), count) - 1;
+    const int wanted = std::min<int>(static_cast<int>(workers ? workers : Workers()), count) - 1;
     for (int t = 0; t < wanted; ++t) {
         try {
             helpers.emplace_back(work);
@@ -42,9 +44,10 @@ template <typename State, typename Job> void RunParallelWithState(int count, con
 }
 
 // Runs job(i) once for every i in [0, count), as RunParallelWithState without a state.
-template <typename Job> void RunParallel(int count, const Job& job) {
+template <typename Job> void RunParallel(int count, const Job& job, unsigned workers = 0) {
     struct None {};
-    RunParallelWithState<None>(count, [&job](int i, None&) { job(i); });
+    RunParallelWithState<None>(
+        count, [&job](int i, None&) { job(i); }, workers);
 }
 
 } // namespace quorrel

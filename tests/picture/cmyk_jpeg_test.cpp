@@ -1,0 +1,130 @@
+// A CMYK JPEG with a profile of its own, loaded as the window and quorrel-print load it: libjpeg
+// decodes its inks and Little CMS converts them from the profile, so that each patch shows the
+// colour that ImageMagick's colour-managed conversion of the same file gives, whichever way the
+// file's orientation turns it, in the full picture, the reduced copy of a preview, and a copy
+// for a wide-gamut screen (converted straight from the inks, not cut off at sRGB's gamut).
+#include "common/error_numbers.h"
+#include "platform/pictures/picture_file.h"
+#include "support/colour_pictures.h"
+#include "support/error_of.h"
+#include "support/test_pictures.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace quorrel::test {
+namespace {
+
+constexpr int Levels = 8;
+constexpr int Patch = 64;
+
+const ColourPatches Inks{{QStringLiteral("cmyk(10%,80%,70%,5%)"),
+                          QStringLiteral("cmyk(70%,5%,90%,10%)"),
+                          QStringLiteral("cmyk(20%,20%,20%,40%)")},
+                         "CMYK",
+                         Patch};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CmykJpeg : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        path = dir.filePath(QStringLiteral("inks.jpg"));
+        ASSERT_TRUE(WriteProfiledPicture(path, Inks, ShippedProfile("ghostscript/ps_cmyk.icc")));
+        file = ReadAll(path);
+        ASSERT_FALSE(file.isEmpty());
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    QByteArray file;
+};
+
+struct OrientationCase {
+    const char* name;
+    quint16 orientation;
+    bool column; // the upright picture's patches lie top to bottom
+    bool reversed;
+};
+
+void PrintTo(const OrientationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CmykJpegOrientation : public CmykJpeg,
+                            public ::testing::WithParamInterface<OrientationCase> {};
+
+// The centre of each patch in an upright image of `scale` pixels a stored pixel.
+QPoint Centre(const OrientationCase& c, int patch, double scale) {
+    const int at = c.reversed ? 2 - patch : patch;
+    const int along = int((at + 0.5) * Patch * scale), across = int(0.5 * Patch * scale);
+    return c.column ? QPoint(across, along) : QPoint(along, across);
+}
+
+TEST_P(CmykJpegOrientation, EachPatchShowsItsColourWhereTheOrientationPutsIt) {
+    const OrientationCase& c = GetParam();
+    const std::vector<QRgb> expected = ReferencePatchColours(path, Inks);
+    const QByteArray oriented = c.orientation ? WithOrientation(file, c.orientation) : file;
+    const QSize upright = c.column ? QSize(Patch, 3 * Patch) : QSize(3 * Patch, Patch);
+
+    const std::shared_ptr<Picture> full = LoadPictureData(oriented);
+    ASSERT_EQ(full->PixelSize(), upright);
+    EXPECT_TRUE(full->Profile().isNull()) << "the pixels are sRGB";
+    // A preview a quarter of the size: libjpeg's own scaling.
+    const std::shared_ptr<Picture> previewed = LoadPictureData(oriented, upright / 4);
+    const QImage preview = previewed->ScaledCopy(upright / 4);
+    ASSERT_EQ(preview.size(), upright / 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(WithinLevels(full->Image().pixel(Centre(c, i, 1.0)), expected[i], Levels))
+            << "full picture, patch " << i;
+        EXPECT_TRUE(WithinLevels(preview.pixel(Centre(c, i, 0.25)), expected[i], Levels))
+            << "preview, patch " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, CmykJpegOrientation,
+                         ::testing::Values(OrientationCase{"AsStored", 0, false, false},
+                                           OrientationCase{"Mirrored", 2, false, true},
+                                           OrientationCase{"HalfTurn", 3, false, true},
+                                           OrientationCase{"QuarterTurnClockwise", 6, true, false},
+                                           OrientationCase{"QuarterTurnBack", 8, true, true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// On a screen wider than sRGB the green ink keeps the colour sRGB cannot hold.
+TEST_F(CmykJpeg, WideGamutScreenCopyComesStraightFromTheInks) {
+    const QString adobe = ShippedProfile("colord/AdobeRGB1998.icc");
+    const std::vector<QRgb> expected = ReferencePatchColours(path, Inks, adobe);
+    const QByteArray screen = ReadAll(adobe);
+    ASSERT_FALSE(screen.isEmpty());
+    const std::shared_ptr<Picture> picture = LoadPictureData(file, QSize(48, 16));
+    const QImage copy = picture->ScreenCopy(QSize(48, 16), screen);
+    ASSERT_EQ(copy.size(), QSize(48, 16));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(WithinLevels(copy.pixel(i * 16 + 8, 8), expected[i], Levels)) << "patch " << i;
+}
+
+// Damaged scan data: the picture loads (what libjpeg makes of it) or is refused as an invalid
+// picture; nothing else happens, whatever byte is damaged.
+TEST_F(CmykJpeg, DamagedScanDataLoadsOrIsRefused) {
+    const qsizetype scan = file.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    for (qsizetype at = scan + 20; at < file.size() - 2; at += 37) {
+        QByteArray damaged = file;
+        damaged[at] = char(0xFF);
+        damaged[at + 1] = char(0xC4); // a marker inside the entropy-coded data
+        const std::int32_t error = ErrorOf([&] {
+            const std::shared_ptr<Picture> picture = LoadPictureData(damaged, QSize(24, 8));
+            EXPECT_EQ(picture->Image().size(), QSize(3 * Patch, Patch));
+        });
+        EXPECT_TRUE(error == 0 || error == ErrorNumber::InvalidPicture) << error;
+    }
+}
+
+} // namespace
+} // namespace quorrel::test
