@@ -1,4 +1,5 @@
-// Decodes one picture through a plug-in, in this process or through the plug-in host, and
+// Decodes one picture through a plug-in, in this process or through the plug-in host (the rows
+// read out of the host's memory, or with host-file through the host's shared file), and
 // prints the time it took and the peak memory: of this process beyond what it held before,
 // and of the host process. "call" is the plug-in's call alone, its blocks freed after the
 // session has ended; "load" is the program's whole load of a picture file: the session, the
@@ -7,8 +8,8 @@
 // "memory", after the ended host has been collected; without it the
 // process ends as soon as the time is taken, as the program goes on without waiting for the
 // host's end. Run by bench/plugin_host.sh.
-//   plugin_decode_bench (in-process|host) (call|load) <program folder> <plug-in file> <picture>
-//                       [memory]
+//   plugin_decode_bench (in-process|host|host-file) (call|load) <program folder> <plug-in file>
+//                       <picture> [memory]
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
@@ -59,12 +60,14 @@ double ProcessorSeconds(int who) {
 
 int main(int argc, char** argv) {
     if ((argc != 6 && (argc != 7 || std::strcmp(argv[6], "memory") != 0)) ||
-        (std::strcmp(argv[1], "in-process") != 0 && std::strcmp(argv[1], "host") != 0) ||
+        (std::strcmp(argv[1], "in-process") != 0 && std::strcmp(argv[1], "host") != 0 &&
+         std::strcmp(argv[1], "host-file") != 0) ||
         (std::strcmp(argv[2], "call") != 0 && std::strcmp(argv[2], "load") != 0)) {
-        std::fprintf(stderr,
-                     "usage: %s in-process|host call|load <program folder> <plug-in> <picture> "
-                     "[memory]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s in-process|host|host-file call|load <program folder> <plug-in> <picture> "
+            "[memory]\n",
+            argv[0]);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -74,9 +77,12 @@ int main(int argc, char** argv) {
     const QString picture = QString::fromLocal8Bit(argv[5]);
     RendletBinding rendlet(folder);
     InProcessPluginCalls inProcess(rendlet);
-    HostPluginCalls host(folder, nullptr);
-    PluginCalls& calls = std::strcmp(argv[1], "host") == 0 ? static_cast<PluginCalls&>(host)
-                                                           : static_cast<PluginCalls&>(inProcess);
+    PluginHostLimits limits;
+    limits.readHostMemory = std::strcmp(argv[1], "host-file") != 0;
+    HostPluginCalls host(folder, nullptr, limits);
+    PluginCalls& calls = std::strcmp(argv[1], "in-process") != 0
+                             ? static_cast<PluginCalls&>(host)
+                             : static_cast<PluginCalls&>(inProcess);
 
     const long before = ResidentKiB();
     const auto start = std::chrono::steady_clock::now();

@@ -26,14 +26,6 @@ QByteArray ReadIfPng(const QString& path) {
     return file.readAll();
 }
 
-// A colour profile that came with the file but is not used goes into the debug log.
-void NoteIgnoredColour(const QString& path, const Picture& picture, const DebugLog& log) {
-    if (!picture.ColourNote().isEmpty())
-        log.WriteDebugLog(
-            QStringLiteral("色プロファイルを使わず sRGB として扱います: %1\r\n理由 : %2")
-                .arg(path, picture.ColourNote()));
-}
-
 } // namespace
 
 bool IsNativeExtension(const QString& extension) {
@@ -84,8 +76,15 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
         }
     }
     if (picture)
-        NoteIgnoredColour(path, *picture, log);
+        NoteIgnoredProfile(path, *picture, log);
     return picture;
+}
+
+void NoteIgnoredProfile(const QString& path, const Picture& picture, const DebugLog& log) {
+    if (!picture.ColourNote().isEmpty())
+        log.WriteDebugLog(
+            QStringLiteral("色プロファイルを使わず sRGB として扱います: %1\r\n理由 : %2")
+                .arg(path, picture.ColourNote()));
 }
 
 std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const PictureDecoder& decoder,
@@ -117,7 +116,7 @@ std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const Pictur
             auto picture = std::make_shared<Picture>(size, std::move(decode), QImage());
             picture->KeepEncodedOriginal(std::move(png.encoded));
             picture->SetColour(std::move(png.colour));
-            NoteIgnoredColour(path, *picture, log);
+            NoteIgnoredProfile(path, *picture, log);
             return picture;
         }
     }
