@@ -106,8 +106,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The stream undone by hand: zlib's inflate (which refuses a wrong Adler-32 sum), then each
 // row's PNG filter, gives the picture's RGB bytes again.
-TEST(PixelStream, BandsJoinIntoOneValidZlibStream) {
-    const QImage picture = Random(1000, 1500, 0); // about 4.5 MB of rows: several bands
+// Random colours, with flat stripes across them or not: bands of noise and bands of flat
+// colour are compressed in different ways, and every way must join the others.
+QImage StreamPicture(bool stripes) {
+    QImage picture = Random(1000, 1500, 0); // about 4.5 MB of rows: several bands
+    if (stripes) {
+        QPainter painter(&picture);
+        painter.fillRect(0, 0, 1000, 400, QColor(200, 120, 40));
+        painter.fillRect(0, 700, 1000, 450, Qt::white);
+    }
+    return picture;
+}
+
+class PixelStreamOf : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PixelStreamOf, BandsJoinIntoOneValidZlibStream) {
+    const QImage picture = StreamPicture(GetParam());
     const QRect area(3, 5, 990, 1490);
     const PixelForm form = ChoosePixelForm(picture, area);
     ASSERT_EQ(form.kind, PixelForm::Kind::Rgb);
@@ -141,6 +155,10 @@ TEST(PixelStream, BandsJoinIntoOneValidZlibStream) {
         prior = row;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PixelStreamOf, ::testing::Bool(), [](const auto& row) {
+    return std::string(row.param ? "NoiseWithFlatStripes" : "Noise");
+});
 
 // A sink that stops the stream stops it at once, and the writer says so.
 TEST(PixelStream, StoppedSinkFails) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringList>
 #include <QUrl>
 
 namespace quorrel {
@@ -47,6 +48,20 @@ void StateFile::SetValue(const QString& key, const QString& value) {
     else
         file.setValue(key, value);
     file.sync();
+}
+
+QSize StateFile::PreviewSize() const {
+    // "<width>x<height>"
+    const QStringList parts = Value(QStringLiteral("window/previewSize")).split(u'x');
+    bool wide = false, high = false;
+    const QSize size(parts.value(0).toInt(&wide), parts.value(1).toInt(&high));
+    return parts.size() == 2 && wide && high && !size.isEmpty() ? size : QSize();
+}
+
+void StateFile::SetPreviewSize(QSize size) {
+    SetValue(QStringLiteral("window/previewSize"),
+             size.isEmpty() ? QString()
+                            : QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
 }
 
 QByteArray StateFile::PrinterSettings(const QString& printer) const {

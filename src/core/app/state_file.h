@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 
 // The program's own state between starts, beside the settings file but never in it: the
 // printer settings last chosen in the printer dialogs, one record a printer, the folder the
-// open dialog last chose a file in, and each printer's calibration for each paper. Kept in
+// open dialog last chose a file in, each printer's calibration for each paper, and the size of
+// the paper preview at the last start that opened a picture (at which a picture named on the
+// command line is decoded while the next start builds its window). Kept in
 // $XDG_STATE_HOME/Quorrel/state.ini (an INI file of Qt's own format); a damaged or unwritable file
 // loses only this state, never a setting.
 namespace quorrel {
@@ -29,6 +32,11 @@ class StateFile {
     // writes it); empty when there is none. Setting an empty text removes it.
     QString CalibrationEntry(const QString& printer, const QString& paperKey) const;
     void SetCalibrationEntry(const QString& printer, const QString& paperKey, const QString& text);
+
+    // The size in device pixels that the paper preview covered when a start-up that opened a
+    // picture ended last; empty when none is kept (or the text is not a size).
+    QSize PreviewSize() const;
+    void SetPreviewSize(QSize size);
 
     QString path() const { return m_path; }
 

@@ -61,6 +61,10 @@ std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const Pictur
                                                std::shared_ptr<PluginCalls> plugins,
                                                const DebugLog& log);
 
+// Notes in the debug log a colour profile that came with the picture's file but is ignored (the
+// picture is then taken as sRGB), as DecodePicture does.
+void NoteIgnoredProfile(const QString& path, const Picture& picture, const DebugLog& log);
+
 // A picture's natural size in millimetres of the paper: its HiMetric extent / 283.63636, in
 // double precision, stored in 32-bit floats.
 struct NaturalSize {

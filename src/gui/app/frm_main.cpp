@@ -163,6 +163,7 @@ void FrmMain::ConnectCommands() {
                        &m_services.pluginHostLimits,
                        &m_pictureFileName,
                        AppPath(),
+                       &m_early,
                        report};
     m_printWindow = {this,
                      &m_printer,
@@ -234,6 +235,22 @@ void FrmMain::ConnectCommands() {
 }
 
 FrmMain::~FrmMain() = default;
+
+bool FrmMain::Form_Load(const QStringList& arguments) {
+    const bool run = m_startup.Form_Load(arguments);
+    // A decode the start-up did not take is of no further use.
+    m_early = EarlyDecode();
+    // After a start that opened a picture, the paper preview's size, at which the next start
+    // decodes the picture named on its command line while it builds the window. (A start
+    // without a picture writes nothing in the user's folders.)
+    if (run && m_c.imgPicture->hasPicture() && !m_services.stateFile.isEmpty()) {
+        StateFile state(m_services.stateFile);
+        const QSize preview = m_c.imgPicture->previewCoverSize();
+        if (state.PreviewSize() != preview)
+            state.SetPreviewSize(preview);
+    }
+    return run;
+}
 
 void FrmMain::CreateControls() {
     resize(TwipsToPixelsX(9495), TwipsToPixelsY(7695));

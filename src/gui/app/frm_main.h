@@ -96,7 +96,10 @@ class FrmMain : public QWidget {
     // The start-up sequence on the program's arguments (without the program's own path).
     // Returns false when the program must end at once (a refused second instance); the window
     // is then not shown.
-    bool Form_Load(const QStringList& arguments) { return m_startup.Form_Load(arguments); }
+    bool Form_Load(const QStringList& arguments);
+    // A decode of the picture named on the command line, started before the window was built,
+    // for the start-up's load to take (DecodeAhead).
+    void TakeEarlyDecode(EarlyDecode early) { m_early = std::move(early); }
     // Shutdown: release the printer, rewrite the settings file, end the program.
     void cmdExit_Click();
     bool ended() const { return m_ended; }
@@ -196,6 +199,7 @@ class FrmMain : public QWidget {
     CalibrationCommand m_calibration;
     StartupWindow m_startupWindow;
     StartupCommand m_startup;
+    EarlyDecode m_early;
 
     InstanceLock m_instanceLock;
     // The settings file as the start-up read it: its code set and bytes go into the save.

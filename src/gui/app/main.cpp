@@ -5,6 +5,7 @@
 #include "app/signals.h"
 #include "app/state_file.h"
 #include "app/translation.h"
+#include "picture/picture_commands.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
 #include "platform/qt_open_dialog.h"
@@ -29,6 +30,13 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // The arguments one by one, after the program's own path, with the bytes they came in.
+    const QStringList arguments = quorrel::ProgramArguments(argc, argv);
+    // A picture named on the command line is decoded while the window is built, at the size of
+    // the paper preview of the last start.
+    const QString stateFile = quorrel::StateFile::DefaultPath();
+    quorrel::EarlyDecode early = quorrel::DecodeAhead(quorrel::ParseCommandLine(arguments).path,
+                                                      quorrel::StateFile(stateFile).PreviewSize());
     quorrel::InstallJapaneseTranslation(app);
 
     quorrel::Services services;
@@ -37,7 +45,7 @@ int main(int argc, char** argv) {
     quorrel::QtMessageBoxes& boxes = *messageBoxes;
     services.messageBoxes = std::move(messageBoxes);
     services.folderBrowser = std::make_unique<quorrel::QtFolderBrowser>();
-    services.stateFile = quorrel::StateFile::DefaultPath();
+    services.stateFile = stateFile;
     services.openDialogs = std::make_unique<quorrel::QtOpenDialogs>(services.stateFile);
     services.endProgram = [] { QCoreApplication::exit(0); };
     quorrel::QtPrinterDialogs& printerDialogs = quorrel::UseRealPrinting(services);
@@ -46,7 +54,6 @@ int main(int argc, char** argv) {
     printerDialogs.setOwner(&window);
     boxes.setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
-
-    // The arguments one by one, after the program's own path, with the bytes they came in.
-    return quorrel::RunProgram(window, quorrel::ProgramArguments(argc, argv));
+    window.TakeEarlyDecode(std::move(early));
+    return quorrel::RunProgram(window, arguments);
 }

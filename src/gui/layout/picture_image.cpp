@@ -6,6 +6,8 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <utility>
 
 namespace quorrel {
@@ -65,6 +67,22 @@ void PictureImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), m_preview);
+    MarkFirstPaint();
+}
+
+void PictureImage::MarkFirstPaint() {
+    // For the start-up benchmark (bench/window_start.py): with QUORREL_PAINT_MARK set, the first
+    // paint of a picture says on standard error when it happened, in seconds of the monotonic
+    // clock, which the benchmark compares with the moment it started the program.
+    static bool marked = !qEnvironmentVariableIsSet("QUORREL_PAINT_MARK");
+    if (marked)
+        return;
+    marked = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::fprintf(stderr, "quorrel: picture painted at %lld.%09ld\n",
+                 static_cast<long long>(now.tv_sec), now.tv_nsec);
+    std::fflush(stderr);
 }
 
 } // namespace quorrel

@@ -55,6 +55,7 @@ class PictureImage : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    static void MarkFirstPaint();
     std::shared_ptr<Picture> m_picture;
     QImage m_preview;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;

@@ -40,14 +40,7 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
     // Set once the file is found: from then on a failure leaves no picture.
     bool found = false;
     try {
-        // One pair of enclosing quotes goes. A path of one quote asks for a text of
-        // negative length.
-        QString path = pathArgument;
-        if (!path.isEmpty() && path.front() == u'"' && path.back() == u'"') {
-            if (path.size() < 2)
-                throw Error(ErrorNumber::InvalidArgument);
-            path = path.mid(1, path.size() - 2);
-        }
+        const QString path = PictureFilePath(pathArgument);
         // Only a normal file: not a folder, not a hidden file.
         if (!IsNormalFile(path))
             return;
@@ -68,7 +61,15 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
         // user may stop the load.
         std::shared_ptr<Picture> picture;
         bool stopped = false;
-        {
+        // The platform's loader may have decoded it already, while the window was being built.
+        std::optional<std::shared_ptr<Picture>> early;
+        if (w.early && decoder.native)
+            early = w.early->Take(path, w.imgPicture->previewCoverSize());
+        if (early) {
+            picture = *early;
+            if (picture)
+                NoteIgnoredProfile(path, *picture, *w.debugLog);
+        } else {
             std::optional<PluginLoadWait> wait;
             if (!decoder.native)
                 wait.emplace(w.window, w.pluginHostLimits->stopOffer);
@@ -97,6 +98,28 @@ void OpenFile(const PictureWindow& w, const QString& pathArgument) {
             ShowUnsupportedFormat(*w.messageBoxes);
         else
             w.showErrorReport(error, LocationLine(QStringLiteral("OpenFile")));
+    }
+}
+
+QString PictureFilePath(const QString& pathArgument) {
+    if (!pathArgument.isEmpty() && pathArgument.front() == u'"' && pathArgument.back() == u'"') {
+        if (pathArgument.size() < 2)
+            throw Error(ErrorNumber::InvalidArgument);
+        return pathArgument.mid(1, pathArgument.size() - 2);
+    }
+    return pathArgument;
+}
+
+EarlyDecode DecodeAhead(const QString& pathArgument, QSize preview) {
+    if (pathArgument.isEmpty() || preview.isEmpty())
+        return {};
+    try {
+        const QString path = PictureFilePath(pathArgument);
+        if (!IsNormalFile(path) || !IsNativeExtension(PictureExtension(path)))
+            return {};
+        return EarlyDecode::Start(path, preview);
+    } catch (const Error&) {
+        return {}; // the load reports it
     }
 }
 

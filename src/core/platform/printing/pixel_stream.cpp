@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <isa-l/igzip_lib.h>
+#include <memory>
 #include <new>
 #include <vector>
 #include <zlib.h>
@@ -20,10 +22,13 @@ constexpr qsizetype BandBytes = 1024 * 1024;
 // Rows scanned at a time when the form is chosen.
 constexpr int ScanRows = 32;
 
-// Pixel rows are compressed with zlib's run search only: after PNG's filters a photo has
-// next to no repeats beyond runs, and flat areas, which the filters turn into runs of zeros,
-// still shrink to next to nothing; the search for repeats is several times slower. Indexes
-// of a palette are not filtered, and dithered patterns are repeats that only that search finds.
+// Filtered pixel rows are compressed by ISA-L's deflate at its highest level: on a photo after
+// PNG's filters it is several times faster than zlib's fastest (run search only) and a few per
+// cent smaller; on flat areas zlib's run search does better (see DeflateRows). Indexes of a
+// palette are not filtered, and dithered patterns are repeats that zlib's thorough search finds
+// best.
+constexpr std::uint32_t RowsLevel = 3;
+constexpr std::uint32_t RowsLevelBuffer = ISAL_DEF_LVL3_DEFAULT;
 constexpr int RunLevel = 1;
 constexpr int IndexLevel = 6;
 
@@ -186,6 +191,67 @@ struct Band {
     bool ok = false;
 };
 
+// Room for a band's deflate data: stored blocks, which either library falls back to for
+// bytes that do not shrink, add a few bytes for every 64 KiB.
+qsizetype DeflateRoom(qsizetype size) {
+    return size + size / 16 + 65536;
+}
+
+// A band's bytes as raw deflate data. A band other than the last ends with an empty stored
+// block that brings it to a byte boundary without ending the data; the last one ends it.
+bool IsalDeflate(QByteArray& input, bool last, QByteArray& deflated) {
+    const auto levelBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(RowsLevelBuffer);
+    isal_zstream z;
+    isal_deflate_init(&z);
+    z.level = RowsLevel;
+    z.level_buf = levelBuffer.get();
+    z.level_buf_size = RowsLevelBuffer;
+    z.gzip_flag = IGZIP_DEFLATE;
+    z.flush = last ? NO_FLUSH : SYNC_FLUSH;
+    z.end_of_stream = last ? 1 : 0;
+    deflated.resize(DeflateRoom(input.size()));
+    z.next_in = reinterpret_cast<std::uint8_t*>(input.data());
+    z.avail_in = static_cast<std::uint32_t>(input.size());
+    z.next_out = reinterpret_cast<std::uint8_t*>(deflated.data());
+    z.avail_out = static_cast<std::uint32_t>(deflated.size());
+    const bool ok = isal_deflate(&z) == COMP_OK && z.avail_in == 0 && z.avail_out > 0 &&
+                    (!last || z.internal_state.state == ZSTATE_END);
+    deflated.resize(deflated.size() - qsizetype(z.avail_out));
+    return ok;
+}
+
+// The same by zlib at a level and with a strategy.
+bool ZlibDeflate(QByteArray& input, bool last, int level, int strategy, QByteArray& deflated) {
+    z_stream z{};
+    if (deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy) != Z_OK)
+        return false;
+    deflated.resize(
+        std::max(qsizetype(deflateBound(&z, uLong(input.size()))) + 16, DeflateRoom(input.size())));
+    z.next_in = reinterpret_cast<Bytef*>(input.data());
+    z.avail_in = static_cast<uInt>(input.size());
+    z.next_out = reinterpret_cast<Bytef*>(deflated.data());
+    z.avail_out = static_cast<uInt>(deflated.size());
+    const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
+    deflated.resize(deflated.size() - qsizetype(z.avail_out));
+    deflateEnd(&z);
+    return ok;
+}
+
+// A band of filtered rows. Where they shrink to less than an eighth (flat areas, which the
+// filters turn into runs of zeros), zlib's run search, fast on runs, often makes them smaller
+// still: the smaller of the two goes in.
+bool DeflateRows(QByteArray& input, bool last, QByteArray& deflated) {
+    if (!IsalDeflate(input, last, deflated))
+        return false;
+    if (deflated.size() * 8 >= input.size())
+        return true;
+    QByteArray runs;
+    if (ZlibDeflate(input, last, RunLevel, Z_RLE, runs) && runs.size() < deflated.size())
+        deflated = std::move(runs);
+    return true;
+}
+
 Band MakeBand(const QImage& picture, const QRect& area, const PixelForm& form,
               const ColourTable& numbering, int top, int rows, bool last) {
     Band band;
@@ -214,25 +280,10 @@ Band MakeBand(const QImage& picture, const QRect& area, const PixelForm& form,
         std::swap(current, prior);
     }
     band.length = input.size();
-    band.adler = adler32(1, reinterpret_cast<const Bytef*>(input.constData()),
-                         static_cast<uInt>(input.size()));
-
-    z_stream z{};
-    // Raw deflate data: the stream's header and sum are written once around every band.
-    if (deflateInit2(&z, filtered ? RunLevel : IndexLevel, Z_DEFLATED, -15, 8,
-                     filtered ? Z_RLE : Z_DEFAULT_STRATEGY) != Z_OK)
-        return band;
-    band.deflated.resize(qsizetype(deflateBound(&z, uLong(input.size()))) + 16);
-    z.next_in = reinterpret_cast<Bytef*>(input.data());
-    z.avail_in = static_cast<uInt>(input.size());
-    z.next_out = reinterpret_cast<Bytef*>(band.deflated.data());
-    z.avail_out = static_cast<uInt>(band.deflated.size());
-    // A band other than the last ends with an empty stored block that brings it to a byte
-    // boundary without ending the data; the last one ends it.
-    const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-    band.ok = last ? status == Z_STREAM_END : status == Z_OK && z.avail_in == 0;
-    band.deflated.resize(band.deflated.size() - qsizetype(z.avail_out));
-    deflateEnd(&z);
+    band.adler = isal_adler32(1, reinterpret_cast<const unsigned char*>(input.constData()),
+                              static_cast<std::uint64_t>(input.size()));
+    band.ok = filtered ? DeflateRows(input, last, band.deflated)
+                       : ZlibDeflate(input, last, IndexLevel, Z_DEFAULT_STRATEGY, band.deflated);
     return band;
 }
 
