@@ -109,6 +109,25 @@ TEST_F(CmykJpeg, WideGamutScreenCopyComesStraightFromTheInks) {
         EXPECT_TRUE(WithinLevels(copy.pixel(i * 16 + 8, 8), expected[i], Levels)) << "patch " << i;
 }
 
+// A picture tall enough to be converted in bands of rows side by side: every row of each patch
+// is converted, the rows where bands meet too.
+TEST_F(CmykJpeg, EveryRowOfATallPictureIsConverted) {
+    ColourPatches tall = Inks;
+    tall.patch = 640;
+    const QString tallPath = dir.filePath(QStringLiteral("tall.jpg"));
+    ASSERT_TRUE(WriteProfiledPicture(tallPath, tall, ShippedProfile("ghostscript/ps_cmyk.icc")));
+    const std::vector<QRgb> expected = ReferencePatchColours(tallPath, tall);
+    const std::shared_ptr<Picture> picture = LoadPictureFile(tallPath);
+    const QImage& image = picture->Image();
+    ASSERT_EQ(image.size(), QSize(3 * 640, 640));
+    for (int i = 0; i < 3; ++i) {
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y)
+            wrong += !WithinLevels(image.pixel(i * 640 + 320, y), expected[i], Levels);
+        EXPECT_EQ(wrong, 0) << "rows of patch " << i << " off its colour";
+    }
+}
+
 // Damaged scan data: the picture loads (what libjpeg makes of it) or is refused as an invalid
 // picture; nothing else happens, whatever byte is damaged.
 TEST_F(CmykJpeg, DamagedScanDataLoadsOrIsRefused) {

@@ -1,6 +1,7 @@
 // Every text that the dialogs show a user is Japanese: Qt's print dialog (its options, the
-// printer's properties), the open dialog (its detail view and its context menu), the folder
-// browser and the program's message box. The texts are
+// printer's properties, its question before a file is replaced), the printer-settings dialog,
+// the open dialog (its detail view and its context menu), the folder browser and the program's
+// message box. The texts are
 // collected from the real dialogs, opened by the program's own code, as they are shown.
 #include "app/frm_main.h"
 #include "app/program_names.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -356,6 +358,9 @@ TEST_F(DialogTexts, OpenDialogsColumnsFitTheirTexts) {
                     EXPECT_GE(width, rowFont.horizontalAdvance(text))
                         << title.toStdString() << ": " << text.toStdString();
             }
+            // At the size the dialog opens with, the date column is in sight.
+            EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
+                      details->viewport()->width());
             static const QRegularExpression date(
                 QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"));
             const QString shown = model->index(0, 3, root).data().toString();
@@ -421,6 +426,27 @@ INSTANTIATE_TEST_SUITE_P(
                            DialogTexts::Properties(d, texts, QStringLiteral("properties"));
                            d->reject();
                        });
+                   }},
+        DialogCase{"QuestionBeforeAFileIsReplaced",
+                   [](DialogTexts& test, TextCollector& texts) {
+                       const QString existing = test.files.filePath(QStringLiteral("写真.jpg"));
+                       test.PrintDialog(
+                           QtSpooler::PdfPrinterName(), [&texts, existing](QPrintDialog* d) {
+                               auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                               auto* buttons = d->findChild<QDialogButtonBox*>();
+                               if (!file || !buttons) {
+                                   ADD_FAILURE() << "no file field or buttons";
+                                   d->reject();
+                                   return;
+                               }
+                               file->setText(existing);
+                               DialogTexts::WhenShown([&texts](QWidget* question) {
+                                   texts.Window(question, QStringLiteral("question"));
+                                   question->close(); // no: the file stays
+                               });
+                               buttons->button(QDialogButtonBox::Ok)->click();
+                               d->reject();
+                           });
                    }},
         DialogCase{"PrinterSettingsDialog",
                    [](DialogTexts& test, TextCollector& texts) {

@@ -24,4 +24,15 @@ QByteArray WithoutIend(const QByteArray& png);
 // The file with its IHDR's interlace method set to 1 (Adam7), its CRC made anew.
 QByteArray MarkedInterlaced(const QByteArray& png);
 
+// An iCCP chunk's data: a name, the compression method (0) and the profile as a zlib stream.
+QByteArray IccChunk(const QByteArray& icc);
+
+// The profile that a gAMA chunk of 1/2.2 stands for, as the program builds it (grey: a grey
+// profile).
+QByteArray GammaIcc(bool grey);
+
+// A profile whose tag table libpng takes but whose colorants and curves are not of a type that
+// Little CMS reads: it cannot convert them.
+QByteArray DamagedIcc();
+
 } // namespace quorrel::test

@@ -7,7 +7,10 @@
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <jpeglib.h>
-#include <new>
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace quorrel {
@@ -38,10 +41,10 @@ void ChooseScale(jpeg_decompress_struct& info, QSize size) {
     }
 }
 
-// The decode itself, with libjpeg's error handling by setjmp: every object that lives across
-// the jump is made before it, so none is skipped when libjpeg jumps back.
-bool Decode(const QByteArray& file, cmsHPROFILE profile, cmsHPROFILE rgb, QSize size, QImage& image,
-            std::vector<JSAMPLE>& row, LcmsTransform& transform) {
+// Decodes the inks into the image, four bytes a pixel (C, M, Y, K) in each 32-bit pixel's place;
+// `adobe`: the file has an Adobe segment. libjpeg's error handling is by setjmp: every object
+// that lives across the jump is made before it, so none is skipped when libjpeg jumps back.
+bool DecodeInks(const QByteArray& file, QSize size, QImage& image, bool& adobe) {
     jpeg_decompress_struct info{};
     JpegError error{};
     info.err = jpeg_std_error(&error.manager);
@@ -63,31 +66,59 @@ bool Decode(const QByteArray& file, cmsHPROFILE profile, cmsHPROFILE rgb, QSize 
     info.out_color_space = JCS_CMYK; // YCCK too becomes its inks
     ChooseScale(info, size);
     jpeg_start_decompress(&info);
-    // Adobe's files store their inks inverted (0 for full ink).
-    const cmsUInt32Number input = info.saw_Adobe_marker ? TYPE_CMYK_8_REV : TYPE_CMYK_8;
-    // A 32-bit pixel lies in memory as blue, green, red and a fourth byte, which stays opaque.
-    transform.reset(cmsCreateTransform(profile, input, rgb, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0));
+    adobe = info.saw_Adobe_marker != 0;
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    if (!transform || image.isNull()) {
+    if (image.isNull()) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     image.fill(Qt::white);
-    try {
-        row.resize(std::size_t(info.output_width) * 4);
-    } catch (const std::bad_alloc&) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
     while (info.output_scanline < info.output_height) {
-        const int y = int(info.output_scanline);
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {image.scanLine(int(info.output_scanline))};
         jpeg_read_scanlines(&info, rows, 1);
-        cmsDoTransform(transform.get(), row.data(), image.scanLine(y), info.output_width);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
+}
+
+// Converts the inks into colours in place, rows [from, to) of `width` pixels, `stride` bytes
+// apart: blue, green, red and an opaque fourth byte.
+void ConvertRows(cmsHTRANSFORM transform, uchar* bits, qsizetype stride, int width, int from,
+                 int to) {
+    for (int y = from; y < to; ++y) {
+        uchar* row = bits + y * stride;
+        cmsDoTransform(transform, row, row, cmsUInt32Number(width));
+        for (int x = 0; x < width; ++x)
+            row[4 * x + 3] = 0xFF;
+    }
+}
+
+// The conversion is most of the work (every pixel through the profile's four-dimensional
+// table), so bands of rows go through it side by side; the transform, made without Little
+// CMS's one-pixel cache, may be shared between threads, and the rows are reached through one
+// pointer taken before they start.
+void ConvertInks(cmsHTRANSFORM transform, QImage& image) {
+    constexpr int RowsForAThread = 256;
+    const int width = image.width(), height = image.height();
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int threads = std::clamp(
+        std::min(int(std::thread::hardware_concurrency()), height / RowsForAThread), 1, 8);
+    const int band = (height + threads - 1) / threads;
+    std::vector<std::thread> workers;
+    workers.reserve(std::size_t(threads));
+    for (int t = 1; t < threads; ++t) {
+        const int from = t * band, to = std::min(height, from + band);
+        try {
+            workers.emplace_back(ConvertRows, transform, bits, stride, width, from, to);
+        } catch (const std::system_error&) {
+            ConvertRows(transform, bits, stride, width, from, to); // no thread: here, then
+        }
+    }
+    ConvertRows(transform, bits, stride, width, 0, std::min(height, band));
+    for (std::thread& worker : workers)
+        worker.join();
 }
 
 // The stored picture turned upright: mirror and flip first, then a quarter turn clockwise.
@@ -115,10 +146,16 @@ QImage DecodeCmykJpeg(const QByteArray& file, const ColourProfile& profile, QSiz
     if (!inks || !rgb || cmsGetColorSpace(rgb.get()) != cmsSigRgbData)
         return {};
     QImage image;
-    std::vector<JSAMPLE> row;
-    LcmsTransform transform;
-    if (!Decode(file, inks.get(), rgb.get(), size, image, row, transform))
+    bool adobe = false;
+    if (!DecodeInks(file, size, image, adobe))
         return {};
+    // Adobe's files store their inks inverted (0 for full ink).
+    const LcmsTransform transform(
+        cmsCreateTransform(inks.get(), adobe ? TYPE_CMYK_8_REV : TYPE_CMYK_8, rgb.get(),
+                           TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
+    if (!transform)
+        return {};
+    ConvertInks(transform.get(), image);
     if (!size.isEmpty() && image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return Upright(std::move(image), orientation);

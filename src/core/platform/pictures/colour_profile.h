@@ -45,6 +45,10 @@ struct PictureColour {
     QString ignored;
 };
 
+// The profile in these ICC bytes for samples of `components` components (1, 3 or 4): ignored,
+// with the reason, when Little CMS cannot use it or it has another number of components.
+PictureColour ColourOfSamples(QByteArrayView icc, int components);
+
 // The colour as it fits pixels held as RGB: a grey profile fits only pixels that are all grey,
 // a CMYK profile none; a profile that does not fit is ignored.
 PictureColour FitToPixels(PictureColour colour, const QImage& pixels);
