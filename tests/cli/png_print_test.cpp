@@ -47,18 +47,6 @@ QImage Smooth(QImage::Format format) {
     return picture.convertToFormat(format);
 }
 
-// The file's image data: its IDAT chunks' bytes, joined.
-QByteArray ImageData(const QByteArray& png) {
-    QByteArray data;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
-        if (png.mid(at + 4, 4) == "IDAT")
-            data += png.mid(at + 8, length);
-        at += 12 + length;
-    }
-    return data;
-}
-
 struct PngCase {
     const char* name;
     std::function<QImage()> picture;
@@ -101,7 +89,7 @@ TEST_P(PngAsItIs, PdfHoldsTheFilesOwnPixels) {
     QFile pngFile(png), pdfFile(pdf);
     ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
-    const QByteArray data = ImageData(pngFile.readAll());
+    const QByteArray data = PngImageBytes(pngFile.readAll());
     ASSERT_FALSE(data.isEmpty());
     EXPECT_TRUE(pdfFile.readAll().contains(data));
 
@@ -159,7 +147,7 @@ TEST(PngAsItIsUndecoded, PrintsThroughAPluginThatCannotDecodeIt) {
     QFile pngFile(png), pdfFile(pdf);
     ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdfFile.readAll().contains(ImageData(pngFile.readAll())));
+    EXPECT_TRUE(pdfFile.readAll().contains(PngImageBytes(pngFile.readAll())));
 
     // The dry run lays it out as the same picture decoded natively.
     const PrintProgram::Result dry = program.Run({QStringLiteral("--dry-run"), png});
@@ -329,7 +317,7 @@ TEST_P(ProfiledPngAsItIs, PdfHoldsTheFilesOwnDataInItsColourSpace) {
     ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
     const QByteArray pdfBytes = pdfFile.readAll();
-    EXPECT_EQ(pdfBytes.contains(ImageData(pngFile.readAll())), c.asItIs);
+    EXPECT_EQ(pdfBytes.contains(PngImageBytes(pngFile.readAll())), c.asItIs);
     if (c.asItIs) {
         EXPECT_TRUE(pdfBytes.contains("/ColorSpace [/ICCBased "));
     }

@@ -33,6 +33,14 @@ qsizetype FindPngChunk(const QByteArray& png, const QByteArray& type) {
     return -1;
 }
 
+QByteArray PngImageBytes(const QByteArray& png) {
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size(); at += 12 + ChunkLength(png, at))
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, ChunkLength(png, at));
+    return data;
+}
+
 QByteArray WithPngChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data) {
     const qsizetype afterHeader = 8 + 12 + 13;
     return png.left(afterHeader) + PngChunk(type, data) + png.mid(afterHeader);

@@ -12,6 +12,9 @@ QByteArray PngChunk(const QByteArray& type, const QByteArray& data);
 // The offset of the first chunk of the type (its length field), or -1.
 qsizetype FindPngChunk(const QByteArray& png, const QByteArray& type);
 
+// The file's image data: its IDAT chunks' bytes, joined.
+QByteArray PngImageBytes(const QByteArray& png);
+
 // The file with the chunk put in right after IHDR.
 QByteArray WithPngChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data);
 
