@@ -17,7 +17,7 @@ other="${2:+$(cd "$2" && pwd)}"
 work="${QUORREL_BENCH_WORK:-${TMPDIR:-/tmp}/quorrel-bench}"
 mkdir -p "$work/out" "$work/home"
 rounds="${ROUNDS:-5}"
-cases="${CASES:-jpeg-0.3 jpeg-24 jpeg-100 png-24 tiff-24 webp-24 sizes}"
+cases="${CASES:-jpeg-0.3 jpeg-24 jpeg-100 png-24 png-24-profile tiff-24 webp-24 sizes}"
 runner=(/usr/bin/python3 "$root/bench/run_peers.py" --rounds "$rounds" ${CPUS:+--cpus "$CPUS"})
 
 # Nothing of the run goes into the home folder of whoever runs it.
@@ -52,6 +52,19 @@ with open(sys.argv[2], "wb") as f:
 EOF
 }
 
+# The same PNG with an iCCP chunk (Adobe RGB's profile) right after its header.
+profiled_png() { # source file
+  [ -f "$2" ] || /usr/bin/python3 - "$1" "$2" /usr/share/color/icc/colord/AdobeRGB1998.icc <<'EOF'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+icc = open(sys.argv[3], "rb").read()
+body = b"Adobe RGB\0\0" + zlib.compress(icc)
+chunk = struct.pack(">I", len(body)) + b"iCCP" + body + struct.pack(
+    ">I", zlib.crc32(b"iCCP" + body) & 0xFFFFFFFF)
+open(sys.argv[2], "wb").write(data[:33] + chunk + data[33:])
+EOF
+}
+
 quorrel_run() { # build picture output
   echo "$1/bin/quorrel-print" --paper A4 --fill --center --output "$3" "$2"
 }
@@ -83,6 +96,11 @@ for c in $cases; do
     photo 6000 4000 "$work/photo-24mp.jpg"
     one_idat_png "$work/photo-24mp.jpg" "$work/photo-24mp.png"
     peers png-24 "$work/photo-24mp.png" ;;
+  png-24-profile)
+    photo 6000 4000 "$work/photo-24mp.jpg"
+    one_idat_png "$work/photo-24mp.jpg" "$work/photo-24mp.png"
+    profiled_png "$work/photo-24mp.png" "$work/photo-24mp-profile.png"
+    peers png-24-profile "$work/photo-24mp-profile.png" ;;
   tiff-24)
     photo 6000 4000 "$work/photo-24mp.jpg"
     [ -f "$work/photo-24mp.tif" ] || convert "$work/photo-24mp.jpg" -compress lzw "$work/photo-24mp.tif"

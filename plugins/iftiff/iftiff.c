@@ -308,7 +308,9 @@ static uint32_t Processors(void) {
 static uint32_t ReaderCount(TIFF* tif, const Picture* picture) {
     uint16_t compression = 0;
     uint32_t readers = Processors();
-    const uint64_t unitBytes = (uint64_t)picture->width * 4u * picture->unitRows;
+    /* A reader holds one unit's pixels: RGBA for a band, the stored samples for a strip. */
+    const uint64_t unitBytes =
+        (uint64_t)picture->width * (picture->stored ? 3u : 4u) * picture->unitRows;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
     if (compression == COMPRESSION_OJPEG || picture->layout.turned)
         return 1;
@@ -316,7 +318,7 @@ static uint32_t ReaderCount(TIFF* tif, const Picture* picture) {
         readers = MAX_READERS;
     if (readers > picture->units)
         readers = picture->units;
-    if (!picture->stored && readers > BAND_MAX_BYTES / unitBytes)
+    if (readers > BAND_MAX_BYTES / unitBytes)
         readers = (uint32_t)(BAND_MAX_BYTES / unitBytes);
     return readers > 0 ? readers : 1u;
 }

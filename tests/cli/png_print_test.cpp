@@ -2,15 +2,18 @@
 // under the Flate filter with PNG predictors, its palette as an indexed colour space. The
 // picture still opens through the bundled PNG plug-in; the PDF's pixels are the file's own.
 #include "print_program.h"
+#include "support/colour_pictures.h"
 #include "support/png_chunks.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtEndian>
 #include <functional>
@@ -42,18 +45,6 @@ QImage Smooth(QImage::Format format) {
                                                      quint16(y * 60000 / 79 + 101),
                                                      quint16((x + y) * 300 + 7), 65535));
     return picture.convertToFormat(format);
-}
-
-// The file's image data: its IDAT chunks' bytes, joined.
-QByteArray ImageData(const QByteArray& png) {
-    QByteArray data;
-    for (qsizetype at = 8; at + 12 <= png.size();) {
-        const qsizetype length = qFromBigEndian<quint32>(png.constData() + at);
-        if (png.mid(at + 4, 4) == "IDAT")
-            data += png.mid(at + 8, length);
-        at += 12 + length;
-    }
-    return data;
 }
 
 struct PngCase {
@@ -98,7 +89,7 @@ TEST_P(PngAsItIs, PdfHoldsTheFilesOwnPixels) {
     QFile pngFile(png), pdfFile(pdf);
     ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
-    const QByteArray data = ImageData(pngFile.readAll());
+    const QByteArray data = PngImageBytes(pngFile.readAll());
     ASSERT_FALSE(data.isEmpty());
     EXPECT_TRUE(pdfFile.readAll().contains(data));
 
@@ -156,7 +147,7 @@ TEST(PngAsItIsUndecoded, PrintsThroughAPluginThatCannotDecodeIt) {
     QFile pngFile(png), pdfFile(pdf);
     ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
     ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdfFile.readAll().contains(ImageData(pngFile.readAll())));
+    EXPECT_TRUE(pdfFile.readAll().contains(PngImageBytes(pngFile.readAll())));
 
     // The dry run lays it out as the same picture decoded natively.
     const PrintProgram::Result dry = program.Run({QStringLiteral("--dry-run"), png});
@@ -235,6 +226,149 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedPng,
                                                        }},
                                            DamagedCase{"NoEnd", WithoutIend}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Patches side by side, 32 pixels square, in the given colours (grey ones for a grey format).
+QImage Patches(const QList<QColor>& colours, QImage::Format format) {
+    QImage picture(32 * int(colours.size()), 32, QImage::Format_RGBX64);
+    QPainter painter(&picture);
+    for (int i = 0; i < colours.size(); ++i)
+        painter.fillRect(32 * i, 0, 32, 32, colours[i]);
+    painter.end();
+    return picture.convertToFormat(format);
+}
+
+// The same colours as ImageMagick names them.
+QStringList RgbPatches() {
+    return {QStringLiteral("rgb(220,30,30)"), QStringLiteral("rgb(30,200,40)"),
+            QStringLiteral("rgb(40,60,210)"), QStringLiteral("rgb(128,128,128)")};
+}
+
+const QList<QColor> RgbColours{QColor(220, 30, 30), QColor(30, 200, 40), QColor(40, 60, 210),
+                               QColor(128, 128, 128)};
+const QList<QColor> GreyColours{QColor(40, 40, 40), QColor(128, 128, 128), QColor(200, 200, 200)};
+
+// A PNG file with a gAMA chunk: patches whose samples are coded with that gamma.
+bool WriteGammaPng(const QString& path, const QImage& patches, quint32 gamma100000) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!patches.save(&buffer, "PNG"))
+        return false;
+    QByteArray value(4, '\0');
+    qToBigEndian<quint32>(gamma100000, value.data());
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(WithPngChunk(png, "gAMA", value)) > 0;
+}
+
+// The centre colours of the patches as Qt's colour-managed reading of the file shows them in
+// sRGB.
+std::vector<QRgb> QtReference(const QString& path) {
+    QImage picture(path);
+    picture.convertToColorSpace(QColorSpace::SRgb);
+    std::vector<QRgb> colours;
+    for (int x = 16; x < picture.width(); x += 32)
+        colours.push_back(picture.convertToFormat(QImage::Format_RGB32).pixel(x, 16));
+    return colours;
+}
+
+struct ProfiledPngCase {
+    const char* name;
+    std::function<bool(const QString& path)> write;
+    std::function<std::vector<QRgb>(const QString& path)> reference;
+    bool asItIs; // or through the pixel path
+};
+
+void PrintTo(const ProfiledPngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ProfiledPngAsItIs : public ::testing::TestWithParam<ProfiledPngCase> {
+  protected:
+    void SetUp() override {
+        program.writeSettings("PluginPlace=1\r\nPluginPath=" +
+                              program.file(QStringLiteral("plugins")).toUtf8());
+    }
+    PrintProgram program;
+};
+
+// A PNG with a colour profile (its own, or the one its gAMA chunk stands for) goes into the PDF
+// as its own image data with the profile as an /ICCBased colour space; 16-bit samples go
+// through the pixel path. Rendered by poppler and by Ghostscript, each patch shows what a
+// colour-managed reading of the file shows.
+TEST_P(ProfiledPngAsItIs, PdfHoldsTheFilesOwnDataInItsColourSpace) {
+    const ProfiledPngCase& c = GetParam();
+    const QString png = program.file(QStringLiteral("profiled.png"));
+    ASSERT_TRUE(c.write(png));
+    const std::vector<QRgb> expected = c.reference(png);
+    const QString pdf = program.file(QStringLiteral("out.pdf"));
+    const PrintProgram::Result r = program.Run(
+        {QStringLiteral("--output"), pdf, QStringLiteral("--paper"), QStringLiteral("A4"),
+         QStringLiteral("--left"), QStringLiteral("10"), QStringLiteral("--top"),
+         QStringLiteral("10"), QStringLiteral("--width"), QString::number(32 * expected.size()),
+         QStringLiteral("--height"), QStringLiteral("32"), png});
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const std::vector<QStringList> images = PdfImages(pdf);
+    ASSERT_EQ(images.size(), 1u);
+    if (c.asItIs) {
+        EXPECT_EQ(images[0].value(5), QStringLiteral("icc"));
+    }
+    QFile pngFile(png), pdfFile(pdf);
+    ASSERT_TRUE(pngFile.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(pdfFile.open(QIODevice::ReadOnly));
+    const QByteArray pdfBytes = pdfFile.readAll();
+    EXPECT_EQ(pdfBytes.contains(PngImageBytes(pngFile.readAll())), c.asItIs);
+    if (c.asItIs) {
+        EXPECT_TRUE(pdfBytes.contains("/ColorSpace [/ICCBased "));
+    }
+
+    // 1 mm a pixel, rendered at 5 pixels a millimetre.
+    const QImage poppler = RenderPdf(pdf, 127);
+    const QImage ghostscript = RenderPdfWithGhostscript(pdf, 127);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QPoint centre((10 + 32 * int(i) + 16) * 5, (10 + 16) * 5);
+        EXPECT_TRUE(WithinLevels(poppler.pixel(centre), expected[i], 8)) << "poppler, patch " << i;
+        EXPECT_TRUE(WithinLevels(ghostscript.pixel(centre), expected[i], 8))
+            << "Ghostscript, patch " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfiledPngAsItIs,
+    ::testing::Values(
+        ProfiledPngCase{
+            "ProPhotoProfile",
+            [](const QString& path) {
+                return WriteProfiledPicture(
+                    path, {RgbPatches()}, ShippedProfile("colord/ProPhotoRGB.icc"),
+                    {QStringLiteral("-define"), QStringLiteral("png:color-type=2")});
+            },
+            [](const QString& path) { return ReferencePatchColours(path, {RgbPatches()}); }, true},
+        ProfiledPngCase{"RgbGamma",
+                        [](const QString& path) {
+                            return WriteGammaPng(path, Patches(RgbColours, QImage::Format_RGB888),
+                                                 70000);
+                        },
+                        QtReference, true},
+        ProfiledPngCase{"Rgb16Gamma",
+                        [](const QString& path) {
+                            return WriteGammaPng(path, Patches(RgbColours, QImage::Format_RGBX64),
+                                                 45455);
+                        },
+                        QtReference, false},
+        ProfiledPngCase{"Grey8Gamma",
+                        [](const QString& path) {
+                            return WriteGammaPng(
+                                path, Patches(GreyColours, QImage::Format_Grayscale8), 45455);
+                        },
+                        QtReference, true},
+        ProfiledPngCase{"Grey16Gamma",
+                        [](const QString& path) {
+                            return WriteGammaPng(
+                                path, Patches(GreyColours, QImage::Format_Grayscale16), 45455);
+                        },
+                        QtReference, false}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace quorrel::test

@@ -89,5 +89,36 @@ INSTANTIATE_TEST_SUITE_P(
         PrintLoadCase{"NoEnd", WithoutIend, PrintLoadCase::None}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Printed as it is, a PNG keeps its own profile; one that Little CMS cannot use is ignored (the
+// picture is taken as sRGB) and noted in the debug log.
+TEST(PrintOnlyPngColour, KeepsTheFilesProfileOrNotesWhyNot) {
+    for (const bool damaged : {false, true}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(WithPngChunk(NoisePng(), "iCCP",
+                                   IccChunk(damaged ? DamagedIcc() : GammaIcc(false))));
+        }
+        PictureDecoder decoder;
+        decoder.pluginFile = QStringLiteral("ifpng.spi");
+        DebugLog log(dir.path() + u'/');
+        log.DebugMode = 1;
+        const std::shared_ptr<Picture> picture = DecodePictureForPrint(
+            path, decoder, QStringLiteral(QUORREL_BIN_DIR "/plugins"),
+            std::make_shared<HostPluginCalls>(QStringLiteral(QUORREL_BIN_DIR), &log), log);
+        ASSERT_TRUE(picture);
+        EXPECT_FALSE(picture->HoldsFullImage());
+        EXPECT_EQ(picture->Profile().isNull(), damaged);
+        EXPECT_EQ(picture->EncodedOriginal().profile, picture->Profile());
+        EXPECT_EQ(picture->ColourNote().isEmpty(), !damaged);
+        QFile debug(log.path());
+        EXPECT_EQ(debug.open(QIODevice::ReadOnly) &&
+                      debug.readAll().contains(QFile::encodeName(path)),
+                  damaged);
+    }
+}
+
 } // namespace
 } // namespace quorrel::test

@@ -191,6 +191,7 @@ QByteArray NotZlib(const QByteArray& png) {
 }
 
 using Kind = PngImageData::Kind;
+enum class Space { None, Profile, Ignored };
 
 struct PngCase {
     const char* name;
@@ -198,6 +199,7 @@ struct PngCase {
     Kind kind;
     int components; // as it is
     int bits;
+    Space colour = Space::None;
 };
 
 void PrintTo(const PngCase& c, std::ostream* os) {
@@ -209,7 +211,14 @@ class PdfReadyPngTest : public ::testing::TestWithParam<PngCase> {};
 TEST_P(PdfReadyPngTest, OnlyWhatAReaderShowsAsTheFileHoldsIt) {
     const PngCase& c = GetParam();
     const QByteArray file = c.file();
-    EXPECT_EQ(ReadPngImageData(file).kind, c.kind);
+    const PngImageData data = ReadPngImageData(file);
+    EXPECT_EQ(data.kind, c.kind);
+    if (c.kind == Kind::AsItIs) {
+        EXPECT_EQ(data.colour.profile.isNull(), c.colour != Space::Profile);
+        EXPECT_EQ(data.encoded.profile, data.colour.profile);
+        EXPECT_EQ(data.colour.ignored.isEmpty(), c.colour != Space::Ignored)
+            << data.colour.ignored.toStdString();
+    }
     const EncodedPicture png = PdfReadyPng(file);
     EXPECT_EQ(png.isNull(), c.kind != Kind::AsItIs);
     if (c.kind != Kind::AsItIs)
@@ -240,6 +249,29 @@ INSTANTIATE_TEST_SUITE_P(
                 Kind::Other, 0, 0},
         PngCase{"Gamma",
                 [] { return WithPngChunk(PngOf(Colour), "gAMA", QByteArray("\0\0\xB1\x8F", 4)); },
+                Kind::AsItIs, 3, 8, Space::Profile},
+        PngCase{"GreyWithGamma",
+                [] {
+                    return WithPngChunk(PngOf(Colour.convertToFormat(QImage::Format_Grayscale8)),
+                                        "gAMA", QByteArray("\0\0\xB1\x8F", 4));
+                },
+                Kind::AsItIs, 1, 8, Space::Profile},
+        PngCase{"Profile",
+                [] { return WithPngChunk(PngOf(Colour), "iCCP", IccChunk(GammaIcc(false))); },
+                Kind::AsItIs, 3, 8, Space::Profile},
+        // libpng refuses a grey profile for a colour picture: no colour information is left.
+        PngCase{"GreyProfileForColour",
+                [] { return WithPngChunk(PngOf(Colour), "iCCP", IccChunk(GammaIcc(true))); },
+                Kind::AsItIs, 3, 8, Space::None},
+        PngCase{"ProfileLittleCmsCannotUse",
+                [] { return WithPngChunk(PngOf(Colour), "iCCP", IccChunk(DamagedIcc())); },
+                Kind::AsItIs, 3, 8, Space::Ignored},
+        // A palette with a profile takes the pixel path.
+        PngCase{"PaletteWithGamma",
+                [] {
+                    return WithPngChunk(PngOf(Colour.convertToFormat(QImage::Format_Indexed8)),
+                                        "gAMA", QByteArray("\0\0\xB1\x8F", 4));
+                },
                 Kind::Other, 0, 0},
         PngCase{"UnknownCriticalChunk", [] { return WithPngChunk(PngOf(Colour), "QUUX", "data"); },
                 Kind::Other, 0, 0},

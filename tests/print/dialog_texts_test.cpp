@@ -1,10 +1,10 @@
 // Every text that the dialogs show a user is Japanese: Qt's print dialog (its options, the
-// printer's properties), the open dialog (its detail view and its context menu), the folder
-// browser and the program's message box. The texts are
+// printer's properties, its question before a file is replaced), the printer-settings dialog,
+// the open dialog (its detail view and its context menu), the folder browser and the program's
+// message box. The texts are
 // collected from the real dialogs, opened by the program's own code, as they are shown.
 #include "app/frm_main.h"
 #include "app/program_names.h"
-#include "app/translation.h"
 #include "platform/printing/printer_settings.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -205,20 +206,10 @@ void PrintTo(const DialogCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DialogTexts : public CupsTest, public ::testing::WithParamInterface<DialogCase> {
+class DialogTexts : public RealDialogsTest, public ::testing::WithParamInterface<DialogCase> {
   public:
-    static void SetUpTestSuite() {
-        CupsTest::SetUpTestSuite();
-        static const bool translated =
-            InstallJapaneseTranslation(static_cast<QApplication&>(*QCoreApplication::instance()));
-        ASSERT_TRUE(translated);
-    }
-
     void SetUp() override {
-        CupsTest::SetUp();
-        m_folder = std::make_unique<ProgramFolder>();
-        m_folder->writeSettings("PrinterName=SheetA");
-        ASSERT_TRUE(window().Form_Load({}));
+        RealDialogsTest::SetUp();
         ASSERT_TRUE(files.isValid());
         for (const char* name : {"写真.jpg", "photo.png", "メモ.txt"}) {
             QFile file(files.filePath(QString::fromUtf8(name)));
@@ -228,28 +219,15 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
         ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("アルバム")));
     }
 
-    // Runs action on the modal dialog (or the menu) that is up next.
-    static void WhenShown(const std::function<void(QWidget*)>& action) {
-        QTimer::singleShot(0, [action] {
-            QWidget* top = QApplication::activePopupWidget();
-            if (!top)
-                top = QApplication::activeModalWidget();
-            if (!top) {
-                ADD_FAILURE() << "no dialog is shown";
-                return;
-            }
-            action(top);
-        });
-    }
+    using RealDialogsTest::WhenShown;
 
     // The print dialog over the window, on the printer that entry of its list names.
     void PrintDialog(const QString& printer, const std::function<void(QPrintDialog*)>& action) {
-        WhenShown([printer, action](QWidget* top) {
-            auto* dialog = qobject_cast<QPrintDialog*>(top);
-            auto* printers = top->findChild<QComboBox*>(QStringLiteral("printers"));
-            if (!dialog || !printers) {
-                ADD_FAILURE() << "no print dialog";
-                top->close();
+        WhenShown<QPrintDialog>([printer, action](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            if (!printers) {
+                ADD_FAILURE() << "the print dialog has no printer list";
+                dialog->reject();
                 return;
             }
             printers->setCurrentIndex(printers->findText(printer));
@@ -277,15 +255,7 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
     }
 
     std::optional<QString> OpenDialog(const std::function<void(QFileDialog*)>& action) {
-        WhenShown([action](QWidget* top) {
-            auto* dialog = qobject_cast<QFileDialog*>(top);
-            if (!dialog) {
-                ADD_FAILURE() << "no file dialog";
-                top->close();
-                return;
-            }
-            action(dialog);
-        });
+        WhenShown<QFileDialog>(action);
         OpenFileRequest request;
         request.owner = &window();
         request.title = QStringLiteral("ファイルを開く");
@@ -356,6 +326,9 @@ TEST_F(DialogTexts, OpenDialogsColumnsFitTheirTexts) {
                     EXPECT_GE(width, rowFont.horizontalAdvance(text))
                         << title.toStdString() << ": " << text.toStdString();
             }
+            // At the size the dialog opens with, the date column is in sight.
+            EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
+                      details->viewport()->width());
             static const QRegularExpression date(
                 QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"));
             const QString shown = model->index(0, 3, root).data().toString();
@@ -421,6 +394,27 @@ INSTANTIATE_TEST_SUITE_P(
                            DialogTexts::Properties(d, texts, QStringLiteral("properties"));
                            d->reject();
                        });
+                   }},
+        DialogCase{"QuestionBeforeAFileIsReplaced",
+                   [](DialogTexts& test, TextCollector& texts) {
+                       const QString existing = test.files.filePath(QStringLiteral("写真.jpg"));
+                       test.PrintDialog(
+                           QtSpooler::PdfPrinterName(), [&texts, existing](QPrintDialog* d) {
+                               auto* file = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+                               auto* buttons = d->findChild<QDialogButtonBox*>();
+                               if (!file || !buttons) {
+                                   ADD_FAILURE() << "no file field or buttons";
+                                   d->reject();
+                                   return;
+                               }
+                               file->setText(existing);
+                               DialogTexts::WhenShown([&texts](QWidget* question) {
+                                   texts.Window(question, QStringLiteral("question"));
+                                   question->close(); // no: the file stays
+                               });
+                               buttons->button(QDialogButtonBox::Ok)->click();
+                               d->reject();
+                           });
                    }},
         DialogCase{"PrinterSettingsDialog",
                    [](DialogTexts& test, TextCollector& texts) {

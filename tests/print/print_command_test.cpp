@@ -6,10 +6,13 @@
 #include "platform/system/text_codec.h"
 #include "print/printed_picture_box.h"
 #include "print_fixture.h"
+#include "support/png_chunks.h"
 #include "support/print_output.h"
 #include "support/read_only_folder.h"
 #include "support/test_pictures.h"
 
+#include <QBuffer>
+#include <QColorSpace>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -210,6 +213,47 @@ TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
     const QImage embedded = FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(embedded, noise);
 }
+
+// A PNG with a colour profile reaches the PDF as its own image data, under that profile: the
+// plug-in gave the picture the same profile. The profile is the file's own (iCCP) or the one
+// its gAMA chunk stands for, which the plug-in and the program each build at their own time.
+class ProfiledPngPrint : public PrintCommandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProfiledPngPrint, ReachesThePdfAsItsOwnData) {
+    Open(QtSpooler::PdfPrinterName());
+    QImage picture = QuadrantPicture(300, 200);
+    const bool gamma = GetParam();
+    if (!gamma)
+        picture.setColorSpace(QColorSpace::AdobeRgb);
+    QByteArray file;
+    QBuffer buffer(&file);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    if (gamma)
+        file = WithPngChunk(file, "gAMA", QByteArray("\0\0\xB1\x8F", 4));
+    ASSERT_GE(FindPngChunk(file, gamma ? "gAMA" : "iCCP"), 0);
+    const QString png = m_folder->file(QStringLiteral("adobe.png"));
+    ASSERT_TRUE(WriteFile(png, file));
+    window().OpenFile(png);
+    ASSERT_TRUE(window().imgPicture()->hasPicture());
+    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+          QStringLiteral("40.00"));
+
+    Print(Choice(QtSpooler::PdfPrinterName()));
+
+    EXPECT_TRUE(folder().messages().shown.empty());
+    const std::vector<QStringList> images = PdfImages(pdfFile());
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].value(5), QStringLiteral("icc"));
+    QFile pdf(pdfFile());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains(PngImageBytes(file)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfiledPngPrint, ::testing::Values(false, true),
+                         [](const auto& row) {
+                             return std::string(row.param ? "GammaChunk" : "OwnProfile");
+                         });
 
 // A JPEG file reaches the PDF as it is: one image, its own stream, the file's bytes.
 TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {

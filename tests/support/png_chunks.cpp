@@ -1,6 +1,9 @@
 #include "support/png_chunks.h"
 
+#include "common/png_colour_profile.h"
+
 #include <QtEndian>
+#include <cstdlib>
 #include <zlib.h>
 
 namespace quorrel::test {
@@ -30,6 +33,14 @@ qsizetype FindPngChunk(const QByteArray& png, const QByteArray& type) {
     return -1;
 }
 
+QByteArray PngImageBytes(const QByteArray& png) {
+    QByteArray data;
+    for (qsizetype at = 8; at + 12 <= png.size(); at += 12 + ChunkLength(png, at))
+        if (png.mid(at + 4, 4) == "IDAT")
+            data += png.mid(at + 8, ChunkLength(png, at));
+    return data;
+}
+
 QByteArray WithPngChunk(const QByteArray& png, const QByteArray& type, const QByteArray& data) {
     const qsizetype afterHeader = 8 + 12 + 13;
     return png.left(afterHeader) + PngChunk(type, data) + png.mid(afterHeader);
@@ -52,6 +63,26 @@ QByteArray MarkedInterlaced(const QByteArray& png) {
     QByteArray header = png.mid(8 + 8, 13);
     header[12] = 1;
     return png.left(8) + PngChunk("IHDR", header) + png.mid(8 + 12 + 13);
+}
+
+QByteArray IccChunk(const QByteArray& icc) {
+    return QByteArray("profile\0\0", 9) + qCompress(icc).mid(4);
+}
+
+QByteArray GammaIcc(bool grey) {
+    std::size_t size = 0;
+    void* icc = PngColourProfileIcc(0.45455, nullptr, grey ? 1 : 0, &size);
+    const QByteArray bytes(static_cast<const char*>(icc), qsizetype(size));
+    std::free(icc);
+    return bytes;
+}
+
+QByteArray DamagedIcc() {
+    QByteArray icc = GammaIcc(false);
+    for (const char* type : {"XYZ ", "para", "curv"})
+        for (qsizetype at = icc.indexOf(type, 132); at >= 0; at = icc.indexOf(type, at + 4))
+            icc.replace(at, 4, "junk");
+    return icc;
 }
 
 } // namespace quorrel::test

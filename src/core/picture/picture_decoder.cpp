@@ -4,6 +4,7 @@
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
 #include "picture/plugin_catalogue.h"
+#include "platform/pictures/colour_transform.h"
 #include "platform/pictures/encoded_picture.h"
 #include "platform/pictures/picture_file.h"
 #include "platform/system/debug_log.h"
@@ -66,9 +67,13 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
         const std::unique_ptr<PluginSession> plugin =
             plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
         picture = LoadPictureWithPlugin(*plugin, path);
-        // A PNG file's own image data goes along, for a printer that can take it as it is.
-        if (picture && picture->Profile().isNull())
-            picture->KeepEncodedOriginal(PdfReadyPng(ReadIfPng(path)));
+        // A PNG file's own image data goes along, for a printer that can take it as it is,
+        // when its colour space is the one the plug-in gave the picture.
+        if (picture) {
+            EncodedPicture png = PdfReadyPng(ReadIfPng(path));
+            if (SameColourSpace(png.profile, picture->Profile()))
+                picture->KeepEncodedOriginal(std::move(png));
+        }
     }
     if (picture)
         NoteIgnoredProfile(path, *picture, log);
@@ -93,16 +98,25 @@ std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const Pictur
         const QSize size = png.encoded.storedSize;
         if (png.kind == PngImageData::Kind::AsItIs &&
             std::int64_t(size.width()) * size.height() * 4 <= PictureMemoryLimit()) {
-            // The pixels, should a printer want them, are the plug-in's as the window has them.
+            // The pixels, should a printer want them, are the plug-in's as the window has them,
+            // in the colour space of the file's own chunks.
             const QString pluginFile = pluginFolder + u'/' + decoder.pluginFile;
-            auto decode = [path, pluginFile, plugins = std::move(plugins)](QSize) {
+            auto decode = [path, pluginFile, plugins = std::move(plugins),
+                           space = png.colour.profile](QSize) {
                 const std::unique_ptr<PluginSession> plugin =
                     plugins->Load(pluginFile, PluginUse::Picture);
                 const std::shared_ptr<Picture> decoded = LoadPictureWithPlugin(*plugin, path);
-                return decoded ? decoded->Image() : QImage();
+                if (!decoded)
+                    return QImage();
+                QImage pixels = decoded->Image();
+                if (!(decoded->Profile() == space))
+                    ConvertColours(pixels, decoded->Profile(), space.icc());
+                return pixels;
             };
             auto picture = std::make_shared<Picture>(size, std::move(decode), QImage());
             picture->KeepEncodedOriginal(std::move(png.encoded));
+            picture->SetColour(std::move(png.colour));
+            NoteIgnoredProfile(path, *picture, log);
             return picture;
         }
     }

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTimer>
@@ -32,6 +33,9 @@ QString DateText(const QDateTime& time) {
     return Japanese().toString(time, QLocale::ShortFormat);
 }
 const QDateTime WidestDate(QDate(2088, 12, 28), QTime(20, 58));
+
+// The width a file dialog opens with, where the screen has room.
+constexpr int OpeningWidth = 800;
 
 // The Japanese name of a MIME type, from the type's own file in the system's MIME database
 // (Qt names a type in the language of the default locale only, which follows the system's).
@@ -133,6 +137,14 @@ void FitColumns(QFileDialog& dialog) {
 void UseJapaneseColumns(QFileDialog& dialog) {
     auto* columns = new JapaneseColumns(&dialog);
     dialog.setProxyModel(columns);
+    // Wide enough from the start for the names beside size, type and date (but never wider
+    // than the screen); the names take what the other columns leave.
+    const QScreen* screen = dialog.screen();
+    const int width = std::max(dialog.sizeHint().width(), OpeningWidth);
+    dialog.resize(screen ? std::min(width, screen->availableGeometry().width()) : width,
+                  dialog.sizeHint().height());
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView")))
+        details->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     // The model fills the columns as it reads the folder: each change refits them, once the
     // changes of the moment have come in.
     auto* refit = new QTimer(&dialog);

@@ -38,12 +38,21 @@ class ColourProfile {
     ColourModel m_model = ColourModel::Rgb;
 };
 
+// The same colour space: no profile on both sides, or the same profile, though perhaps built
+// at another time (Little CMS stamps a profile it builds, such as the one a PNG's gAMA and cHRM
+// chunks stand for, with the time of building: bytes 24 to 35 of its header).
+bool SameColourSpace(const ColourProfile& a, const ColourProfile& b);
+
 // A picture's colour profile together with what became of one that had to be ignored: the
 // text for the debug log (empty when nothing was ignored).
 struct PictureColour {
     ColourProfile profile;
     QString ignored;
 };
+
+// The profile in these ICC bytes for samples of `components` components (1, 3 or 4): ignored,
+// with the reason, when Little CMS cannot use it or it has another number of components.
+PictureColour ColourOfSamples(QByteArrayView icc, int components);
 
 // The colour as it fits pixels held as RGB: a grey profile fits only pixels that are all grey,
 // a CMYK profile none; a profile that does not fit is ignored.

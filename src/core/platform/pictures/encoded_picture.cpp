@@ -102,16 +102,7 @@ JpegColourInfo ReadJpegColour(const QByteArray& file) {
     QByteArray icc;
     for (const auto& [sequence, part] : parts)
         icc += part;
-    QString problem;
-    ColourProfile profile = ColourProfile::FromIcc(icc, &problem);
-    if (profile.isNull())
-        info.colour.ignored = problem;
-    else if (profile.components() != info.components)
-        info.colour.ignored = QStringLiteral("a profile of %1 components for a picture of %2")
-                                  .arg(profile.components())
-                                  .arg(info.components);
-    else
-        info.colour.profile = std::move(profile);
+    info.colour = ColourOfSamples(icc, info.components);
     return info;
 }
 

@@ -66,8 +66,9 @@ struct PngImageData {
         Other,
         // A file whose image data a PDF's Flate filter with PNG predictors reads as the file's
         // own pixels: not interlaced, grey (1 to 16 bits), RGB (8 or 16 bits) or a palette
-        // (1 to 8 bits), without transparency (no alpha, no tRNS chunk) and without colour
-        // chunks (iCCP, gAMA, cHRM), whose pixels a decoder would change. `encoded` holds it.
+        // (1 to 8 bits), without transparency (no alpha, no tRNS chunk); with a colour profile
+        // (PngFileColour), only grey or RGB of 8 bits or fewer. `encoded` holds it, with that
+        // colour space.
         AsItIs,
         // A file of that kind that is damaged: a chunk that reaches past the end of the file,
         // whose CRC-32 is not the one of its bytes or whose type is not four letters; IHDR
@@ -77,6 +78,8 @@ struct PngImageData {
     };
     Kind kind = Kind::Other;
     EncodedPicture encoded;
+    // For AsItIs: the samples' colour space, or why a profile of the file's was ignored.
+    PictureColour colour;
 };
 PngImageData ReadPngImageData(QByteArray file);
 

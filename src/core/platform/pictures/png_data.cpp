@@ -1,5 +1,7 @@
 #include "platform/pictures/encoded_picture.h"
 
+#include "platform/pictures/png_colour.h"
+
 #include <zlib.h>
 
 #include <cstdint>
@@ -70,7 +72,11 @@ PngImageData ReadPngImageData(QByteArray file) {
     bool idatSeen = false, idatEnded = false, other = false;
     // Where the image data lies: (offset, length) of each IDAT chunk's data.
     std::vector<std::pair<qsizetype, qsizetype>> idat;
-    auto damaged = [&other] { return PngImageData{other ? Kind::Other : Kind::Damaged, {}}; };
+    auto damaged = [&other] {
+        PngImageData answer;
+        answer.kind = other ? Kind::Other : Kind::Damaged;
+        return answer;
+    };
     for (qsizetype at = 8;;) {
         // Every chunk lies wholly inside the file, and its CRC is the one of its bytes.
         if (at + 12 > file.size())
@@ -110,13 +116,16 @@ PngImageData ReadPngImageData(QByteArray file) {
             return damaged();
         if (type == "PLTE")
             picture.palette = file.mid(data, length);
-        // Chunks that change what a decoder shows, and critical chunks that nothing here knows.
-        if (type == "tRNS" || type == "iCCP" || type == "gAMA" || type == "cHRM" ||
-            (type != "PLTE" && type[0] >= 'A' && type[0] <= 'Z'))
+        // Transparency, which a decoder lays on paper, and critical chunks nothing here knows.
+        if (type == "tRNS" || (type != "PLTE" && type[0] >= 'A' && type[0] <= 'Z'))
             other = true;
     }
     if (!idatSeen)
         return damaged();
+    if (!other) {
+        result.colour = PngFileColour(file);
+        picture.profile = result.colour.profile;
+    }
     // The image data, joined where the file's bytes were (each piece moves towards the front),
     // so that a large file is never held twice.
     qsizetype joined = 0;
@@ -128,9 +137,15 @@ PngImageData ReadPngImageData(QByteArray file) {
     picture.flate = std::move(file);
     if (!ZlibHeader(picture.flate))
         return damaged();
+    // With a colour profile, a palette and 16-bit samples take the pixel path: it writes every
+    // profiled picture as 8-bit samples of the profile's own space. (Ghostscript, which many
+    // print queues render with, shows 16-bit samples of an ICC-based space up to 15 levels
+    // off, where poppler and Little CMS agree.)
+    const bool profiled = !picture.profile.isNull();
     const qsizetype entries = picture.palette.size() / 3;
-    if (other || (colourType == 3 && (picture.palette.size() % 3 != 0 || entries == 0 ||
-                                      entries > (qsizetype(1) << picture.bits))))
+    if (other || (profiled && (colourType == 3 || picture.bits == 16)) ||
+        (colourType == 3 && (picture.palette.size() % 3 != 0 || entries == 0 ||
+                             entries > (qsizetype(1) << picture.bits))))
         return {};
     if (colourType != 3)
         picture.palette.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <system_error>
@@ -10,9 +12,16 @@
 // catalogue's plug-in hosts, which mostly wait.
 namespace quorrel {
 
-// The most threads one piece of work uses: the cores there are, at most 8.
+// The most threads one piece of work uses: the cores this process may run on, at most 8.
 inline unsigned Workers() {
-    static const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    static const unsigned workers = [] {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                              ? CPU_COUNT(&allowed)
+                              : static_cast<int>(std::thread::hardware_concurrency());
+        return static_cast<unsigned>(std::clamp(cores, 1, 8));
+    }();
     return workers;
 }
 
