@@ -8,6 +8,7 @@
 #include "support/colour_pictures.h"
 #include "support/error_of.h"
 #include "support/test_pictures.h"
+#include "ycck_fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -125,6 +126,34 @@ TEST_F(CmykJpeg, EveryRowOfATallPictureIsConverted) {
         for (int y = 0; y < image.height(); ++y)
             wrong += !WithinLevels(image.pixel(i * 640 + 320, y), expected[i], Levels);
         EXPECT_EQ(wrong, 0) << "rows of patch " << i << " off its colour";
+    }
+}
+
+// A file coded as YCCK, as Adobe's programs write CMYK, shows its inks as ImageMagick's
+// conversion does, and as the same inks stored as CMYK do.
+TEST_F(CmykJpeg, YcckFileShowsItsInks) {
+    // The patches' inks: cmyk(10%,80%,70%,5%), cmyk(70%,5%,90%,10%), cmyk(20%,20%,20%,40%).
+    const std::uint8_t patchInks[3][4] = {
+        {26, 204, 179, 13}, {179, 13, 230, 26}, {51, 51, 51, 102}};
+    std::vector<std::uint8_t> inks(std::size_t(3 * Patch) * Patch * 4);
+    for (int y = 0; y < Patch; ++y)
+        for (int x = 0; x < 3 * Patch; ++x)
+            for (int c = 0; c < 4; ++c)
+                inks[(std::size_t(y) * 3 * Patch + x) * 4 + c] = patchInks[x / Patch][c];
+    const QByteArray icc = ReadAll(ShippedProfile("ghostscript/ps_cmyk.icc"));
+    const QString ycck = dir.filePath(QStringLiteral("ycck.jpg"));
+    ASSERT_EQ(WriteYcckJpeg(QFile::encodeName(ycck).constData(), inks.data(), 3 * Patch, Patch,
+                            reinterpret_cast<const std::uint8_t*>(icc.constData()),
+                            std::size_t(icc.size())),
+              0);
+    const std::vector<QRgb> expected = ReferencePatchColours(ycck, Inks);
+    const std::vector<QRgb> asCmyk = ReferencePatchColours(path, Inks);
+    const std::shared_ptr<Picture> picture = LoadPictureFile(ycck);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(WithinLevels(expected[i], asCmyk[i], 3)) << "ImageMagick, patch " << i;
+        EXPECT_TRUE(WithinLevels(picture->Image().pixel(i * Patch + Patch / 2, Patch / 2),
+                                 expected[i], Levels))
+            << "patch " << i;
     }
 }
 
