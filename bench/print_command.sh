@@ -83,7 +83,9 @@ peers() { # label picture
     args+=(--name img2pdf -- $(img2pdf_run "$picture" "$work/out/$label-img2pdf.pdf"))
   fi
   "${runner[@]}" "${args[@]}"
-  stat -c "  %n %s" "$work/out/$label"-*.pdf
+  for peer in quorrel other img2pdf; do
+    [ ! -f "$work/out/$label-$peer.pdf" ] || stat -c "  %n %s" "$work/out/$label-$peer.pdf"
+  done
 }
 
 uptime

@@ -121,27 +121,13 @@ void DibPutRgbRow(Dib* dib, uint32_t y, const uint8_t* rgb, int reversed) {
     }
 }
 
-/* Turns the rows of the pixel block upside down, in place. */
-static void FlipRows(Dib* dib) {
-    uint8_t* top = dib->bits;
-    uint8_t* bottom = dib->bits + (size_t)(dib->height - 1u) * dib->stride;
-    for (; top < bottom; top += dib->stride, bottom -= dib->stride) {
-        size_t i;
-        for (i = 0; i < dib->stride; ++i) {
-            const uint8_t t = top[i];
-            top[i] = bottom[i];
-            bottom[i] = t;
-        }
-    }
-}
-
 void DibFinishBottomUp(Dib* dib) {
     uint32_t y;
     for (y = 0; y < dib->height; ++y)
         (void)StoredRow(dib, y);
 }
 
-void DibComposeTopDownRgba(Dib* dib, int premultiplied) {
+void DibComposeBottomUpRgba(Dib* dib, int premultiplied) {
     uint32_t y;
     uint8_t* smaller;
     /* Row y of the output never starts after row y of the input, nor runs ahead of it. */
@@ -150,7 +136,6 @@ void DibComposeTopDownRgba(Dib* dib, int premultiplied) {
         StorePixels(dib->bits + (size_t)y * dib->stride, 1, rgba, dib->width, premultiplied);
         (void)StoredRow(dib, y);
     }
-    FlipRows(dib);
     smaller = (uint8_t*)realloc(dib->bits, dib->stride * dib->height);
     if (smaller)
         dib->bits = smaller;

@@ -31,8 +31,8 @@ typedef struct Dib {
 int DibCreate(Dib* dib, uint32_t width, uint32_t height);
 
 /* As DibCreate, with a pixel block large enough for the whole picture as 8-bit RGBA rows
- * (width * 4 bytes each, top-down), for a decoder that writes them there itself and then calls
- * DibComposeTopDownRgba. */
+ * (width * 4 bytes each, bottom-up), for a decoder that writes them there itself and then calls
+ * DibComposeBottomUpRgba. */
 int DibCreateForRgba(Dib* dib, uint32_t width, uint32_t height);
 
 /* Stores row y (0 = top) from width RGBA pixels; alpha is composed over white. With
@@ -52,9 +52,9 @@ void DibPutRgbaPixels(Dib* dib, uint32_t y, uint32_t x, uint32_t step, const uin
  * them: sets the rows' padding bytes to zero. */
 void DibFinishBottomUp(Dib* dib);
 
-/* The pixel block (made by DibCreateForRgba) holds the picture as top-down RGBA rows: composes
+/* The pixel block (made by DibCreateForRgba) holds the picture as bottom-up RGBA rows: composes
  * them over white in place into the bitmap's rows and gives the block back its bitmap size. */
-void DibComposeTopDownRgba(Dib* dib, int premultiplied);
+void DibComposeBottomUpRgba(Dib* dib, int premultiplied);
 
 /* Gives the bitmap the colour space of an ICC profile of size bytes: the header becomes a
  * version 5 header (PROFILE_EMBEDDED) with a copy of the profile right after it. Returns

@@ -45,10 +45,10 @@ static int ReadWholeFile(const char* path, uint8_t** bytes, size_t* size) {
     return result;
 }
 
-/* The picture is decoded straight into the bitmap's pixel block, libwebp's filtering on a
- * thread beside its decoding: an opaque one as blue, green, red rows in the bitmap's own
- * bottom-up order; one with alpha as top-down RGBA rows in a block a third larger, composed
- * over white in place, after which the block is cut to the bitmap's size. */
+/* The picture is decoded straight into the bitmap's pixel block in the bitmap's own bottom-up
+ * order, libwebp's filtering on a thread beside its decoding: an opaque one as blue, green, red
+ * rows; one with alpha as RGBA rows in a block a third larger, composed over white in place,
+ * after which the block is cut to the bitmap's size. */
 static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
     WebPDecoderConfig config;
     WebPRGBABuffer* out = &config.output.u.RGBA;
@@ -69,7 +69,7 @@ static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
     if (result != DecodeOk)
         return result;
     config.options.use_threads = 1;
-    config.options.flip = !alpha;
+    config.options.flip = 1;
     config.output.colorspace = alpha ? MODE_RGBA : MODE_BGR;
     config.output.is_external_memory = 1;
     out->rgba = dib->bits;
@@ -78,7 +78,7 @@ static int Decode(const uint8_t* bytes, size_t size, Dib* dib) {
     if (WebPDecode(bytes, size, &config) != VP8_STATUS_OK)
         return DecodeBadData;
     if (alpha)
-        DibComposeTopDownRgba(dib, 0);
+        DibComposeBottomUpRgba(dib, 0);
     else
         DibFinishBottomUp(dib);
     return DecodeOk;

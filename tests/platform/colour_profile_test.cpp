@@ -6,6 +6,7 @@
 #include "platform/pictures/encoded_picture.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_file.h"
+#include "support/png_chunks.h"
 #include "support/test_pictures.h"
 
 #include <QFile>
@@ -144,6 +145,23 @@ TEST(DibColour, VersionFiveBitmapDecodesWithItsProfile) {
 }
 
 // A profile fits pixels held as RGB when it is an RGB one, or a grey one for grey pixels.
+// A profile built again at another time is the same colour space; another profile is not.
+TEST(SameColourSpace, OnlyTheBuildTimeMayDiffer) {
+    const ColourProfile gamma = ColourProfile::FromIcc(GammaIcc(false));
+    ASSERT_FALSE(gamma.isNull());
+    QByteArray later = gamma.icc();
+    later[24 + 11] = char(later[24 + 11] ^ 1); // the seconds of the creation time
+    const ColourProfile rebuilt = ColourProfile::FromIcc(later);
+    ASSERT_FALSE(rebuilt.isNull());
+    EXPECT_FALSE(rebuilt == gamma);
+    EXPECT_TRUE(SameColourSpace(rebuilt, gamma));
+    EXPECT_TRUE(SameColourSpace(ColourProfile(), ColourProfile()));
+    EXPECT_FALSE(SameColourSpace(gamma, ColourProfile()));
+    const ColourProfile grey = ColourProfile::FromIcc(GammaIcc(true));
+    ASSERT_FALSE(grey.isNull());
+    EXPECT_FALSE(SameColourSpace(grey, gamma));
+}
+
 TEST(DibColour, GreyProfileFitsGreyPixelsOnly) {
     const ColourProfile grey = ColourProfile::FromIcc(Grey);
     ASSERT_EQ(grey.model(), ColourModel::Grey);

@@ -5,7 +5,6 @@
 // collected from the real dialogs, opened by the program's own code, as they are shown.
 #include "app/frm_main.h"
 #include "app/program_names.h"
-#include "app/translation.h"
 #include "platform/printing/printer_settings.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_message_boxes.h"
@@ -207,20 +206,10 @@ void PrintTo(const DialogCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DialogTexts : public CupsTest, public ::testing::WithParamInterface<DialogCase> {
+class DialogTexts : public RealDialogsTest, public ::testing::WithParamInterface<DialogCase> {
   public:
-    static void SetUpTestSuite() {
-        CupsTest::SetUpTestSuite();
-        static const bool translated =
-            InstallJapaneseTranslation(static_cast<QApplication&>(*QCoreApplication::instance()));
-        ASSERT_TRUE(translated);
-    }
-
     void SetUp() override {
-        CupsTest::SetUp();
-        m_folder = std::make_unique<ProgramFolder>();
-        m_folder->writeSettings("PrinterName=SheetA");
-        ASSERT_TRUE(window().Form_Load({}));
+        RealDialogsTest::SetUp();
         ASSERT_TRUE(files.isValid());
         for (const char* name : {"写真.jpg", "photo.png", "メモ.txt"}) {
             QFile file(files.filePath(QString::fromUtf8(name)));
@@ -230,28 +219,15 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
         ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("アルバム")));
     }
 
-    // Runs action on the modal dialog (or the menu) that is up next.
-    static void WhenShown(const std::function<void(QWidget*)>& action) {
-        QTimer::singleShot(0, [action] {
-            QWidget* top = QApplication::activePopupWidget();
-            if (!top)
-                top = QApplication::activeModalWidget();
-            if (!top) {
-                ADD_FAILURE() << "no dialog is shown";
-                return;
-            }
-            action(top);
-        });
-    }
+    using RealDialogsTest::WhenShown;
 
     // The print dialog over the window, on the printer that entry of its list names.
     void PrintDialog(const QString& printer, const std::function<void(QPrintDialog*)>& action) {
-        WhenShown([printer, action](QWidget* top) {
-            auto* dialog = qobject_cast<QPrintDialog*>(top);
-            auto* printers = top->findChild<QComboBox*>(QStringLiteral("printers"));
-            if (!dialog || !printers) {
-                ADD_FAILURE() << "no print dialog";
-                top->close();
+        WhenShown<QPrintDialog>([printer, action](QPrintDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            if (!printers) {
+                ADD_FAILURE() << "the print dialog has no printer list";
+                dialog->reject();
                 return;
             }
             printers->setCurrentIndex(printers->findText(printer));
@@ -279,15 +255,7 @@ class DialogTexts : public CupsTest, public ::testing::WithParamInterface<Dialog
     }
 
     std::optional<QString> OpenDialog(const std::function<void(QFileDialog*)>& action) {
-        WhenShown([action](QWidget* top) {
-            auto* dialog = qobject_cast<QFileDialog*>(top);
-            if (!dialog) {
-                ADD_FAILURE() << "no file dialog";
-                top->close();
-                return;
-            }
-            action(dialog);
-        });
+        WhenShown<QFileDialog>(action);
         OpenFileRequest request;
         request.owner = &window();
         request.title = QStringLiteral("ファイルを開く");

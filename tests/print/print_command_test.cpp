@@ -214,17 +214,24 @@ TEST_F(PrintCommandTest, PdfHoldsThePictureWithItsExactPixels) {
     EXPECT_EQ(embedded, noise);
 }
 
-// A PNG with a colour profile of its own reaches the PDF as its own image data, under that
-// profile: the plug-in gave the picture the same profile.
-TEST_F(PrintCommandTest, ProfiledPngReachesThePdfAsItsOwnData) {
+// A PNG with a colour profile reaches the PDF as its own image data, under that profile: the
+// plug-in gave the picture the same profile. The profile is the file's own (iCCP) or the one
+// its gAMA chunk stands for, which the plug-in and the program each build at their own time.
+class ProfiledPngPrint : public PrintCommandTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ProfiledPngPrint, ReachesThePdfAsItsOwnData) {
     Open(QtSpooler::PdfPrinterName());
     QImage picture = QuadrantPicture(300, 200);
-    picture.setColorSpace(QColorSpace::AdobeRgb);
+    const bool gamma = GetParam();
+    if (!gamma)
+        picture.setColorSpace(QColorSpace::AdobeRgb);
     QByteArray file;
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
-    ASSERT_GE(FindPngChunk(file, "iCCP"), 0);
+    if (gamma)
+        file = WithPngChunk(file, "gAMA", QByteArray("\0\0\xB1\x8F", 4));
+    ASSERT_GE(FindPngChunk(file, gamma ? "gAMA" : "iCCP"), 0);
     const QString png = m_folder->file(QStringLiteral("adobe.png"));
     ASSERT_TRUE(WriteFile(png, file));
     window().OpenFile(png);
@@ -242,6 +249,11 @@ TEST_F(PrintCommandTest, ProfiledPngReachesThePdfAsItsOwnData) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.readAll().contains(PngImageBytes(file)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProfiledPngPrint, ::testing::Values(false, true),
+                         [](const auto& row) {
+                             return std::string(row.param ? "GammaChunk" : "OwnProfile");
+                         });
 
 // A JPEG file reaches the PDF as it is: one image, its own stream, the file's bytes.
 TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {

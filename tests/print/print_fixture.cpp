@@ -1,6 +1,8 @@
 #include "print_fixture.h"
 
 #include "app/frm_main.h"
+#include "app/translation.h"
+#include "print/printer_state.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -79,6 +81,22 @@ void CupsTest::MakeProgram(const QByteArray& settingsLines) {
     m_dialogs = dialogs.get();
     s.printerDialogs = std::move(dialogs);
     s.beep = [this] { ++m_beeps; };
+}
+
+void RealDialogsTest::SetUpTestSuite() {
+    CupsTest::SetUpTestSuite();
+    static const bool translated =
+        InstallJapaneseTranslation(static_cast<QApplication&>(*QCoreApplication::instance()));
+    ASSERT_TRUE(translated);
+}
+
+void RealDialogsTest::SetUp() {
+    CupsTest::SetUp();
+    m_folder = std::make_unique<ProgramFolder>();
+    m_folder->writeSettings("PrinterName=SheetA");
+    m_folder->services().beep = [this] { ++m_beeps; };
+    ASSERT_TRUE(window().Form_Load({}));
+    ASSERT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
 }
 
 int RecordSizeOf(Spooler& spooler, const QString& printer) {

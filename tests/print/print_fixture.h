@@ -6,11 +6,14 @@
 #include "support/private_cupsd.h"
 #include "support/program_folder.h"
 
+#include <QApplication>
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
+#include <type_traits>
 #include <vector>
 
 // Texts in failure messages as text.
@@ -90,6 +93,35 @@ class CupsTest : public ::testing::Test {
 
   private:
     static std::unique_ptr<PrivateCupsd> s_cupsd;
+};
+
+// The real printer dialogs, in Japanese, over a window on SheetA (its saved printer); beeps are
+// counted.
+class RealDialogsTest : public CupsTest {
+  public:
+    static void SetUpTestSuite();
+
+  protected:
+    void SetUp() override;
+
+    // Runs action on the dialog (or the menu) that is up next, once the event loop of the code
+    // that shows it runs; one of another kind is closed and fails the test.
+    template <typename Dialog = QWidget>
+    static void WhenShown(const std::type_identity_t<std::function<void(Dialog*)>>& action) {
+        QTimer::singleShot(0, [action] {
+            QWidget* top = QApplication::activePopupWidget();
+            if (!top)
+                top = QApplication::activeModalWidget();
+            auto* dialog = qobject_cast<Dialog*>(top);
+            if (!dialog) {
+                ADD_FAILURE() << "no dialog of the expected kind is shown";
+                if (top)
+                    top->close();
+                return;
+            }
+            action(dialog);
+        });
+    }
 };
 
 // The record size that the spooler reports for a printer.

@@ -1,7 +1,6 @@
 // The real printer dialogs, driven through a timer while they run: Qt's print dialog (in
 // Japanese) and the program's print-setup dialog.
 #include "app/frm_main.h"
-#include "app/translation.h"
 #include "platform/print_setup_dialog.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/printing/printer_settings.h"
@@ -9,7 +8,6 @@
 #include "print/printer_state.h"
 #include "print_fixture.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -22,44 +20,12 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace quorrel::test {
 namespace {
 
-class RealDialogTest : public CupsTest {
-  public:
-    static void SetUpTestSuite() {
-        CupsTest::SetUpTestSuite();
-        static const bool translated =
-            InstallJapaneseTranslation(static_cast<QApplication&>(*QCoreApplication::instance()));
-        ASSERT_TRUE(translated);
-    }
-
+class RealDialogTest : public RealDialogsTest {
   protected:
-    void SetUp() override {
-        CupsTest::SetUp();
-        m_folder = std::make_unique<ProgramFolder>();
-        m_folder->writeSettings("PrinterName=SheetA");
-        m_folder->services().beep = [this] { ++m_beeps; };
-        ASSERT_TRUE(window().Form_Load({}));
-        ASSERT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
-    }
-
-    // Runs action on the modal dialog once it is up.
-    template <typename Dialog> void WhenShown(std::function<void(Dialog*)> action) {
-        QTimer::singleShot(0, [action] {
-            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "no dialog of the expected kind";
-                if (QWidget* other = QApplication::activeModalWidget())
-                    other->close();
-                return;
-            }
-            action(dialog);
-        });
-    }
-
     const PrinterRecord& my() { return window().printer().MyPrinter; }
 };
 

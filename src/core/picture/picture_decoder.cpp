@@ -71,7 +71,7 @@ std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder
         // when its colour space is the one the plug-in gave the picture.
         if (picture) {
             EncodedPicture png = PdfReadyPng(ReadIfPng(path));
-            if (png.profile == picture->Profile())
+            if (SameColourSpace(png.profile, picture->Profile()))
                 picture->KeepEncodedOriginal(std::move(png));
         }
     }

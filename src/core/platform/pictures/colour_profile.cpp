@@ -66,6 +66,14 @@ ColourProfile ColourProfile::FromIcc(QByteArrayView icc, QString* problem) {
     return result;
 }
 
+bool SameColourSpace(const ColourProfile& a, const ColourProfile& b) {
+    const QByteArray &x = a.icc(), &y = b.icc();
+    constexpr qsizetype DateStart = 24, DateEnd = 36;
+    if (x.size() != y.size() || x.size() < DateEnd)
+        return x == y;
+    return x.first(DateStart) == y.first(DateStart) && x.sliced(DateEnd) == y.sliced(DateEnd);
+}
+
 PictureColour ColourOfSamples(QByteArrayView icc, int components) {
     PictureColour colour;
     ColourProfile profile = ColourProfile::FromIcc(icc, &colour.ignored);

@@ -38,6 +38,11 @@ class ColourProfile {
     ColourModel m_model = ColourModel::Rgb;
 };
 
+// The same colour space: no profile on both sides, or the same profile, though perhaps built
+// at another time (Little CMS stamps a profile it builds, such as the one a PNG's gAMA and cHRM
+// chunks stand for, with the time of building: bytes 24 to 35 of its header).
+bool SameColourSpace(const ColourProfile& a, const ColourProfile& b);
+
 // A picture's colour profile together with what became of one that had to be ignored: the
 // text for the debug log (empty when nothing was ignored).
 struct PictureColour {
