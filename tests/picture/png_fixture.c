@@ -95,7 +95,7 @@ static void PutRampSample(png_bytep row, uint32_t index, int bitDepth, uint32_t 
 }
 
 int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma,
-                  const double* chromaticities, uint32_t width, uint32_t height) {
+                  const double* chromaticities, uint32_t width, uint32_t height, int interlaced) {
     PngWrite w = {0};
     volatile int result = 1;
     png_color palette[16];
@@ -109,8 +109,10 @@ int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma,
         w.row = (png_bytep)malloc((size_t)width * 6u);
     if (w.row && setjmp(png_jmpbuf(w.png)) == 0) {
         uint32_t x, y;
+        int pass, passes;
         png_init_io(w.png, w.file);
-        png_set_IHDR(w.png, w.info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
+        png_set_IHDR(w.png, w.info, width, height, bitDepth, colorType,
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         if (gamma != 0.0)
             png_set_gAMA(w.png, w.info, gamma);
@@ -127,24 +129,27 @@ int WriteGammaPng(const char* path, int colorType, int bitDepth, double gamma,
             png_set_PLTE(w.png, w.info, palette, 16);
         }
         png_write_info(w.png, w.info);
-        for (y = 0; y < height; ++y) {
-            for (x = 0; x < width; ++x) {
-                if (colorType == PNG_COLOR_TYPE_GRAY) { /* 16 bits, a ramp over the picture */
-                    PutRampSample(w.row, x, 16, y * width + x, width * height);
-                } else if (colorType == PNG_COLOR_TYPE_PALETTE) { /* 4 bits */
-                    const png_byte index = (png_byte)((x + y) % 16u);
-                    if (x % 2 == 0)
-                        w.row[x / 2] = (png_byte)(index << 4);
-                    else
-                        w.row[x / 2] |= index;
-                } else { /* RGB */
-                    PutRampSample(w.row, 3 * x, bitDepth, x, width);
-                    PutRampSample(w.row, 3 * x + 1, bitDepth, y, height);
-                    PutRampSample(w.row, 3 * x + 2, bitDepth, x + y, width + height - 1u);
+        /* libpng takes every row once a pass and keeps the pass's pixels of it. */
+        passes = interlaced ? png_set_interlace_handling(w.png) : 1;
+        for (pass = 0; pass < passes; ++pass)
+            for (y = 0; y < height; ++y) {
+                for (x = 0; x < width; ++x) {
+                    if (colorType == PNG_COLOR_TYPE_GRAY) { /* 16 bits, a ramp over the picture */
+                        PutRampSample(w.row, x, 16, y * width + x, width * height);
+                    } else if (colorType == PNG_COLOR_TYPE_PALETTE) { /* 4 bits */
+                        const png_byte index = (png_byte)((x + y) % 16u);
+                        if (x % 2 == 0)
+                            w.row[x / 2] = (png_byte)(index << 4);
+                        else
+                            w.row[x / 2] |= index;
+                    } else { /* RGB */
+                        PutRampSample(w.row, 3 * x, bitDepth, x, width);
+                        PutRampSample(w.row, 3 * x + 1, bitDepth, y, height);
+                        PutRampSample(w.row, 3 * x + 2, bitDepth, x + y, width + height - 1u);
+                    }
                 }
+                png_write_row(w.png, w.row);
             }
-            png_write_row(w.png, w.row);
-        }
         png_write_end(w.png, NULL);
         result = 0;
     }

@@ -35,6 +35,7 @@ struct GammaCase {
     const double* chromaticities; // null: no cHRM
     // What the plug-in says the pixels are in: a profile of its own, or sRGB.
     bool ownProfile;
+    bool interlaced = false;
 };
 
 void PrintTo(const GammaCase& c, std::ostream* os) {
@@ -57,7 +58,7 @@ TEST_P(PngGamma, ShowsAsAColourManagedDecoderShowsIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gamma.png"));
     ASSERT_EQ(WriteGammaPng(QFile::encodeName(path).constData(), c.colorType, c.bitDepth, c.gamma,
-                            c.chromaticities, 32, 32),
+                            c.chromaticities, 32, 32, c.interlaced),
               0);
     QImage reference(path);
     if (c.chromaticities)
@@ -118,13 +119,17 @@ INSTANTIATE_TEST_SUITE_P(PngSuiteKinds, PngGamma,
 
 INSTANTIATE_TEST_SUITE_P(
     Primaries, PngGamma,
-    ::testing::Values(GammaCase{"ChrmAlone8BitRgb", Rgb, 8, 0.0, Swapped, true},
-                      GammaCase{"ChrmAlonePalette", Palette, 4, 0.0, Swapped, true},
-                      GammaCase{"ChrmAlone16BitRgb", Rgb, 16, 0.0, Swapped, true},
-                      GammaCase{"ChrmAndLinearGamma16BitRgb", Rgb, 16, 1.0, Swapped, true},
-                      GammaCase{"ChrmAndGamma8BitRgb", Rgb, 8, 0.45, Swapped, true},
-                      GammaCase{"ChrmAndLinearGamma16BitGrey", Grey, 16, 1.0, Swapped, false},
-                      GammaCase{"LinearGamma16BitRgb", Rgb, 16, 1.0, nullptr, false}),
+    ::testing::Values(
+        GammaCase{"ChrmAlone8BitRgb", Rgb, 8, 0.0, Swapped, true},
+        GammaCase{"ChrmAlonePalette", Palette, 4, 0.0, Swapped, true},
+        GammaCase{"ChrmAlone16BitRgb", Rgb, 16, 0.0, Swapped, true},
+        GammaCase{"ChrmAndLinearGamma16BitRgb", Rgb, 16, 1.0, Swapped, true},
+        GammaCase{"ChrmAndGamma8BitRgb", Rgb, 8, 0.45, Swapped, true},
+        GammaCase{"ChrmAndLinearGamma16BitGrey", Grey, 16, 1.0, Swapped, false},
+        GammaCase{"LinearGamma16BitRgb", Rgb, 16, 1.0, nullptr, false},
+        // The seven passes of an interlaced file go through the conversion too.
+        GammaCase{"InterlacedLinearGamma16BitGrey", Grey, 16, 1.0, nullptr, false, true},
+        GammaCase{"InterlacedChrmAndGamma16BitRgb", Rgb, 16, 2.5, Swapped, true, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
