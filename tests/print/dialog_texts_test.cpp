@@ -211,10 +211,12 @@ class DialogTexts : public RealDialogsTest, public ::testing::WithParamInterface
     void SetUp() override {
         RealDialogsTest::SetUp();
         ASSERT_TRUE(files.isValid());
-        for (const char* name : {"写真.jpg", "photo.png", "メモ.txt"}) {
+        // Sizes of every kind the size column writes: bytes, KB, MB.
+        for (const auto& [name, size] : {std::pair{"写真.jpg", 1}, std::pair{"photo.png", 3000},
+                                         std::pair{"メモ.txt", 2500000}}) {
             QFile file(files.filePath(QString::fromUtf8(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("x");
+            file.write(QByteArray(size, 'x'));
         }
         ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("アルバム")));
     }
@@ -300,6 +302,40 @@ class DialogTexts : public RealDialogsTest, public ::testing::WithParamInterface
 // The detail view's size, type and date columns are as wide as their headers and as every text
 // they show, a date the Japanese way and the widest date among them; the places beside it show
 // their names whole.
+// The detail view still sorts by the column whose header is clicked: by size, the smallest
+// first, then the largest first.
+TEST_F(DialogTexts, OpenDialogSortsBySize) {
+    QStringList ascending;
+    QStringList descending;
+    OpenDialog([&](QFileDialog* d) {
+        d->selectNameFilter(d->nameFilters().back()); // every file
+        WhenListed(d, [&, d] {
+            auto* details = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            auto names = [details] {
+                QStringList listed;
+                QAbstractItemModel* model = details->model();
+                for (int row = 0; row < model->rowCount(details->rootIndex()); ++row) {
+                    const QModelIndex size = model->index(row, 1, details->rootIndex());
+                    if (!size.data().toString().isEmpty()) // folders have none
+                        listed << model->index(row, 0, details->rootIndex()).data().toString();
+                }
+                return listed;
+            };
+            details->sortByColumn(1, Qt::AscendingOrder);
+            QApplication::processEvents();
+            ascending = names();
+            details->sortByColumn(1, Qt::DescendingOrder);
+            QApplication::processEvents();
+            descending = names();
+            d->reject();
+        });
+    });
+    EXPECT_EQ(ascending, (QStringList{QStringLiteral("写真.jpg"), QStringLiteral("photo.png"),
+                                      QStringLiteral("メモ.txt")}));
+    EXPECT_EQ(descending, (QStringList{QStringLiteral("メモ.txt"), QStringLiteral("photo.png"),
+                                       QStringLiteral("写真.jpg")}));
+}
+
 TEST_F(DialogTexts, OpenDialogsColumnsFitTheirTexts) {
     OpenDialog([](QFileDialog* d) {
         WhenListed(d, [d] {

@@ -75,7 +75,10 @@ class JapaneseColumns : public QIdentityProxyModel {
             return QIdentityProxyModel::data(index, role);
         switch (index.column()) {
         case SizeColumn:
-            return info.isDir() ? QString() : Japanese().formattedDataSize(info.size());
+            // KB and MB of 1024, as the desktops of the program's users write them.
+            return info.isDir() ? QString()
+                                : Japanese().formattedDataSize(info.size(), 2,
+                                                               QLocale::DataSizeTraditionalFormat);
         case TypeColumn:
             return info.isFile() ? TypeName(info) : QIdentityProxyModel::data(index, role);
         case DateColumn:
