@@ -2,6 +2,7 @@
 
 #include "platform/pictures/picture_file.h"
 
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -22,11 +23,17 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
 }
 
 std::optional<std::shared_ptr<Picture>> EarlyDecode::Take(const QString& path, QSize preview) {
-    EarlyDecode taken = std::move(*this);
-    *this = EarlyDecode();
-    if (!taken.m_result.valid() || taken.m_path != path || taken.m_preview != preview)
+    const bool asked = std::exchange(m_asked, true);
+    if (asked || !m_result.valid() || m_path != path || m_preview != preview)
         return std::nullopt;
-    return taken.m_result.get();
+    // Taken: the picture is the window's from now on, and the thread is through.
+    auto result = std::exchange(m_result, {});
+    return result.get();
+}
+
+bool EarlyDecode::running() const {
+    return m_result.valid() &&
+           m_result.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 } // namespace quorrel

@@ -22,8 +22,11 @@ class EarlyDecode {
 
     // The result for the file at path at preview size, once it is ready: the picture, or the
     // failure rethrown as the platform's loader throws it. Nothing when this decode is of another
-    // file or size, or there is none; either way the decode is done with afterwards.
+    // file or size (it is not waited for then), when it was asked for before, or there is none.
     std::optional<std::shared_ptr<Picture>> Take(const QString& path, QSize preview);
+
+    // True while its thread still decodes.
+    bool running() const;
 
     // The result as it will be taken (for a look at which picture a load then shows); invalid
     // for none.
@@ -32,6 +35,7 @@ class EarlyDecode {
   private:
     QString m_path;
     QSize m_preview;
+    bool m_asked = false;
     std::shared_future<std::shared_ptr<Picture>> m_result;
 };
 

@@ -32,6 +32,7 @@
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace quorrel {
 namespace {
@@ -238,8 +239,20 @@ FrmMain::~FrmMain() = default;
 
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const bool run = m_startup.Form_Load(arguments);
-    // A decode the start-up did not take is of no further use.
-    m_early = EarlyDecode();
+    // A decode the start-up did not take is of no further use: it goes once its thread is
+    // through, without holding up the window.
+    if (m_early.running()) {
+        auto* through = new QTimer(this);
+        connect(through, &QTimer::timeout, this, [this, through] {
+            if (m_early.running())
+                return;
+            m_early = EarlyDecode();
+            through->deleteLater();
+        });
+        through->start(50);
+    } else {
+        m_early = EarlyDecode();
+    }
     // After a start that opened a picture, the paper preview's size, at which the next start
     // decodes the picture named on its command line while it builds the window. (A start
     // without a picture writes nothing in the user's folders.)
