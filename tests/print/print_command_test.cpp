@@ -77,6 +77,29 @@ class PrintCommandTest : public CupsTest {
         window().cmdPrintout()->click();
     }
     QString pdfFile() const { return m_folder->file(QStringLiteral("out.pdf")); }
+    // Opens the picture file in the window and gives it the rectangle 10, 10, 60 x 40 mm.
+    void OpenPlaced(const QString& path) {
+        window().OpenFile(path);
+        ASSERT_TRUE(window().imgPicture()->hasPicture());
+        Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
+              QStringLiteral("40.00"));
+    }
+    // Prints to the PDF printer; no message on the way. The images of the PDF written.
+    std::vector<QStringList> PrintToPdf() {
+        Print(Choice(QtSpooler::PdfPrinterName()));
+        EXPECT_TRUE(folder().messages().shown.empty());
+        return PdfImages(pdfFile());
+    }
+    // A CMYK JPEG of the quadrant picture, made by ImageMagick; its path.
+    QString CmykJpeg() {
+        const QString png = m_folder->file(QStringLiteral("quadrants.png"));
+        const QString jpg = m_folder->file(QStringLiteral("cmyk.jpg"));
+        EXPECT_TRUE(QuadrantPicture(60, 40).save(png, "PNG"));
+        EXPECT_EQ(QProcess::execute(QStringLiteral("convert"), {png, QStringLiteral("-colorspace"),
+                                                                QStringLiteral("CMYK"), jpg}),
+                  0);
+        return jpg;
+    }
     // The job that the last document on the current printer became.
     int lastJob() {
         auto& contexts = static_cast<PrinterDeviceContexts&>(*window().services().deviceContexts);
@@ -234,15 +257,9 @@ TEST_P(ProfiledPngPrint, ReachesThePdfAsItsOwnData) {
     ASSERT_GE(FindPngChunk(file, gamma ? "gAMA" : "iCCP"), 0);
     const QString png = m_folder->file(QStringLiteral("adobe.png"));
     ASSERT_TRUE(WriteFile(png, file));
-    window().OpenFile(png);
-    ASSERT_TRUE(window().imgPicture()->hasPicture());
-    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
-          QStringLiteral("40.00"));
+    ASSERT_NO_FATAL_FAILURE(OpenPlaced(png));
 
-    Print(Choice(QtSpooler::PdfPrinterName()));
-
-    EXPECT_TRUE(folder().messages().shown.empty());
-    const std::vector<QStringList> images = PdfImages(pdfFile());
+    const std::vector<QStringList> images = PrintToPdf();
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].value(5), QStringLiteral("icc"));
     QFile pdf(pdfFile());
@@ -261,15 +278,9 @@ TEST_F(PrintCommandTest, JpegReachesThePdfAsItsOwnStream) {
     const QString jpg = m_folder->file(QStringLiteral("photo.jpg"));
     const QByteArray file = JpegOf(QuadrantPicture(600, 400));
     ASSERT_TRUE(WriteFile(jpg, file));
-    window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture()->hasPicture());
-    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
-          QStringLiteral("40.00"));
+    ASSERT_NO_FATAL_FAILURE(OpenPlaced(jpg));
 
-    Print(Choice(QtSpooler::PdfPrinterName()));
-
-    EXPECT_TRUE(folder().messages().shown.empty());
-    const std::vector<QStringList> images = PdfImages(pdfFile());
+    const std::vector<QStringList> images = PrintToPdf();
     ASSERT_EQ(images.size(), 1u);
     ASSERT_GE(images[0].size(), 9);
     EXPECT_EQ(images[0][3], QStringLiteral("600"));
@@ -392,20 +403,9 @@ INSTANTIATE_TEST_SUITE_P(Tags, TurnedTiffPrint,
 // decoder gives, without loss.
 TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
     Open(QtSpooler::PdfPrinterName());
-    const QString png = m_folder->file(QStringLiteral("quadrants.png"));
-    const QString jpg = m_folder->file(QStringLiteral("cmyk.jpg"));
-    ASSERT_TRUE(QuadrantPicture(60, 40).save(png, "PNG"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
-              0);
-    window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture()->hasPicture());
-    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
-          QStringLiteral("40.00"));
+    ASSERT_NO_FATAL_FAILURE(OpenPlaced(CmykJpeg()));
 
-    Print(Choice(QtSpooler::PdfPrinterName()));
-
-    const std::vector<QStringList> images = PdfImages(pdfFile());
+    const std::vector<QStringList> images = PrintToPdf();
     ASSERT_EQ(images.size(), 1u);
     ASSERT_GE(images[0].size(), 9);
     EXPECT_NE(images[0][8], QStringLiteral("jpeg"));
@@ -417,19 +417,9 @@ TEST_F(PrintCommandTest, CmykJpegArrivesAsItsDecodedPixels) {
 // the preview's copy once the print is done; the next print decodes it anew, as exactly.
 TEST_F(PrintCommandTest, DecodedPictureIsGivenBackAfterThePrint) {
     Open(QtSpooler::PdfPrinterName());
-    const QString png = m_folder->file(QStringLiteral("quadrants.png"));
-    const QString jpg = m_folder->file(QStringLiteral("cmyk.jpg"));
-    ASSERT_TRUE(QuadrantPicture(60, 40).save(png, "PNG"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("convert"),
-                                {png, QStringLiteral("-colorspace"), QStringLiteral("CMYK"), jpg}),
-              0);
-    window().OpenFile(jpg);
-    ASSERT_TRUE(window().imgPicture()->hasPicture());
-    Place(QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("60.00"),
-          QStringLiteral("40.00"));
+    ASSERT_NO_FATAL_FAILURE(OpenPlaced(CmykJpeg()));
     for (int print = 0; print < 2; ++print) {
-        Print(Choice(QtSpooler::PdfPrinterName()));
-        EXPECT_TRUE(folder().messages().shown.empty());
+        EXPECT_EQ(PrintToPdf().size(), 1u);
         EXPECT_FALSE(window().imgPicture()->picture()->HoldsFullImage());
         EXPECT_EQ(FirstPdfImage(pdfFile()).convertToFormat(QImage::Format_RGB32),
                   window().imgPicture()->fullPicture());
