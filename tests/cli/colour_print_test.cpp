@@ -22,11 +22,6 @@ constexpr int Levels = 8;
 
 const QStringList RgbPatches{QStringLiteral("rgb(220,30,30)"), QStringLiteral("rgb(30,200,40)"),
                              QStringLiteral("rgb(40,60,210)"), QStringLiteral("rgb(128,128,128)")};
-const QStringList GreyPatches{QStringLiteral("gray(40)"), QStringLiteral("gray(128)"),
-                              QStringLiteral("gray(200)")};
-const QStringList CmykPatches{QStringLiteral("cmyk(10%,80%,70%,5%)"),
-                              QStringLiteral("cmyk(70%,5%,90%,10%)"),
-                              QStringLiteral("cmyk(20%,20%,20%,40%)")};
 
 struct Case {
     const char* name;

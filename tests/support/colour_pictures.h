@@ -25,6 +25,14 @@ struct ColourPatches {
     int patch = 32;
 };
 
+// Grey and CMYK patches that print and preview tests share: dark, middle and light greys; a
+// red, a green and a dark neutral mixed from inks.
+inline const QStringList GreyPatches{QStringLiteral("gray(40)"), QStringLiteral("gray(128)"),
+                                     QStringLiteral("gray(200)")};
+inline const QStringList CmykPatches{QStringLiteral("cmyk(10%,80%,70%,5%)"),
+                                     QStringLiteral("cmyk(70%,5%,90%,10%)"),
+                                     QStringLiteral("cmyk(20%,20%,20%,40%)")};
+
 // Writes the patches to path (the format by its extension) with the profile assigned; extra:
 // further ImageMagick options for the writer. False when ImageMagick fails.
 bool WriteProfiledPicture(const QString& path, const ColourPatches& patches, const QString& profile,
