@@ -330,9 +330,12 @@ typedef struct Reader {
     pthread_t thread;
 } Reader;
 
+/* A reader's handle is closed as soon as no unit is left for it, so its buffers are given
+ * back while the others still read the last units. */
 static void* RunReader(void* argument) {
     Reader* reader = (Reader*)argument;
     ReadUnits(reader->picture, reader->tif);
+    TIFFClose(reader->tif);
     return NULL;
 }
 
@@ -361,12 +364,10 @@ static void ReadPicture(Picture* picture, TIFF* tif, const char* path, uint32_t 
         ++started;
     }
     ReadUnits(picture, tif);
-    for (i = 0; i < started; ++i) {
-        pthread_join(readers[i].thread, NULL);
-        TIFFClose(readers[i].tif);
-    }
     if (own)
         TIFFClose(own);
+    for (i = 0; i < started; ++i)
+        pthread_join(readers[i].thread, NULL);
 }
 
 static int Decode(TIFF* tif, const char* path, Dib* dib) {
