@@ -81,8 +81,8 @@ TEST_P(EarlyDecodeAtStartUp, ShowsTheDecodeOfTheFileAtThePreviewSize) {
     EarlyDecode early = DecodeAhead(
         c.ahead == Ahead::OfAnotherFile ? other : photo,
         c.ahead == Ahead::AtAnotherSize ? QSize(40, 30) : StateFile(next.stateFile).PreviewSize());
-    const auto decoded = early.result();
-    ASSERT_TRUE(decoded.valid());
+    const std::shared_ptr<const bool> taken = early.taken();
+    ASSERT_TRUE(early.started());
     FrmMain& w = next.folder.window();
     w.TakeEarlyDecode(std::move(early));
     ASSERT_TRUE(w.Form_Load({photo}));
@@ -92,7 +92,7 @@ TEST_P(EarlyDecodeAtStartUp, ShowsTheDecodeOfTheFileAtThePreviewSize) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lunavell - photo.jpg"));
     ASSERT_TRUE(w.imgPicture()->hasPicture());
     EXPECT_FALSE(w.imgPicture()->isHidden());
-    EXPECT_EQ(w.imgPicture()->picture() == decoded.get(), c.taken);
+    EXPECT_EQ(*taken, c.taken);
     EXPECT_EQ(w.imgPicture()->picture()->PixelSize(), QSize(3000, 2000));
     EXPECT_EQ(w.imgPicture()->previewCopy(), PreviewDecodedNow(*w.picPaper(), photo));
 }
@@ -116,7 +116,7 @@ TEST_P(DamagedPictureOnTheCommandLine, GivesItsMessageAndLeavesNothingPrintable)
     FrmMain& w = start.folder.window();
     if (GetParam()) {
         EarlyDecode early = DecodeAhead(damaged, QSize(400, 560));
-        ASSERT_TRUE(early.result().valid());
+        ASSERT_TRUE(early.started());
         w.TakeEarlyDecode(std::move(early));
     }
     ASSERT_TRUE(w.Form_Load({damaged}));
