@@ -53,17 +53,16 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     // The size the load will decode at: the preview's covering size of the upright picture,
     // in the file's own orientation. (Should the load see the file otherwise, it decodes itself.)
     const JpegHeader header = ReadJpegHeader(file->bytes());
-    if (header.stored.isEmpty() ||
-        std::int64_t(header.stored.width()) * header.stored.height() * 4 > PictureMemoryLimit())
+    if (header.stored.isEmpty() || !FitsPictureMemory(header.stored))
         return {};
     const bool turned =
         JpegOrientation(file->bytes()).testFlag(QImageIOHandler::TransformationRotate90);
     const QSize upright = turned ? header.stored.transposed() : header.stored;
-    const QSize cover = CoveringSize(upright, preview);
+    const QSize coverUpright = CoveringSize(upright, preview);
+    const QSize cover = turned ? coverUpright.transposed() : coverUpright;
     EarlyDecode early;
     try {
-        early.m_pixels = std::async(std::launch::async, [file, cover = turned ? cover.transposed()
-                                                                              : cover] {
+        early.m_pixels = std::async(std::launch::async, [file, cover] {
                              return DecodeJpegPixels(file->bytes(), cover);
                          }).share();
     } catch (const std::system_error&) {
@@ -71,7 +70,7 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     }
     early.m_path = path;
     early.m_preview = preview;
-    early.m_cover = turned ? cover.transposed() : cover;
+    early.m_cover = cover;
     early.m_file = std::move(file);
     return early;
 }

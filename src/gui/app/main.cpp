@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
     // set as QApplication sets it, so that the arguments are read as they are read below.
     std::setlocale(LC_ALL, "");
     const QString stateFile = quorrel::StateFile::DefaultPath();
-    quorrel::EarlyDecode early = quorrel::DecodeAhead(
-        quorrel::ParseCommandLine(quorrel::ProgramArguments(argc, argv)).path,
-        quorrel::StateFile(stateFile).PreviewSize());
+    quorrel::EarlyDecode early =
+        quorrel::DecodeAhead(quorrel::ParseCommandLine(quorrel::ProgramArguments(argc, argv)).path,
+                             quorrel::StateFile(stateFile).PreviewSize());
 
     QApplication app(argc, argv);
     // The arguments one by one, after the program's own path, with the bytes they came in (Qt's
@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
     printerDialogs.setOwner(&window);
     boxes.setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
+    // While the picture decodes the window's native window is made, which its first showing
+    // would otherwise do after the picture is there.
+    if (early.started())
+        window.winId();
     window.TakeEarlyDecode(std::move(early));
     return quorrel::RunProgram(window, arguments);
 }

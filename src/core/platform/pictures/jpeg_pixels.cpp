@@ -78,7 +78,7 @@ bool DecodeInto(QByteArrayView file, QSize cover, JpegPixels& pixels) {
     pixels.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (pixels.image.isNull())
         std::longjmp(error.jump, 1);
-    pixels.image.fill(Qt::white);
+    // Every row is written: a stream that ends early gives grey rows, an error no image.
     constexpr JDIMENSION MostRows = 16;
     std::array<JSAMPROW, MostRows> rows{};
     while (info.output_scanline < info.output_height) {
@@ -191,11 +191,14 @@ QImageIOHandler::Transformations JpegOrientation(QByteArrayView d) {
         at += 2 + length;
     }
     using T = QImageIOHandler::Transformation;
-    static constexpr std::array<T, 8> byTag = {
-        QImageIOHandler::TransformationNone,          QImageIOHandler::TransformationMirror,
-        QImageIOHandler::TransformationRotate180,     QImageIOHandler::TransformationFlip,
-        QImageIOHandler::TransformationFlipAndRotate90, QImageIOHandler::TransformationRotate90,
-        QImageIOHandler::TransformationMirrorAndRotate90, QImageIOHandler::TransformationRotate270};
+    static constexpr std::array<T, 8> byTag = {QImageIOHandler::TransformationNone,
+                                               QImageIOHandler::TransformationMirror,
+                                               QImageIOHandler::TransformationRotate180,
+                                               QImageIOHandler::TransformationFlip,
+                                               QImageIOHandler::TransformationFlipAndRotate90,
+                                               QImageIOHandler::TransformationRotate90,
+                                               QImageIOHandler::TransformationMirrorAndRotate90,
+                                               QImageIOHandler::TransformationRotate270};
     if (orientation < 1 || orientation > 8)
         return QImageIOHandler::TransformationNone;
     return byTag[std::size_t(orientation - 1)];

@@ -69,14 +69,14 @@ QImage Decode(const QByteArray& data, const Decoding& decoding, QSize size,
     // not, the picture still shows, with a CMYK file's inks as Qt's reader guesses them.
     const bool cmyk = !decoding.inks.isNull();
     // (A four-component file without a profile goes to Qt's reader at once.)
-    const bool libjpeg = cmyk || (!size.isEmpty() && (ahead || ReadJpegHeader(data).components != 4));
+    const bool libjpeg =
+        cmyk || (!size.isEmpty() && (ahead || ReadJpegHeader(data).components != 4));
     if (decoding.format == "jpeg" && libjpeg) {
         const JpegPixels pixels = ahead ? *ahead : DecodeJpegPixels(data, size);
-        QImage image =
-            cmyk ? ConvertCmykPixels(pixels, decoding.inks, size, decoding.orientation)
-            : pixels.inks || pixels.image.isNull()
-                ? QImage()
-                : ScaledUpright(pixels.image, size, decoding.orientation);
+        QImage image = cmyk ? ConvertCmykPixels(pixels, decoding.inks, size, decoding.orientation)
+                       : pixels.inks || pixels.image.isNull()
+                           ? QImage()
+                           : ScaledUpright(pixels.image, size, decoding.orientation);
         if (!image.isNull())
             return image;
     }
@@ -130,6 +130,10 @@ std::int64_t PictureMemoryLimit() {
     const std::int64_t physical =
         pages > 0 && pageSize > 0 ? std::int64_t(pages) * pageSize : 2048 * Mebibyte;
     return std::clamp<std::int64_t>(physical / 2, 512 * Mebibyte, 4096 * Mebibyte);
+}
+
+bool FitsPictureMemory(QSize size) {
+    return std::int64_t(size.width()) * size.height() * BytesPerPixel <= PictureMemoryLimit();
 }
 
 std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview) {
@@ -194,7 +198,7 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview, const JpegPixe
     const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
     if (stored.isEmpty())
         InvalidPicture();
-    if (std::int64_t(stored.width()) * stored.height() * BytesPerPixel > PictureMemoryLimit())
+    if (!FitsPictureMemory(stored))
         InvalidPicture();
     const QSize upright = turned ? stored.transposed() : stored;
     // A JPEG file's bytes go along, for a printer that can take them as they are.

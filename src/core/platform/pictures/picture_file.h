@@ -45,4 +45,7 @@ std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview,
 // at most 4 GiB (a billion pixels). Qt's readers are told this limit too.
 std::int64_t PictureMemoryLimit();
 
+// True when a decoded picture of that size stays within the limit.
+bool FitsPictureMemory(QSize size);
+
 } // namespace quorrel
