@@ -32,14 +32,15 @@ static int Silent(TIFF* tif, void* userData, const char* module, const char* for
     return 1;
 }
 
-static TIFF* OpenSilently(const char* path) {
+/* mode is libtiff's: "r" lets it map the whole file into memory, "rm" reads what it needs. */
+static TIFF* OpenSilently(const char* path, const char* mode) {
     TIFF* tif;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options)
         return NULL;
     TIFFOpenOptionsSetErrorHandlerExtR(options, Silent, NULL);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Silent, NULL);
-    tif = TIFFOpenExt(path, "r", options);
+    tif = TIFFOpenExt(path, mode, options);
     TIFFOpenOptionsFree(options);
     return tif;
 }
@@ -237,30 +238,30 @@ static void ReadRgbaBands(Picture* picture, TIFF* tif) {
 }
 
 /* Strips of 8-bit RGB samples, copied into the bitmap's rows as they are stored: the same
- * pixels as the RGBA interface gives, without its conversions. */
+ * pixels as the RGBA interface gives, without its conversions. A strip is decoded a row at a
+ * time from its start, so a reader holds one row beside libtiff's own strip buffer. */
 static void ReadStoredStrips(Picture* picture, TIFF* tif) {
     const uint32_t width = picture->width, height = picture->height, rows = picture->unitRows;
-    const size_t rowBytes = (size_t)width * 3u;
-    uint8_t* strip = (uint8_t*)MallocArray(rowBytes, rows);
+    uint8_t* row = (uint8_t*)MallocArray(width, 3u);
     uint32_t unit, r;
-    if (!strip) {
+    if (!row) {
         Fail(picture, DecodeNoMemory);
         return;
     }
     while ((unit = TakeUnit(picture)) < picture->units) {
         const uint32_t first = unit * rows;
         const uint32_t count = height - first < rows ? height - first : rows;
-        const tmsize_t size = (tmsize_t)(rowBytes * count);
-        if (TIFFReadEncodedStrip(tif, unit, strip, size) != size) {
-            Fail(picture, DecodeBadData);
-            break;
-        }
         for (r = 0; r < count; ++r) {
             const uint32_t y = picture->layout.rowsReversed ? height - 1u - (first + r) : first + r;
-            DibPutRgbRow(picture->dib, y, strip + rowBytes * r, picture->layout.columnsReversed);
+            if (TIFFReadScanline(tif, row, first + r, 0) != 1) {
+                Fail(picture, DecodeBadData);
+                free(row);
+                return;
+            }
+            DibPutRgbRow(picture->dib, y, row, picture->layout.columnsReversed);
         }
     }
-    free(strip);
+    free(row);
 }
 
 static void ReadUnits(Picture* picture, TIFF* tif) {
@@ -329,22 +330,31 @@ typedef struct Reader {
     pthread_t thread;
 } Reader;
 
+/* A reader's handle is closed as soon as no unit is left for it, so its buffers are given
+ * back while the others still read the last units. */
 static void* RunReader(void* argument) {
     Reader* reader = (Reader*)argument;
     ReadUnits(reader->picture, reader->tif);
+    TIFFClose(reader->tif);
     return NULL;
 }
 
 /* Reads the picture's units with tif on this thread and, beside it, with up to extra more
  * handles on the same file, each on a thread of its own. A handle or a thread that cannot be
- * had leaves its share to the others. */
+ * had leaves its share to the others. Strips copied as stored are read into their buffers
+ * without mapping the file: a mapped file's pages would stay in the process beside the whole
+ * bitmap. */
 static void ReadPicture(Picture* picture, TIFF* tif, const char* path, uint32_t extra) {
+    const char* mode = picture->stored ? "rm" : "r";
     Reader readers[MAX_READERS];
     uint32_t started = 0, i;
+    TIFF* own = picture->stored ? OpenSilently(path, mode) : NULL;
+    if (own)
+        tif = own;
     for (i = 0; i < extra && i < MAX_READERS; ++i) {
         Reader* reader = &readers[started];
         reader->picture = picture;
-        reader->tif = OpenSilently(path);
+        reader->tif = OpenSilently(path, mode);
         if (!reader->tif)
             break;
         if (pthread_create(&reader->thread, NULL, RunReader, reader) != 0) {
@@ -354,10 +364,10 @@ static void ReadPicture(Picture* picture, TIFF* tif, const char* path, uint32_t 
         ++started;
     }
     ReadUnits(picture, tif);
-    for (i = 0; i < started; ++i) {
+    if (own)
+        TIFFClose(own);
+    for (i = 0; i < started; ++i)
         pthread_join(readers[i].thread, NULL);
-        TIFFClose(readers[i].tif);
-    }
 }
 
 static int Decode(TIFF* tif, const char* path, Dib* dib) {
@@ -417,7 +427,7 @@ int DecodePictureFile(const char* path, Dib* dib) {
     TIFF* tif;
     if (!Readable(path))
         return DecodeCannotRead;
-    tif = OpenSilently(path);
+    tif = OpenSilently(path, "r");
     if (!tif)
         return DecodeBadData;
     result = Decode(tif, path, dib);

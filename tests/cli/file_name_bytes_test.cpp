@@ -1,6 +1,7 @@
 // A picture whose file name holds bytes that the code set cannot decode (an old archive's,
 // a USB stick's) is found, decoded and printed by its name as the system gives it.
 #include "print_program.h"
+#include "support/file_named_in_bytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,9 +23,8 @@ TEST_P(UndecodableFileName, OpensAndPrints) {
         program.writePicture(QStringLiteral("picture.") + extension, QSize(200, 100));
     // bad\xff\xfe.<extension>: the name is no UTF-8, the locale's code set.
     const QByteArray name = "bad\xff\xfe." + extension.toLatin1();
-    ASSERT_EQ(std::rename(QFile::encodeName(written).constData(),
-                          (QFile::encodeName(program.folder()) + '/' + name).constData()),
-              0);
+    const FileNamedInBytes named(written, QFile::encodeName(program.folder()) + '/' + name);
+    ASSERT_TRUE(named.renamed());
     const QString pdf = program.file(QStringLiteral("sheet.pdf"));
     const PrintProgram::Result result = program.RunWithBytes(
         {QStringLiteral("--output"), pdf, QStringLiteral("--paper"), QStringLiteral("A4"),

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "layout/picture_image.h"
+#include "support/file_named_in_bytes.h"
 #include "support/program_folder.h"
 
 #include <QDir>
@@ -83,8 +84,10 @@ TEST(CommandLinePictureName, InBytesTheCodeSetCannotDecodeOpens) {
     image.fill(Qt::darkCyan);
     const QString written = folder.file(QStringLiteral("photo.jpg"));
     ASSERT_TRUE(image.save(written, "JPEG"));
-    QByteArray name = QFile::encodeName(folder.path()) + "/bad\xff\xfe.jpg";
-    ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), name.constData()), 0);
+    const test::FileNamedInBytes named(written,
+                                       QFile::encodeName(folder.path()) + "/bad\xff\xfe.jpg");
+    ASSERT_TRUE(named.renamed());
+    QByteArray name = named.path();
 
     QByteArray program = "Quorrel";
     char* argv[] = {program.data(), name.data(), nullptr};

@@ -2,6 +2,7 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "picture/rendlet_binding.h"
+#include "support/file_named_in_bytes.h"
 #include "support/program_folder.h"
 #include "support/test_pictures.h"
 
@@ -120,10 +121,10 @@ TEST_P(Drops, AProposedMoveIsTakenAsACopy) {
 TEST_P(Drops, ANameInBytesTheCodeSetCannotDecodeOpens) {
     QWidget* where = target();
     ASSERT_TRUE(where);
-    const QByteArray name = QFile::encodeName(folder.path()) + "/bad\xff\xfe.bmp";
-    ASSERT_EQ(std::rename(QFile::encodeName(picture(QStringLiteral("x.bmp"))).constData(),
-                          name.constData()),
-              0);
+    const test::FileNamedInBytes named(picture(QStringLiteral("x.bmp")),
+                                       QFile::encodeName(folder.path()) + "/bad\xff\xfe.bmp");
+    ASSERT_TRUE(named.renamed());
+    const QByteArray& name = named.path();
     auto data = std::make_unique<QMimeData>();
     data->setUrls({QUrl::fromEncoded("file://" + name.toPercentEncoding("/"))});
     EXPECT_TRUE(DragAndDrop(where, data.get()));
