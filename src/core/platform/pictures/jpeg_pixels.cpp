@@ -51,48 +51,10 @@ bool IsInks(const jpeg_decompress_struct& info) {
            (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
 }
 
-// libjpeg's error handling is by setjmp: every object that lives across the jump is made
-// before it (the pixels are the caller's), so none is skipped when libjpeg jumps back.
-bool DecodeInto(QByteArrayView file, QSize cover, JpegPixels& pixels) {
-    jpeg_decompress_struct info{};
-    JpegError error{};
-    UseErrorHandler(info, error);
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()),
-                 static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&info, TRUE);
-    pixels.inks = IsInks(info);
-    if (pixels.inks)
-        info.out_color_space = JCS_CMYK; // YCCK too becomes its inks
-    else if (info.num_components == 1 || info.num_components == 3)
-        info.out_color_space = JCS_EXT_BGRX; // a 32-bit pixel's bytes, the fourth 0xFF
-    else
-        std::longjmp(error.jump, 1);
-    ChooseScale(info, cover);
-    jpeg_start_decompress(&info);
-    pixels.adobe = info.saw_Adobe_marker != 0;
-    pixels.image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    if (pixels.image.isNull())
-        std::longjmp(error.jump, 1);
-    // Every row is written: a stream that ends early gives grey rows, an error no image.
-    constexpr JDIMENSION MostRows = 16;
-    std::array<JSAMPROW, MostRows> rows{};
-    while (info.output_scanline < info.output_height) {
-        const JDIMENSION count = std::min(MostRows, info.output_height - info.output_scanline);
-        for (JDIMENSION r = 0; r < count; ++r)
-            rows[r] = pixels.image.scanLine(int(info.output_scanline + r));
-        jpeg_read_scanlines(&info, rows.data(), count);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
-
-bool ReadHeaderInto(QByteArrayView file, JpegHeader& header) {
+// Reads the header, and with `pixels` decodes the picture at the scale for `cover` into them.
+// libjpeg's error handling is by setjmp: every object that lives across the jump is made before
+// it (header and pixels are the caller's), so none is skipped when libjpeg jumps back.
+bool Read(QByteArrayView file, QSize cover, JpegHeader& header, JpegPixels* pixels) {
     jpeg_decompress_struct info{};
     JpegError error{};
     UseErrorHandler(info, error);
@@ -106,6 +68,32 @@ bool ReadHeaderInto(QByteArrayView file, JpegHeader& header) {
     jpeg_read_header(&info, TRUE);
     header.stored = QSize(int(info.image_width), int(info.image_height));
     header.components = info.num_components;
+    if (pixels) {
+        pixels->inks = IsInks(info);
+        if (pixels->inks)
+            info.out_color_space = JCS_CMYK; // YCCK too becomes its inks
+        else if (info.num_components == 1 || info.num_components == 3)
+            info.out_color_space = JCS_EXT_BGRX; // a 32-bit pixel's bytes, the fourth 0xFF
+        else
+            std::longjmp(error.jump, 1);
+        ChooseScale(info, cover);
+        jpeg_start_decompress(&info);
+        pixels->adobe = info.saw_Adobe_marker != 0;
+        QImage& image = pixels->image;
+        image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+        if (image.isNull())
+            std::longjmp(error.jump, 1);
+        // Every row is written: a stream that ends early gives grey rows, an error no image.
+        constexpr JDIMENSION MostRows = 16;
+        std::array<JSAMPROW, MostRows> rows{};
+        while (info.output_scanline < info.output_height) {
+            const JDIMENSION count = std::min(MostRows, info.output_height - info.output_scanline);
+            for (JDIMENSION r = 0; r < count; ++r)
+                rows[r] = image.scanLine(int(info.output_scanline + r));
+            jpeg_read_scanlines(&info, rows.data(), count);
+        }
+        jpeg_finish_decompress(&info);
+    }
     jpeg_destroy_decompress(&info);
     return true;
 }
@@ -152,15 +140,16 @@ int TiffOrientation(QByteArrayView tiff) {
 
 JpegHeader ReadJpegHeader(QByteArrayView file) {
     JpegHeader header;
-    if (!ReadHeaderInto(file, header))
+    if (!Read(file, QSize(), header, nullptr))
         return {};
     return header;
 }
 
 JpegPixels DecodeJpegPixels(QByteArrayView file, QSize cover) {
+    JpegHeader header;
     JpegPixels pixels;
     try {
-        if (DecodeInto(file, cover, pixels))
+        if (Read(file, cover, header, &pixels))
             return pixels;
     } catch (const std::bad_alloc&) {
     }
