@@ -11,6 +11,14 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
 namespace quorrel::test {
 namespace {
 
@@ -101,8 +109,62 @@ PrintProgram::Result PrintProgram::Start(const QString& program, const QStringLi
     return result;
 }
 
-void PrintProgram::Launch(QProcess& process, const QString& program, const QStringList& arguments,
-                          const QString& cupsServer) const {
+PrintProgram::Result PrintProgram::RunMeasuringPeak(const QStringList& arguments,
+                                                    std::int64_t& peakBytes) const {
+    peakBytes = -1;
+    Result result;
+    std::vector<std::string> strings{file(QStringLiteral("quorrel-print")).toStdString()};
+    for (const QString& argument : arguments)
+        strings.push_back(argument.toStdString());
+    const std::size_t argumentCount = strings.size();
+    for (const QString& entry : Environment(QString()).toStringList())
+        strings.push_back(entry.toStdString());
+    std::vector<char*> argv, envp;
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        (i < argumentCount ? argv : envp).push_back(strings[i].data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    const std::string folderName = folder().toStdString();
+    const std::string outName = file(QStringLiteral("peak-out.txt")).toStdString();
+    const std::string errName = file(QStringLiteral("peak-err.txt")).toStdString();
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (chdir(folderName.c_str()) != 0 || out < 0 || err < 0 || dup2(out, 1) < 0 ||
+            dup2(err, 2) < 0)
+            _exit(127);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (child < 0) {
+        ADD_FAILURE() << "quorrel-print could not be started";
+        return result;
+    }
+    int status = 0;
+    rusage usage{};
+    pid_t ended = 0;
+    // At most two minutes, as Run waits.
+    for (int i = 0; i < 12000 && (ended = wait4(child, &status, WNOHANG, &usage)) == 0; ++i)
+        usleep(10000);
+    if (ended != child) {
+        kill(child, SIGKILL);
+        wait4(child, &status, 0, &usage);
+        ADD_FAILURE() << "quorrel-print did not end";
+        return result;
+    }
+    peakBytes = std::int64_t(usage.ru_maxrss) * 1024;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const auto text = [](const std::string& name) {
+        QFile f(QString::fromStdString(name));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    result.out = text(outName);
+    result.err = text(errName);
+    return result;
+}
+
+QProcessEnvironment PrintProgram::Environment(const QString& cupsServer) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cupsServer.isEmpty() ? NoServer() : cupsServer);
     env.insert(QStringLiteral("HOME"), file(QStringLiteral("home")));
@@ -115,7 +177,12 @@ void PrintProgram::Launch(QProcess& process, const QString& program, const QStri
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    process.setProcessEnvironment(env);
+    return env;
+}
+
+void PrintProgram::Launch(QProcess& process, const QString& program, const QStringList& arguments,
+                          const QString& cupsServer) const {
+    process.setProcessEnvironment(Environment(cupsServer));
     process.setWorkingDirectory(folder());
     process.start(program, arguments);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <ostream>
 
 // Texts in failure messages as text.
@@ -45,6 +46,10 @@ class PrintProgram {
     Result Run(const QStringList& arguments, const QString& cupsServer = QString()) const;
     // Starts the program as Run does, with no scheduler, and returns at once.
     void Begin(QProcess& process, const QStringList& arguments) const;
+    // Runs the program as Run does, with no scheduler, and gives in peakBytes the largest
+    // resident size that it, or a process it started and waited for, reached (as the kernel
+    // counts it for the process that waits).
+    Result RunMeasuringPeak(const QStringList& arguments, std::int64_t& peakBytes) const;
 
     // The same with arguments in which "\0nnn" stands for the byte of octal value nnn, as the
     // system hands them to the program (bytes no code set decodes included), with no
@@ -56,6 +61,7 @@ class PrintProgram {
                  const QString& cupsServer) const;
     void Launch(QProcess& process, const QString& program, const QStringList& arguments,
                 const QString& cupsServer) const;
+    QProcessEnvironment Environment(const QString& cupsServer) const;
 
     QTemporaryDir m_dir;
 };

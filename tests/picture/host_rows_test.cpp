@@ -152,13 +152,13 @@ class DescribedBitmap {
         session = calls.Load(QStringLiteral(SCRIPTED_PLUGIN_DIR "/described_dsc.spi"),
                              PluginUse::Picture);
     }
-    std::shared_ptr<Picture> Load(const Bitmap& bitmap) {
+    std::shared_ptr<Picture> Load(const Bitmap& bitmap, PictureDepth depth = PictureDepth::Screen) {
         const QString path = m_dir.filePath(QStringLiteral("picture.dsc"));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bitmap.description());
         file.close();
-        return LoadPictureWithPlugin(*session, path);
+        return LoadPictureWithPlugin(*session, path, depth);
     }
     std::unique_ptr<PluginSession> session;
 
@@ -274,19 +274,22 @@ void PrintTo(Way way, std::ostream* out) {
     *out << WayName(way);
 }
 
-class BandedRows : public ::testing::TestWithParam<std::tuple<RowsCase, Way>> {};
+class BandedRows : public ::testing::TestWithParam<std::tuple<RowsCase, Way, PictureDepth>> {};
 
+// The picture's pixels, the screen's or 8-bit RGB, are those of the bitmap either way.
 TEST_P(BandedRows, GiveThePixelsOfTheBitmap) {
     if (std::get<1>(GetParam()) == Way::HostMemory && !MayReadAChildsMemory())
         GTEST_SKIP() << "the system does not let one process read another's memory";
     const Bitmap& bitmap = std::get<0>(GetParam()).bitmap;
+    const PictureDepth depth = std::get<2>(GetParam());
     QImage expected;
     ASSERT_TRUE(expected.loadFromData(bitmap.bmpFile(), "BMP"));
     DescribedBitmap plugin(std::get<1>(GetParam()));
-    const std::shared_ptr<Picture> picture = plugin.Load(bitmap);
+    const std::shared_ptr<Picture> picture = plugin.Load(bitmap, depth);
     ASSERT_TRUE(picture);
     const QImage& image = picture->Image();
-    EXPECT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.format(),
+              depth == PictureDepth::Screen ? QImage::Format_RGB32 : QImage::Format_RGB888);
     ASSERT_EQ(image.size(), expected.size());
     int wrong = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -312,28 +315,39 @@ TEST_P(BandedRows, GiveThePixelsOfTheBitmap) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, BandedRows,
-                         ::testing::Combine(::testing::ValuesIn(RowsCases),
-                                            ::testing::Values(Way::InProcess, Way::HostMemory,
-                                                              Way::HostFile)),
-                         [](const ::testing::TestParamInfo<std::tuple<RowsCase, Way>>& each) {
-                             return std::string(std::get<0>(each.param).name) +
-                                    WayName(std::get<1>(each.param));
-                         });
+// The screen's depth keeps the names the cases have always had; 8-bit RGB adds "InRgb24".
+std::string DepthName(PictureDepth depth) {
+    return depth == PictureDepth::Screen ? "" : "InRgb24";
+}
 
-class HostWays : public ::testing::TestWithParam<Way> {};
+INSTANTIATE_TEST_SUITE_P(
+    Depths, BandedRows,
+    ::testing::Combine(::testing::ValuesIn(RowsCases),
+                       ::testing::Values(Way::InProcess, Way::HostMemory, Way::HostFile),
+                       ::testing::Values(PictureDepth::Screen, PictureDepth::Rgb24)),
+    [](const ::testing::TestParamInfo<std::tuple<RowsCase, Way, PictureDepth>>& each) {
+        return std::string(std::get<0>(each.param).name) + WayName(std::get<1>(each.param)) +
+               DepthName(std::get<2>(each.param));
+    });
 
-// A 4000 x 3000 picture (34 MiB of 24-bit rows, 46 MiB as the picture): this process grows by
-// the picture and little more, and the host gives the plug-in's bitmap back as the rows are
-// read, without waiting for its next request.
+class HostWays : public ::testing::TestWithParam<std::tuple<Way, PictureDepth>> {};
+
+// A 4000 x 3000 picture (34 MiB of 24-bit rows; 46 MiB as the screen's picture, 34 MiB in 8-bit
+// RGB): this process grows by the picture and little more, and the host gives the plug-in's
+// bitmap back as the rows are read, without waiting for its next request.
 TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
 #ifdef QUORREL_TEST_ASAN
     GTEST_SKIP() << "the sanitizer's shadow memory and quarantine make resident sizes meaningless";
 #endif
     const Bitmap bitmap{24, 4000, 3000};
-    const std::int64_t pictureBytes = std::int64_t{4000} * 3000 * 4;
+    const PictureDepth depth = std::get<1>(GetParam());
+    const bool screen = depth == PictureDepth::Screen;
+    // Beyond the picture itself: the bands being read, which 8-bit RGB holds to an eighth of
+    // the bitmap.
     const auto bitmapBytes = static_cast<std::int64_t>(bitmap.rowBytes());
-    DescribedBitmap plugin(GetParam());
+    const std::int64_t pictureBytes = std::int64_t{4000} * 3000 * (screen ? 4 : 3);
+    const std::int64_t beyond = screen ? bitmapBytes / 2 : bitmapBytes / 8;
+    DescribedBitmap plugin(std::get<0>(GetParam()));
     const std::string host = LatestHost();
     ASSERT_FALSE(host.empty());
     {
@@ -342,10 +356,10 @@ TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
     }
     const std::int64_t before = StatusBytes("self", "VmHWM");
     ASSERT_GT(before, 0);
-    std::shared_ptr<Picture> picture = plugin.Load(bitmap);
+    std::shared_ptr<Picture> picture = plugin.Load(bitmap, depth);
     ASSERT_TRUE(picture);
     const std::int64_t growth = StatusBytes("self", "VmHWM") - before;
-    EXPECT_LT(growth, pictureBytes + bitmapBytes / 2)
+    EXPECT_LT(growth, pictureBytes + beyond)
         << "this process's peak grew by " << growth / 1048576 << " MiB";
 
     std::int64_t hostResident = 0;
@@ -359,9 +373,13 @@ TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
         << "the host still holds " << hostResident / 1048576 << " MiB";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, HostWays, ::testing::Values(Way::HostMemory, Way::HostFile),
-                         [](const ::testing::TestParamInfo<Way>& each) {
-                             return std::string(WayName(each.param));
+INSTANTIATE_TEST_SUITE_P(Ways, HostWays,
+                         ::testing::Combine(::testing::Values(Way::HostMemory, Way::HostFile),
+                                            ::testing::Values(PictureDepth::Screen,
+                                                              PictureDepth::Rgb24)),
+                         [](const ::testing::TestParamInfo<std::tuple<Way, PictureDepth>>& each) {
+                             return std::string(WayName(std::get<0>(each.param))) +
+                                    DepthName(std::get<1>(each.param));
                          });
 
 // A process of the host's group overwrites everything past the header in the shared file,

@@ -2,12 +2,14 @@
 
 #include "common/plugin_host_protocol.h"
 #include "common/whole_transfer.h"
+#include "platform/system/parallel.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace quorrel {
@@ -48,6 +50,10 @@ void HostMemoryRows::Release(std::size_t offset, std::size_t length) {
     // one that has ended raises no signal here.
     const host::RequestHeader release{host::RequestKind::ReleaseBits, 0, 0, 0, length, offset};
     (void)send(m_requests, &release, sizeof release, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+unsigned HostMemoryRows::Readers() const {
+    return std::max(1u, Workers() / 2);
 }
 
 const std::uint8_t* SharedFileRows::Read(std::size_t offset, std::size_t length, RowRoom& room) {

@@ -28,6 +28,9 @@ class HostMemoryRows final : public DibRows {
     std::size_t size() const override { return m_size; }
     const std::uint8_t* Read(std::size_t offset, std::size_t length, RowRoom& room) override;
     void Release(std::size_t offset, std::size_t length) override;
+    // Half the workers: the host gives the pages back on a thread of its own, which readers on
+    // every core would keep waiting, its pages held while the picture grows.
+    unsigned Readers() const override;
 
   private:
     bool Copy(std::uint8_t* to, std::size_t offset, std::size_t length) const;

@@ -1,11 +1,11 @@
 #include "picture/load_picture_with_plugin.h"
 
 #include "picture/plugin_calls.h"
-#include "platform/pictures/dib.h"
 
 namespace quorrel {
 
-std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path) {
+std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path,
+                                               PictureDepth depth) {
     // The plug-in decodes the whole file (offset 0) into a header block and its rows, which
     // are given back on the way out whatever happens; the rows as they are made into the
     // picture's.
@@ -18,7 +18,7 @@ std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QStr
     // holds; the bitmap is then checked against both blocks' real sizes.
     BitmapInfoRecord record;
     record.CopyFrom(info.data(), info.size());
-    std::shared_ptr<Picture> picture = DibToPicture(*rows, record);
+    std::shared_ptr<Picture> picture = DibToPicture(*rows, record, depth);
     if (picture) {
         // A version 5 header's profile lies in the first block, past the working record.
         picture->SetColour(

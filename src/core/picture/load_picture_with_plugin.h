@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/dib.h"
 #include "platform/pictures/picture.h"
 
 #include <QString>
@@ -15,7 +16,10 @@ class PluginSession;
 // lacks the export answers 9) or when its bitmap does not fit the blocks it came in. The
 // bridge's own binding errors (53, 48, 453) are thrown.
 //
+// depth: the picture's pixels, the screen's for what the window shows, 8-bit RGB for a print.
+//
 // This is the one place where a plug-in's answer and its blocks are handled.
-std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path);
+std::shared_ptr<Picture> LoadPictureWithPlugin(PluginSession& plugin, const QString& path,
+                                               PictureDepth depth = PictureDepth::Screen);
 
 } // namespace quorrel

@@ -59,14 +59,14 @@ PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalog
 
 std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
                                        const QString& pluginFolder, PluginCalls& plugins,
-                                       const DebugLog& log, QSize preview) {
+                                       const DebugLog& log, QSize preview, PictureDepth depth) {
     std::shared_ptr<Picture> picture;
     if (decoder.native) {
         picture = LoadPictureFile(path, preview);
     } else {
         const std::unique_ptr<PluginSession> plugin =
             plugins.Load(pluginFolder + u'/' + decoder.pluginFile, PluginUse::Picture);
-        picture = LoadPictureWithPlugin(*plugin, path);
+        picture = LoadPictureWithPlugin(*plugin, path, depth);
         // A PNG file's own image data goes along, for a printer that can take it as it is,
         // when its colour space is the one the plug-in gave the picture.
         if (picture) {
@@ -120,7 +120,7 @@ std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const Pictur
             return picture;
         }
     }
-    return DecodePicture(path, decoder, pluginFolder, *plugins, log);
+    return DecodePicture(path, decoder, pluginFolder, *plugins, log, QSize(), PictureDepth::Rgb24);
 }
 
 NaturalSize NaturalSizeOf(const Picture& picture) {

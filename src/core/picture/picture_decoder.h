@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/dib.h"
 #include "platform/pictures/picture.h"
 
 #include <QSize>
@@ -44,18 +45,21 @@ PictureDecoder ChooseDecoder(const QString& path, const PluginCatalogue& catalog
 // Decodes a file with a supported decoder: the platform's loader (Error(InvalidPicture) for
 // a file it cannot read; preview as LoadPictureFile takes it), or the plug-in that plugins
 // load from pluginFolder + "/" + its file name for this one call and unload after it,
-// whatever the call gave (no picture when it yields none). A colour profile that came with the
-// file but is ignored (the picture is then taken as sRGB) is noted in the debug log.
+// whatever the call gave (no picture when it yields none; depth: the pixels it makes of the
+// plug-in's bitmap). A colour profile that came with the file but is ignored (the picture is
+// then taken as sRGB) is noted in the debug log.
 std::shared_ptr<Picture> DecodePicture(const QString& path, const PictureDecoder& decoder,
                                        const QString& pluginFolder, PluginCalls& plugins,
-                                       const DebugLog& log, QSize preview = QSize());
+                                       const DebugLog& log, QSize preview = QSize(),
+                                       PictureDepth depth = PictureDepth::Screen);
 
 // As DecodePicture, for a print alone (quorrel-print and its dry run), where nothing shows the
 // picture: a plug-in's PNG file that ReadPngImageData takes as it is, and that fits the memory
 // a decoded picture may take, is not decoded. Its size is its header's; its image data goes to
 // a printer that takes it as it stands, and the plug-in decodes its pixels only when something
 // asks for them, through `plugins`, which the picture keeps. A damaged file of that kind yields no
-// picture, as the plug-in's decode of it would. Every other file is decoded by DecodePicture.
+// picture, as the plug-in's decode of it would. Every other file is decoded by DecodePicture, a
+// plug-in's bitmap into 8-bit RGB (PictureDepth::Rgb24), which is all the print reads.
 std::shared_ptr<Picture> DecodePictureForPrint(const QString& path, const PictureDecoder& decoder,
                                                const QString& pluginFolder,
                                                std::shared_ptr<PluginCalls> plugins,

@@ -48,45 +48,67 @@ struct Channel {
     }
 };
 
-// Rows converted at a time by one thread: at most 64, and no more than make about 1 MiB of the
-// picture's rows.
+// Rows converted at a time by one thread: at most 64, and no more than make about 256 KiB of
+// the picture's rows, so that the rows read and not yet given back stay few.
 constexpr std::int32_t DibBandRows = 64;
-constexpr qsizetype DibBandBytes = qsizetype{1} << 20;
+constexpr qsizetype DibBandBytes = qsizetype{256} << 10;
 
-// One row of the bitmap as screen pixels.
-void ConvertRow(const std::uint8_t* in, QRgb* out, const DibLayout& l,
-                const std::array<QRgb, 256>& table, const Channel& red, const Channel& green,
-                const Channel& blue) {
+// One row of the bitmap, pixel by pixel: put(x, red, green, blue).
+template <typename Put>
+void ConvertRow(const std::uint8_t* in, const DibLayout& l, const std::array<QRgb, 256>& table,
+                const Channel& red, const Channel& green, const Channel& blue, Put put) {
+    const auto entry = [&put](std::int32_t x, QRgb c) { put(x, qRed(c), qGreen(c), qBlue(c)); };
     switch (l.bitCount) {
     case 1:
         for (std::int32_t x = 0; x < l.width; ++x)
-            out[x] = table[(in[x / 8] >> (7 - x % 8)) & 1];
+            entry(x, table[(in[x / 8] >> (7 - x % 8)) & 1]);
         break;
     case 4:
         for (std::int32_t x = 0; x < l.width; ++x)
-            out[x] = table[(in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F];
+            entry(x, table[(in[x / 2] >> (x % 2 ? 0 : 4)) & 0x0F]);
         break;
     case 8:
         for (std::int32_t x = 0; x < l.width; ++x)
-            out[x] = table[in[x]];
+            entry(x, table[in[x]]);
         break;
     case 24:
         for (std::int32_t x = 0; x < l.width; ++x, in += 3)
-            out[x] = qRgb(in[2], in[1], in[0]);
+            put(x, in[2], in[1], in[0]);
         break;
     case 16:
         for (std::int32_t x = 0; x < l.width; ++x, in += 2) {
             const std::uint32_t p = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8;
-            out[x] = qRgb(int(red(p)), int(green(p)), int(blue(p)));
+            put(x, red(p), green(p), blue(p));
         }
         break;
     case 32:
         for (std::int32_t x = 0; x < l.width; ++x, in += 4) {
             const std::uint32_t p = Le32(in);
-            out[x] = qRgb(int(red(p)), int(green(p)), int(blue(p)));
+            put(x, red(p), green(p), blue(p));
         }
         break;
     }
+}
+
+// One row of the bitmap as the picture's pixels of the given depth.
+void ConvertRow(const std::uint8_t* in, uchar* out, PictureDepth depth, const DibLayout& l,
+                const std::array<QRgb, 256>& table, const Channel& red, const Channel& green,
+                const Channel& blue) {
+    if (depth == PictureDepth::Rgb24) {
+        ConvertRow(in, l, table, red, green, blue,
+                   [out](std::int32_t x, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+                       uchar* pixel = out + std::ptrdiff_t(x) * 3;
+                       pixel[0] = uchar(r);
+                       pixel[1] = uchar(g);
+                       pixel[2] = uchar(b);
+                   });
+        return;
+    }
+    auto* screen = reinterpret_cast<QRgb*>(out);
+    ConvertRow(in, l, table, red, green, blue,
+               [screen](std::int32_t x, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+                   screen[x] = qRgb(int(r), int(g), int(b));
+               });
 }
 
 } // namespace
@@ -221,12 +243,14 @@ std::uint8_t* RowRoom::Get(std::size_t size) {
     return m_bytes.get();
 }
 
-std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& info) {
+std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& info,
+                                      PictureDepth depth) {
     const std::optional<DibLayout> layout = CheckDibPicture(info, rows.size());
     if (!layout)
         return nullptr;
     const DibLayout& l = *layout;
-    QImage bitmap(l.width, l.height, QImage::Format_RGB32);
+    QImage bitmap(l.width, l.height,
+                  depth == PictureDepth::Rgb24 ? QImage::Format_RGB888 : QImage::Format_RGB32);
     if (bitmap.isNull())
         return nullptr;
 
@@ -241,41 +265,49 @@ std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& inf
     uchar* const first = bitmap.bits();
     const qsizetype outStride = bitmap.bytesPerLine();
     // Bands of stored rows converted on every core, each row on its own needs nothing of
-    // another; each band is given back as soon as it is done.
+    // another; each band is given back as soon as it has been read.
     const std::int32_t bandRows =
         static_cast<std::int32_t>(std::clamp<qsizetype>(DibBandBytes / outStride, 1, DibBandRows));
     const int bands = static_cast<int>((std::int64_t(l.height) + bandRows - 1) / bandRows);
     std::atomic<bool> failed{false};
-    RunParallelWithState<RowRoom>(bands, [&](int band, RowRoom& room) {
-        if (failed)
-            return;
-        const std::int32_t top = band * bandRows;
-        const std::int32_t end = std::min(l.height, top + bandRows);
-        const std::size_t offset = std::size_t(top) * l.stride;
-        const std::size_t length = std::size_t(end - top) * l.stride;
-        const std::uint8_t* in = rows.Read(offset, length, room);
-        if (!in) {
-            failed = true;
-            return;
-        }
-        for (std::int32_t stored = top; stored < end; ++stored, in += l.stride) {
-            const std::int32_t y = l.topDown ? stored : l.height - 1 - stored;
-            ConvertRow(in, reinterpret_cast<QRgb*>(first + y * outStride), l, table, red, green,
-                       blue);
-        }
-        rows.Release(offset, length);
-    });
+    RunParallelWithState<RowRoom>(
+        bands,
+        [&](int band, RowRoom& room) {
+            if (failed)
+                return;
+            const std::int32_t top = band * bandRows;
+            const std::int32_t end = std::min(l.height, top + bandRows);
+            const std::size_t offset = std::size_t(top) * l.stride;
+            const std::size_t length = std::size_t(end - top) * l.stride;
+            const std::uint8_t* in = rows.Read(offset, length, room);
+            if (!in) {
+                failed = true;
+                return;
+            }
+            // Rows copied into the room go back before they are converted, so that their source
+            // gives their pages back while this thread works; rows read where they lie go after.
+            const bool copied = in == room.Data();
+            if (copied)
+                rows.Release(offset, length);
+            for (std::int32_t stored = top; stored < end; ++stored, in += l.stride) {
+                const std::int32_t y = l.topDown ? stored : l.height - 1 - stored;
+                ConvertRow(in, first + y * outStride, depth, l, table, red, green, blue);
+            }
+            if (!copied)
+                rows.Release(offset, length);
+        },
+        rows.Readers());
     if (failed)
         return nullptr;
     return BitmapToPicture(std::move(bitmap), 0);
 }
 
 std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
-                                      const BitmapInfoRecord& info) {
+                                      const BitmapInfoRecord& info, PictureDepth depth) {
     if (!bits)
         return nullptr;
     DibRowsInMemory rows(bits, bitsSize);
-    return DibToPicture(rows, info);
+    return DibToPicture(rows, info, depth);
 }
 
 std::shared_ptr<Picture> BitmapToPicture(QImage bitmap, PaletteHandle) {

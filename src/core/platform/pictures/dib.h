@@ -76,6 +76,8 @@ class RowRoom {
   public:
     // Room for at least size bytes; what it holds is undefined.
     std::uint8_t* Get(std::size_t size);
+    // Where the room lies (null before the first Get).
+    const std::uint8_t* Data() const { return m_bytes.get(); }
 
   private:
     std::unique_ptr<std::uint8_t[]> m_bytes;
@@ -84,7 +86,8 @@ class RowRoom {
 
 // The pixel rows of a bitmap as DibToPicture reads them: a band of whole rows at a time, in the
 // order they are stored, from several threads at once, every band once; behind the reading,
-// each band that has been made into the picture's rows is given back.
+// each band is given back: once it has been copied into the reader's room, or where it was
+// read in place, once it has been made into the picture's rows.
 class DibRows {
   public:
     DibRows() = default;
@@ -99,6 +102,8 @@ class DibRows {
     // The length bytes from offset on have been read and are not read again; where they can
     // go back to the system, they do.
     virtual void Release(std::size_t offset, std::size_t length) = 0;
+    // How many threads read at once: 0 for as many as there are workers.
+    virtual unsigned Readers() const { return 0; }
 };
 
 // A bitmap's rows where they lie in this process's memory; nothing of them is given back.
@@ -117,16 +122,23 @@ class DibRowsInMemory final : public DibRows {
     std::size_t m_size;
 };
 
-// A picture of the screen's depth (32 bits a pixel) from a plug-in's bitmap: rows holds its
-// pixel rows, info is the working record. The rows are converted in bands on every core, each
-// band given back to its source behind the conversion, so that the bitmap and the picture do
-// not both exist in full. Null when the header does not fit the blocks, the bitmap cannot be
-// made or a band of rows cannot be read.
-std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& info);
+// The pixels a picture made from a bitmap holds: the screen's depth (32 bits a pixel), which
+// the window draws, or 8-bit RGB (3 bytes a pixel, Format_RGB888), which is all a print needs
+// and takes a quarter less memory.
+enum class PictureDepth { Screen, Rgb24 };
+
+// A picture of the given depth from a plug-in's bitmap: rows holds its pixel rows, info is the
+// working record. The rows are converted in bands on every core, each band given back to its
+// source behind the conversion, so that the bitmap and the picture do not both exist in full.
+// Null when the header does not fit the blocks, the bitmap cannot be made or a band of rows
+// cannot be read.
+std::shared_ptr<Picture> DibToPicture(DibRows& rows, const BitmapInfoRecord& info,
+                                      PictureDepth depth = PictureDepth::Screen);
 
 // DibToPicture of bitsSize bytes of pixel rows at bits in this process's memory.
 std::shared_ptr<Picture> DibToPicture(const void* bits, std::size_t bitsSize,
-                                      const BitmapInfoRecord& info);
+                                      const BitmapInfoRecord& info,
+                                      PictureDepth depth = PictureDepth::Screen);
 
 // Wraps a bitmap into a picture object, which then owns it. A null bitmap gives no picture.
 // The palette is always 0 on this path; it is part of the call for its callers' sake.

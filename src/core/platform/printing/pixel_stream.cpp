@@ -17,8 +17,11 @@ namespace quorrel {
 namespace {
 
 // Filtered bytes that one band of rows aims at: large enough that a band's own start costs
-// next to nothing in compression, small enough that every core gets bands of a photo.
-constexpr qsizetype BandBytes = 1024 * 1024;
+// next to nothing in compression, small enough that every core gets bands of a photo and that
+// the bands in the making and waiting to be written take little memory beside the picture.
+constexpr qsizetype BandBytes = 256 * 1024;
+// Bands made and not yet written, beyond one for each worker.
+constexpr int SpareBands = 2;
 // Rows scanned at a time when the form is chosen.
 constexpr int ScanRows = 32;
 
@@ -191,6 +194,14 @@ struct Band {
     bool ok = false;
 };
 
+// What one thread fills for every band it makes, kept from one band to the next: the
+// filtered rows, two rows in the image's form, and ISA-L's working room.
+struct BandRoom {
+    QByteArray input;
+    std::vector<uchar> current, prior;
+    std::unique_ptr<std::uint8_t[]> isalLevel;
+};
+
 // Room for a band's deflate data: stored blocks, which either library falls back to for
 // bytes that do not shrink, add a few bytes for every 64 KiB.
 qsizetype DeflateRoom(qsizetype size) {
@@ -199,12 +210,13 @@ qsizetype DeflateRoom(qsizetype size) {
 
 // A band's bytes as raw deflate data. A band other than the last ends with an empty stored
 // block that brings it to a byte boundary without ending the data; the last one ends it.
-bool IsalDeflate(QByteArray& input, bool last, QByteArray& deflated) {
-    const auto levelBuffer = std::make_unique_for_overwrite<std::uint8_t[]>(RowsLevelBuffer);
+bool IsalDeflate(QByteArray& input, bool last, BandRoom& room, QByteArray& deflated) {
+    if (!room.isalLevel)
+        room.isalLevel = std::make_unique_for_overwrite<std::uint8_t[]>(RowsLevelBuffer);
     isal_zstream z;
     isal_deflate_init(&z);
     z.level = RowsLevel;
-    z.level_buf = levelBuffer.get();
+    z.level_buf = room.isalLevel.get();
     z.level_buf_size = RowsLevelBuffer;
     z.gzip_flag = IGZIP_DEFLATE;
     z.flush = last ? NO_FLUSH : SYNC_FLUSH;
@@ -241,8 +253,8 @@ bool ZlibDeflate(QByteArray& input, bool last, int level, int strategy, QByteArr
 // A band of filtered rows. Where they shrink to less than an eighth (flat areas, which the
 // filters turn into runs of zeros), zlib's run search, fast on runs, often makes them smaller
 // still: the smaller of the two goes in.
-bool DeflateRows(QByteArray& input, bool last, QByteArray& deflated) {
-    if (!IsalDeflate(input, last, deflated))
+bool DeflateRows(QByteArray& input, bool last, BandRoom& room, QByteArray& deflated) {
+    if (!IsalDeflate(input, last, room, deflated))
         return false;
     if (deflated.size() * 8 >= input.size())
         return true;
@@ -252,39 +264,52 @@ bool DeflateRows(QByteArray& input, bool last, QByteArray& deflated) {
     return true;
 }
 
-Band MakeBand(const QImage& picture, const QRect& area, const PixelForm& form,
-              const ColourTable& numbering, int top, int rows, bool last) {
-    Band band;
+// Makes the band of `rows` rows from `top` on into `band`, in the room of the thread.
+void MakeBand(const QImage& picture, const QRect& area, const PixelForm& form,
+              const ColourTable& numbering, int top, int rows, bool last, BandRoom& room,
+              Band& band) {
+    band.ok = false;
     const qsizetype rowBytes =
         (qsizetype(area.width()) * form.colours() * form.bitsPerComponent + 7) / 8;
     const int bpp = std::max(1, form.colours() * form.bitsPerComponent / 8);
     const bool filtered = form.kind != PixelForm::Kind::Indexed;
-    // The band's rows with the one above it, which the filters look at.
+    // The band's rows with the one above it, which the filters look at: 8-bit RGB rows of the
+    // picture are read where they lie.
     const int first = top > area.top() ? top - 1 : top;
     const QImage rgb =
         RgbRows(picture, QRect(area.left(), first, area.width(), top + rows - first));
     if (rgb.isNull())
-        return band;
-    QByteArray input((rowBytes + 1) * rows, Qt::Uninitialized);
+        return;
+    room.input.resize((rowBytes + 1) * rows);
     const auto size = static_cast<std::size_t>(rowBytes);
-    std::vector<uchar> current(size), prior(size, 0);
-    if (first < top)
-        FormRow(rgb.constScanLine(0), area.width(), form, numbering, prior.data());
-    auto* out = reinterpret_cast<uchar*>(input.data());
+    room.current.resize(size);
+    room.prior.assign(size, 0);
+    // A row in the form: RGB rows as they are, others made in `to`.
+    const auto formed = [&](int line, std::vector<uchar>& to) -> const uchar* {
+        if (form.kind == PixelForm::Kind::Rgb)
+            return rgb.constScanLine(line);
+        FormRow(rgb.constScanLine(line), area.width(), form, numbering, to.data());
+        return to.data();
+    };
+    const uchar* prior = first < top ? formed(0, room.prior) : room.prior.data();
+    auto* out = reinterpret_cast<uchar*>(room.input.data());
     for (int y = 0; y < rows; ++y, out += rowBytes + 1) {
-        FormRow(rgb.constScanLine(top - first + y), area.width(), form, numbering, current.data());
+        const uchar* row = formed(top - first + y, room.current);
         if (filtered)
-            FilterRow(current.data(), prior.data(), rowBytes, bpp, out);
+            FilterRow(row, prior, rowBytes, bpp, out);
         else
-            ApplyFilter<None>(current.data(), prior.data(), rowBytes, bpp, out);
-        std::swap(current, prior);
+            ApplyFilter<None>(row, prior, rowBytes, bpp, out);
+        prior = row;
+        // The row just formed is the next one's prior; its room takes the next row.
+        if (row == room.current.data())
+            std::swap(room.current, room.prior);
     }
-    band.length = input.size();
-    band.adler = isal_adler32(1, reinterpret_cast<const unsigned char*>(input.constData()),
-                              static_cast<std::uint64_t>(input.size()));
-    band.ok = filtered ? DeflateRows(input, last, band.deflated)
-                       : ZlibDeflate(input, last, IndexLevel, Z_DEFAULT_STRATEGY, band.deflated);
-    return band;
+    band.length = room.input.size();
+    band.adler = isal_adler32(1, reinterpret_cast<const unsigned char*>(room.input.constData()),
+                              static_cast<std::uint64_t>(room.input.size()));
+    band.ok = filtered
+                  ? DeflateRows(room.input, last, room, band.deflated)
+                  : ZlibDeflate(room.input, last, IndexLevel, Z_DEFAULT_STRATEGY, band.deflated);
 }
 
 } // namespace
@@ -362,27 +387,27 @@ bool DeflatePixels(const QImage& picture, const QRect& area, const PixelForm& fo
     if (!sink(QByteArrayView("\x78\x01", 2)))
         return false;
     uLong adler = 1;
-    // Bands go in waves of twice as many as there are workers, so that only so many are held.
-    const int wave = static_cast<int>(Workers()) * 2;
-    for (int from = 0; from < bands; from += wave) {
-        const int count = std::min(wave, bands - from);
-        std::vector<Band> made(static_cast<std::size_t>(count));
-        RunParallel(count, [&](int i) {
-            const int b = from + i;
+    // Bands are made on every core and written in order as soon as they are done; only a few
+    // more than there are workers wait to be written at a time.
+    const bool written = RunInOrder<BandRoom, Band>(
+        bands, static_cast<int>(Workers()) + SpareBands,
+        [&](int b, BandRoom& room, Band& band) {
             const int top = area.top() + b * bandRows;
             try {
-                made[std::size_t(i)] =
-                    MakeBand(picture, area, form, numbering, top,
-                             std::min(bandRows, area.bottom() + 1 - top), b == bands - 1);
+                MakeBand(picture, area, form, numbering, top,
+                         std::min(bandRows, area.bottom() + 1 - top), b == bands - 1, room, band);
             } catch (const std::bad_alloc&) {
+                band.ok = false;
             }
-        });
-        for (const Band& band : made) {
+        },
+        [&](int, const Band& band) {
             if (!band.ok || !sink(band.deflated))
                 return false;
             adler = adler32_combine(adler, band.adler, band.length);
-        }
-    }
+            return true;
+        });
+    if (!written)
+        return false;
     const char sum[4] = {char(adler >> 24), char(adler >> 16), char(adler >> 8), char(adler)};
     return sink(QByteArrayView(sum, 4));
 }

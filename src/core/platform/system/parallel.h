@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -57,6 +59,81 @@ template <typename Job> void RunParallel(int count, const Job& job, unsigned wor
     struct None {};
     RunParallelWithState<None>(
         count, [&job](int i, None&) { job(i); }, workers);
+}
+
+// Makes a result for every i in [0, count) on up to workers threads (Workers() when 0) with
+// make(i, state, result), and hands each one to take(i, result) on this thread in the order
+// of i, as soon as it and every one before it are made, while later ones are being made. At
+// most `held` results (1 or more) are made and not yet taken at a time: each one's room is
+// reused for the result `held` places later, and each thread has a State of its own that its
+// jobs fill and reuse (both made with their default constructors). take answering false stops
+// the work: nothing more is made or taken, and the answer is false. With no other thread to be
+// had, this one makes and takes each result in turn. make must not throw.
+template <typename State, typename Result, typename Make, typename Take>
+bool RunInOrder(int count, int held, const Make& make, const Take& take, unsigned workers = 0) {
+    held = std::max(held, 1);
+    std::vector<Result> results(static_cast<std::size_t>(held));
+    std::vector<char> made(static_cast<std::size_t>(held), 0);
+    std::mutex mutex;
+    std::condition_variable madeOne, takenOne;
+    int next = 0, taken = 0;
+    bool stop = false;
+    auto work = [&] {
+        State state{};
+        for (;;) {
+            int i = 0;
+            {
+                std::unique_lock lock(mutex);
+                takenOne.wait(lock, [&] { return stop || next >= count || next < taken + held; });
+                if (stop || next >= count)
+                    return;
+                i = next++;
+            }
+            make(i, state, results[std::size_t(i % held)]);
+            {
+                const std::lock_guard lock(mutex);
+                made[std::size_t(i % held)] = 1;
+            }
+            madeOne.notify_one();
+        }
+    };
+    std::vector<std::thread> helpers;
+    const int wanted = std::min<int>(static_cast<int>(workers ? workers : Workers()), count);
+    for (int t = 0; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    if (helpers.empty()) {
+        State state{};
+        for (int i = 0; i < count; ++i) {
+            make(i, state, results[0]);
+            if (!take(i, results[0]))
+                return false;
+        }
+        return true;
+    }
+    bool going = true;
+    for (int i = 0; i < count && going; ++i) {
+        Result& result = results[std::size_t(i % held)];
+        {
+            std::unique_lock lock(mutex);
+            madeOne.wait(lock, [&] { return made[std::size_t(i % held)] != 0; });
+        }
+        going = take(i, result);
+        {
+            const std::lock_guard lock(mutex);
+            made[std::size_t(i % held)] = 0;
+            taken = i + 1;
+            stop = !going;
+        }
+        takenOne.notify_all();
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    return going;
 }
 
 } // namespace quorrel
