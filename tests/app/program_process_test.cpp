@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,33 @@ TEST(ProgramProcess, AReadOnlySettingsFileIsUnchangedAfterTheExit) {
     EXPECT_EQ(running->terminate(), 0) << running->output().toStdString();
     EXPECT_EQ(ReadAll(settingsFile), file);
     EXPECT_EQ(QFileInfo(settingsFile).permissions() & PermissionBits, readOnly);
+}
+
+// A picture named on the command line is painted, and nothing else is said, at the first start
+// (which decodes it once the window is built and keeps the paper preview's size) and at the next
+// (which decodes it from the very start of the process, before Qt's application object exists).
+TEST(ProgramProcess, APictureOnTheCommandLineIsPaintedAtEveryStart) {
+    const PortableCopy program(QStringLiteral(QUORREL_BIN_DIR));
+    const QString photo = program.home() + QStringLiteral("/photo.jpg");
+    QImage picture(2400, 1600, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 120, 40));
+    ASSERT_TRUE(picture.save(photo, "JPEG"));
+    const QString state = program.home() + QStringLiteral("/.local/state/Quorrel/state.ini");
+    QProcessEnvironment mark;
+    mark.insert(QStringLiteral("QUORREL_PAINT_MARK"), QStringLiteral("1"));
+    for (const char* start : {"first", "next"}) {
+        SCOPED_TRACE(start);
+        auto running = program.start({photo}, mark);
+        ASSERT_TRUE(running->started());
+        EXPECT_TRUE(running->waitUntil([&running] {
+            return running->output().contains(QStringLiteral("quorrel: picture painted at "));
+        })) << running->output().toStdString();
+        EXPECT_EQ(running->terminate(), 0);
+        const QStringList said = running->output().split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(said.size(), 1) << running->output().toStdString();
+        EXPECT_TRUE(said[0].startsWith(QStringLiteral("quorrel: picture painted at ")));
+        EXPECT_TRUE(QString::fromLatin1(ReadAll(state)).contains(QStringLiteral("previewSize=")));
+    }
 }
 
 struct InformationCase {

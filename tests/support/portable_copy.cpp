@@ -16,9 +16,11 @@ PortableCopy::PortableCopy(const QString& binFolder) {
         EXPECT_TRUE(QFile::copy(binFolder + u'/' + name, file(name))) << name.toStdString();
 }
 
-std::unique_ptr<RunningProgram> PortableCopy::start(const QStringList& arguments) const {
+std::unique_ptr<RunningProgram> PortableCopy::start(const QStringList& arguments,
+                                                    const QProcessEnvironment& extra) const {
     QProcessEnvironment env = ProgramEnvironment(home());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(extra);
     return std::make_unique<RunningProgram>(executable(), arguments, env);
 }
 

@@ -22,8 +22,9 @@ class PortableCopy {
     QString file(const QString& name) const { return folder() + u'/' + name; }
     QString executable() const { return file(QStringLiteral("Quorrel")); }
 
-    // Starts the program on the offscreen platform.
-    std::unique_ptr<RunningProgram> start(const QStringList& arguments) const;
+    // Starts the program on the offscreen platform; extra: variables set for it besides.
+    std::unique_ptr<RunningProgram> start(const QStringList& arguments,
+                                          const QProcessEnvironment& extra = {}) const;
 
   private:
     QTemporaryDir m_dir;

@@ -1,5 +1,6 @@
 #include "app/state_file.h"
 
+#include "platform/system/file_system.h"
 #include "platform/system/xdg_folders.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QSettings>
 #include <QStringList>
 #include <QUrl>
+
+#include <fstream>
+#include <string>
 
 namespace quorrel {
 namespace {
@@ -51,8 +55,20 @@ void StateFile::SetValue(const QString& key, const QString& value) {
 }
 
 QSize StateFile::PreviewSize() const {
-    // "<width>x<height>"
-    const QStringList parts = Value(QStringLiteral("window/previewSize")).split(u'x');
+    // Read line by line with the standard library, not QSettings (a QObject): the start-up asks
+    // for it before the application object exists. The file is in Qt's INI format, which writes
+    // this key as "previewSize=<width>x<height>" in the "[window]" group.
+    std::ifstream file(FileNameBytes(m_path).toStdString());
+    std::string line, group, value;
+    while (value.empty() && std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() >= 2 && line.front() == '[' && line.back() == ']')
+            group = line.substr(1, line.size() - 2);
+        else if (group == "window" && line.starts_with("previewSize="))
+            value = line.substr(line.find('=') + 1);
+    }
+    const QStringList parts = QString::fromStdString(value).split(u'x');
     bool wide = false, high = false;
     const QSize size(parts.value(0).toInt(&wide), parts.value(1).toInt(&high));
     return parts.size() == 2 && wide && high && !size.isEmpty() ? size : QSize();

@@ -34,7 +34,8 @@ class StateFile {
     void SetCalibrationEntry(const QString& printer, const QString& paperKey, const QString& text);
 
     // The size in device pixels that the paper preview covered when a start-up that opened a
-    // picture ended last; empty when none is kept (or the text is not a size).
+    // picture ended last; empty when none is kept (or the text is not a size). Uses no QObject,
+    // so it may be asked before the application object exists.
     QSize PreviewSize() const;
     void SetPreviewSize(QSize size);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/pictures/jpeg_pixels.h"
 #include "platform/pictures/picture.h"
 
 #include <QSize>
@@ -10,33 +11,44 @@
 
 namespace quorrel {
 
-// A picture file decoded by the platform's loader on a thread of its own, at the preview size
-// given, while the program builds its window: the load that opens that file at that size takes
-// the result instead of decoding it again. Dropping an early decode waits for its thread.
+// A JPEG file's preview pixels decoded by libjpeg on a thread of its own while the program
+// starts: the load that opens that file for that preview size takes them instead of decoding
+// them itself, and the picture is the same as without them. Starting one touches no QObject and
+// none of Qt's image plug-ins, so it may be done before the application object exists. Dropping
+// an early decode waits for its thread.
 class EarlyDecode {
   public:
     // None.
     EarlyDecode() = default;
-    // Starts decoding the file at path (a normal file of a native extension) at preview size.
+    // Starts decoding the file at path (a normal file of a native extension) for preview size;
+    // none when it is no JPEG that libjpeg reads, too large a picture, or cannot be read.
     static EarlyDecode Start(const QString& path, QSize preview);
 
-    // The result for the file at path at preview size, once it is ready: the picture, or the
-    // failure rethrown as the platform's loader throws it. Nothing when this decode is of another
-    // file or size (it is not waited for then), when it was asked for before, or there is none.
+    // The picture that the platform's loader makes of the file at path for preview size, from
+    // the file's bytes as this decode read them and with its pixels; the loader's failure is
+    // rethrown as it throws it. Nothing when this decode is of another file or size, when it
+    // was asked for before, or there is none: the load then reads the file itself.
     std::optional<std::shared_ptr<Picture>> Take(const QString& path, QSize preview);
 
+    // True when a decode was started.
+    bool started() const { return m_pixels.valid(); }
     // True while its thread still decodes.
     bool running() const;
 
-    // The result as it will be taken (for a look at which picture a load then shows); invalid
-    // for none.
-    std::shared_future<std::shared_ptr<Picture>> result() const { return m_result; }
+    // For a look from outside: true once a load has taken the pixels decoded ahead. Shared
+    // with the decode, so it can be read after the decode is gone.
+    std::shared_ptr<const bool> taken() const { return m_taken; }
 
   private:
+    struct MappedFile;
+
     QString m_path;
     QSize m_preview;
+    QSize m_cover;
     bool m_asked = false;
-    std::shared_future<std::shared_ptr<Picture>> m_result;
+    std::shared_ptr<const MappedFile> m_file;
+    std::shared_future<JpegPixels> m_pixels;
+    std::shared_ptr<bool> m_taken = std::make_shared<bool>(false);
 };
 
 } // namespace quorrel

@@ -239,9 +239,9 @@ FrmMain::~FrmMain() = default;
 
 bool FrmMain::Form_Load(const QStringList& arguments) {
     const bool run = m_startup.Form_Load(arguments);
-    // A decode the start-up did not take is of no further use: it goes once its thread is
-    // through, without holding up the window.
-    if (m_early.running()) {
+    // The early decode is of no further use: it goes once its thread is through, after the
+    // window has been shown (its file's pages are let go of then, not before the first paint).
+    if (m_early.started()) {
         auto* through = new QTimer(this);
         connect(through, &QTimer::timeout, this, [this, through] {
             if (m_early.running())
@@ -250,8 +250,6 @@ bool FrmMain::Form_Load(const QStringList& arguments) {
             through->deleteLater();
         });
         through->start(50);
-    } else {
-        m_early = EarlyDecode();
     }
     // After a start that opened a picture, the paper preview's size, at which the next start
     // decodes the picture named on its command line while it builds the window. (A start

@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include <clocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -29,14 +30,20 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
 
-    QApplication app(argc, argv);
-    // The arguments one by one, after the program's own path, with the bytes they came in.
-    const QStringList arguments = quorrel::ProgramArguments(argc, argv);
-    // A picture named on the command line is decoded while the window is built, at the size of
-    // the paper preview of the last start.
+    // A JPEG named on the command line starts decoding for the paper preview of the last start
+    // before anything else, and decodes while Qt starts and the window is built. Nothing here
+    // touches a QObject (the thread that first does becomes Qt's main thread). The locale is
+    // set as QApplication sets it, so that the arguments are read as they are read below.
+    std::setlocale(LC_ALL, "");
     const QString stateFile = quorrel::StateFile::DefaultPath();
-    quorrel::EarlyDecode early = quorrel::DecodeAhead(quorrel::ParseCommandLine(arguments).path,
-                                                      quorrel::StateFile(stateFile).PreviewSize());
+    quorrel::EarlyDecode early =
+        quorrel::DecodeAhead(quorrel::ParseCommandLine(quorrel::ProgramArguments(argc, argv)).path,
+                             quorrel::StateFile(stateFile).PreviewSize());
+
+    QApplication app(argc, argv);
+    // The arguments one by one, after the program's own path, with the bytes they came in (Qt's
+    // own options taken out).
+    const QStringList arguments = quorrel::ProgramArguments(argc, argv);
     quorrel::InstallJapaneseTranslation(app);
 
     quorrel::Services services;
@@ -54,6 +61,10 @@ int main(int argc, char** argv) {
     printerDialogs.setOwner(&window);
     boxes.setOwner(&window);
     quorrel::EndProgramOnTerminationSignals(&window);
+    // While the picture decodes the window's native window is made, which its first showing
+    // would otherwise do after the picture is there.
+    if (early.started())
+        window.winId();
     window.TakeEarlyDecode(std::move(early));
     return quorrel::RunProgram(window, arguments);
 }

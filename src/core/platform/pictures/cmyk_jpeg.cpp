@@ -2,85 +2,14 @@
 
 #include "platform/pictures/lcms_handles.h"
 
-#include <QTransform>
-
-#include <csetjmp>
-#include <cstdio> // jpeglib.h needs FILE and size_t declared first
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quorrel {
 namespace {
-
-// libjpeg's error handler jumps back here instead of ending the program.
-struct JpegError {
-    jpeg_error_mgr manager;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void JumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
-}
-
-void Silent(j_common_ptr) {}
-
-// The largest reduction of libjpeg's scaling (M/8) that still covers the size.
-void ChooseScale(jpeg_decompress_struct& info, QSize size) {
-    if (size.isEmpty())
-        return;
-    info.scale_denom = 8;
-    for (unsigned m = 1; m <= 8; ++m) {
-        info.scale_num = m;
-        jpeg_calc_output_dimensions(&info);
-        if (int(info.output_width) >= size.width() && int(info.output_height) >= size.height())
-            return;
-    }
-}
-
-// Decodes the inks into the image, four bytes a pixel (C, M, Y, K) in each 32-bit pixel's place;
-// `adobe`: the file has an Adobe segment. libjpeg's error handling is by setjmp: every object
-// that lives across the jump is made before it, so none is skipped when libjpeg jumps back.
-bool DecodeInks(const QByteArray& file, QSize size, QImage& image, bool& adobe) {
-    jpeg_decompress_struct info{};
-    JpegError error{};
-    info.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JumpBack;
-    error.manager.output_message = Silent;
-    if (setjmp(error.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.constData()),
-                 static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.num_components != 4 ||
-        (info.jpeg_color_space != JCS_CMYK && info.jpeg_color_space != JCS_YCCK)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = JCS_CMYK; // YCCK too becomes its inks
-    ChooseScale(info, size);
-    jpeg_start_decompress(&info);
-    adobe = info.saw_Adobe_marker != 0;
-    image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
-    if (image.isNull()) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    image.fill(Qt::white);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW rows[1] = {image.scanLine(int(info.output_scanline))};
-        jpeg_read_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
 
 // Converts the inks into colours in place, rows [from, to) of `width` pixels, `stride` bytes
 // apart: blue, green, red and an opaque fourth byte.
@@ -121,22 +50,18 @@ void ConvertInks(cmsHTRANSFORM transform, QImage& image) {
         worker.join();
 }
 
-// The stored picture turned upright: mirror and flip first, then a quarter turn clockwise.
-QImage Upright(QImage image, QImageIOHandler::Transformations orientation) {
-    const bool mirror = orientation.testFlag(QImageIOHandler::TransformationMirror);
-    const bool flip = orientation.testFlag(QImageIOHandler::TransformationFlip);
-    if (mirror || flip)
-        image = image.mirrored(mirror, flip);
-    if (orientation.testFlag(QImageIOHandler::TransformationRotate90))
-        image = image.transformed(QTransform().rotate(90));
-    return image;
-}
-
 } // namespace
 
 QImage DecodeCmykJpeg(const QByteArray& file, const ColourProfile& profile, QSize size,
                       QImageIOHandler::Transformations orientation, QByteArrayView into) {
     if (profile.model() != ColourModel::Cmyk)
+        return {};
+    return ConvertCmykPixels(DecodeJpegPixels(file, size), profile, size, orientation, into);
+}
+
+QImage ConvertCmykPixels(JpegPixels pixels, const ColourProfile& profile, QSize size,
+                         QImageIOHandler::Transformations orientation, QByteArrayView into) {
+    if (profile.model() != ColourModel::Cmyk || !pixels.inks || pixels.image.isNull())
         return {};
     const LcmsProfile inks(
         cmsOpenProfileFromMem(profile.icc().constData(), cmsUInt32Number(profile.icc().size())));
@@ -145,20 +70,15 @@ QImage DecodeCmykJpeg(const QByteArray& file, const ColourProfile& profile, QSiz
                               : cmsOpenProfileFromMem(into.data(), cmsUInt32Number(into.size())));
     if (!inks || !rgb || cmsGetColorSpace(rgb.get()) != cmsSigRgbData)
         return {};
-    QImage image;
-    bool adobe = false;
-    if (!DecodeInks(file, size, image, adobe))
-        return {};
     // Adobe's files store their inks inverted (0 for full ink).
     const LcmsTransform transform(
-        cmsCreateTransform(inks.get(), adobe ? TYPE_CMYK_8_REV : TYPE_CMYK_8, rgb.get(),
+        cmsCreateTransform(inks.get(), pixels.adobe ? TYPE_CMYK_8_REV : TYPE_CMYK_8, rgb.get(),
                            TYPE_BGRA_8, INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE));
     if (!transform)
         return {};
+    QImage image = std::move(pixels.image);
     ConvertInks(transform.get(), image);
-    if (!size.isEmpty() && image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return Upright(std::move(image), orientation);
+    return ScaledUpright(std::move(image), size, orientation);
 }
 
 } // namespace quorrel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/pictures/colour_profile.h"
+#include "platform/pictures/jpeg_pixels.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,5 +21,10 @@ namespace quorrel {
 // convert between the profiles, or when memory runs out.
 QImage DecodeCmykJpeg(const QByteArray& file, const ColourProfile& profile, QSize size,
                       QImageIOHandler::Transformations orientation, QByteArrayView into = {});
+
+// The same from the inks already decoded (DecodeJpegPixels at `size`); a null image too for
+// pixels that are no inks.
+QImage ConvertCmykPixels(JpegPixels pixels, const ColourProfile& profile, QSize size,
+                         QImageIOHandler::Transformations orientation, QByteArrayView into = {});
 
 } // namespace quorrel

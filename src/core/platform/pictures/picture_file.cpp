@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -59,12 +60,23 @@ struct Decoding {
 };
 
 // One decoding of the bytes; size: the size to scale to (in the file's own orientation), or
-// empty for the full picture. A null image when the decoder fails.
-QImage Decode(const QByteArray& data, const Decoding& decoding, QSize size) {
-    // Should libjpeg or Little CMS fail where Qt's reader does not, the picture still shows,
-    // with the inks' colours as Qt's reader guesses them.
-    if (!decoding.inks.isNull()) {
-        QImage image = DecodeCmykJpeg(data, decoding.inks, size, decoding.orientation);
+// empty for the full picture; ahead: the JPEG's pixels at libjpeg's scale for that size,
+// decoded already (null: decoded here). A null image when the decoder fails.
+QImage Decode(const QByteArray& data, const Decoding& decoding, QSize size,
+              const JpegPixels* ahead = nullptr) {
+    // A JPEG at a reduced size, and a CMYK JPEG with a profile of its own, are libjpeg's own
+    // (which scales while it decodes). Should libjpeg or Little CMS fail where Qt's reader does
+    // not, the picture still shows, with a CMYK file's inks as Qt's reader guesses them.
+    const bool cmyk = !decoding.inks.isNull();
+    // (A four-component file without a profile goes to Qt's reader at once.)
+    const bool libjpeg =
+        cmyk || (!size.isEmpty() && (ahead || ReadJpegHeader(data).components != 4));
+    if (decoding.format == "jpeg" && libjpeg) {
+        const JpegPixels pixels = ahead ? *ahead : DecodeJpegPixels(data, size);
+        QImage image = cmyk ? ConvertCmykPixels(pixels, decoding.inks, size, decoding.orientation)
+                       : pixels.inks || pixels.image.isNull()
+                           ? QImage()
+                           : ScaledUpright(pixels.image, size, decoding.orientation);
         if (!image.isNull())
             return image;
     }
@@ -108,7 +120,7 @@ PictureColour FileColour(const QByteArray& data, const QByteArray& format, Colou
 }
 
 std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview);
-std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview);
+std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview, const JpegPixelsAhead& ahead);
 
 } // namespace
 
@@ -120,6 +132,10 @@ std::int64_t PictureMemoryLimit() {
     return std::clamp<std::int64_t>(physical / 2, 512 * Mebibyte, 4096 * Mebibyte);
 }
 
+bool FitsPictureMemory(QSize size) {
+    return std::int64_t(size.width()) * size.height() * BytesPerPixel <= PictureMemoryLimit();
+}
+
 std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview) {
     try {
         return LoadFile(path, preview);
@@ -129,8 +145,13 @@ std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview) {
 }
 
 std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview) {
+    return LoadPictureData(std::move(data), preview, JpegPixelsAhead());
+}
+
+std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview,
+                                         const JpegPixelsAhead& ahead) {
     try {
-        return LoadData(std::move(data), preview);
+        return LoadData(std::move(data), preview, ahead);
     } catch (const std::bad_alloc&) {
         InvalidPicture();
     }
@@ -149,10 +170,10 @@ std::shared_ptr<Picture> LoadFile(const QString& path, QSize preview) {
     QByteArray data = file.readAll();
     if (data.size() != file.size())
         throw Error(ErrorNumber::PathFileAccess);
-    return LoadData(std::move(data), preview);
+    return LoadData(std::move(data), preview, JpegPixelsAhead());
 }
 
-std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
+std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview, const JpegPixelsAhead& ahead) {
     ApplyAllocationLimit();
     QByteArray format;
     {
@@ -177,7 +198,7 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
     if (stored.isEmpty())
         InvalidPicture();
-    if (std::int64_t(stored.width()) * stored.height() * BytesPerPixel > PictureMemoryLimit())
+    if (!FitsPictureMemory(stored))
         InvalidPicture();
     const QSize upright = turned ? stored.transposed() : stored;
     // A JPEG file's bytes go along, for a printer that can take them as they are.
@@ -206,7 +227,10 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview) {
     if (!preview.isEmpty()) {
         const QSize reducedUpright = CoveringSize(upright, preview);
         const QSize reducedStored = turned ? reducedUpright.transposed() : reducedUpright;
-        reduced = Decode(data, decoding, reducedStored);
+        std::optional<JpegPixels> pixels;
+        if (format == "jpeg" && ahead.pixels && ahead.cover == reducedStored)
+            pixels = ahead.pixels();
+        reduced = Decode(data, decoding, reducedStored, pixels ? &*pixels : nullptr);
         if (reduced.isNull())
             InvalidPicture();
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/pictures/jpeg_pixels.h"
 #include "platform/pictures/picture.h"
 
 #include <QByteArray>
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The platform's picture loader: BMP and DIB, GIF (its first frame) and JPEG files, told apart
@@ -27,8 +29,23 @@ std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview = QS
 // The same for a file's bytes already in memory.
 std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview = QSize());
 
+// A JPEG's pixels decoded ahead of its load (on a thread of its own, while the program starts):
+// `pixels` gives them (waiting for them when need be) as DecodeJpegPixels(file, cover) does.
+struct JpegPixelsAhead {
+    QSize cover;
+    std::function<JpegPixels()> pixels;
+};
+
+// The same, taking the pixels decoded ahead for the reduced decode when they are of the size it
+// needs (the picture is then what it would be without them); otherwise they are not asked for.
+std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview,
+                                         const JpegPixelsAhead& ahead);
+
 // The most bytes one decoded picture may take: half the machine's memory, at least 512 MiB and
 // at most 4 GiB (a billion pixels). Qt's readers are told this limit too.
 std::int64_t PictureMemoryLimit();
+
+// True when a decoded picture of that size stays within the limit.
+bool FitsPictureMemory(QSize size);
 
 } // namespace quorrel
