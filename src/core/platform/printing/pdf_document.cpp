@@ -25,6 +25,9 @@ constexpr int CatalogObject = 1, PagesObject = 2, InfoObject = 3;
 
 // Text is gathered until this much is waiting; longer pieces are written at once.
 constexpr qsizetype BufferBytes = 256 * 1024;
+// A file's bytes are sent on to the disk whenever this many more have been written, so that
+// the sync at the end finds little left to write.
+constexpr qint64 WriteBackBytes = 8 * 1024 * 1024;
 
 bool Finite(double value) {
     return std::isfinite(value);
@@ -165,6 +168,7 @@ bool PdfDocument::Open(const QString& path, const QString& title) {
     m_title = title;
     m_buffer.clear();
     m_written = 0;
+    m_writeBackFrom = 0;
     m_failed = false;
     m_offsets.assign(3, 0);
     m_pages.clear();
@@ -218,6 +222,17 @@ void PdfDocument::Put(QByteArrayView bytes) {
         NoteFailure(errno);
     }
     m_written += bytes.size();
+    StartWriteBack();
+}
+
+void PdfDocument::StartWriteBack() {
+    if (m_failed || m_written - m_writeBackFrom < WriteBackBytes ||
+        !dynamic_cast<QSaveFile*>(m_file.get()))
+        return;
+    // Not waited for, and nothing if the system cannot: the finish still syncs the whole file.
+    (void)::sync_file_range(m_file->handle(), m_writeBackFrom, m_written - m_writeBackFrom,
+                            SYNC_FILE_RANGE_WRITE);
+    m_writeBackFrom = m_written;
 }
 
 void PdfDocument::Flush() {
@@ -230,6 +245,7 @@ void PdfDocument::Flush() {
     }
     m_written += m_buffer.size();
     m_buffer.clear();
+    StartWriteBack();
 }
 
 int PdfDocument::NewObject() {

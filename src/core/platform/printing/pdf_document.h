@@ -89,6 +89,9 @@ class PdfDocument {
 
     void Put(QByteArrayView bytes);
     void Flush();
+    // Starts the disk's writing of what a file has been given since the last start, once
+    // there is enough of it.
+    void StartWriteBack();
     qint64 Offset() const { return m_written + m_buffer.size(); }
     int NewObject();
     void BeginObject(int object);
@@ -111,6 +114,7 @@ class PdfDocument {
     QString m_title;
     QByteArray m_buffer;
     qint64 m_written = 0;
+    qint64 m_writeBackFrom = 0; // where the bytes not yet sent on to the disk start
     bool m_failed = false;
     std::vector<qint64> m_offsets; // by object number - 1
     std::vector<int> m_pages;

@@ -13,6 +13,10 @@
 #include <vector>
 #include <zlib.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace quorrel {
 namespace {
 
@@ -139,50 +143,63 @@ void FormRow(const uchar* rgb, int width, const PixelForm& form, const ColourTab
     }
 }
 
-// Byte i of a row after the filter. left: the byte a pixel to the left (0 at the start);
-// up: the byte above.
-template <Filter F> uchar Filtered(uchar byte, uchar left, uchar up) {
-    if constexpr (F == Sub)
-        return uchar(byte - left);
-    else if constexpr (F == Up)
-        return uchar(byte - up);
-    else
-        return byte;
+// out[i] = a[i] - b[i] for i in [0, n), 16 bytes at a time where the processor has SSE2.
+void Difference(const uchar* a, const uchar* b, qsizetype n, uchar* out) {
+    qsizetype i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= n; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(x, y));
+    }
+#endif
+    for (; i < n; ++i)
+        out[i] = uchar(a[i] - b[i]);
 }
 
-// Runs each(i, filtered byte) along a row of n bytes with bpp bytes a pixel; prior: the row
-// above (zeros for the first row of the picture).
-template <Filter F, typename Each>
-void EachFiltered(const uchar* row, const uchar* prior, qsizetype n, int bpp, Each each) {
-    const qsizetype start = std::min<qsizetype>(bpp, n);
-    for (qsizetype i = 0; i < start; ++i)
-        each(i, Filtered<F>(row[i], 0, prior[i]));
-    for (qsizetype i = start; i < n; ++i)
-        each(i, Filtered<F>(row[i], row[i - bpp], prior[i]));
-}
-
-template <Filter F>
-void ApplyFilter(const uchar* row, const uchar* prior, qsizetype n, int bpp, uchar* out) {
-    out[0] = F;
-    EachFiltered<F>(row, prior, n, bpp, [out](qsizetype i, uchar b) { out[i + 1] = b; });
+// The sum of |a[i] - b[i]| over i in [0, n), each difference read as a signed byte.
+std::uint64_t SignedSizes(const uchar* a, const uchar* b, qsizetype n) {
+    std::uint64_t sum = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sums = zero;
+    for (; i + 16 <= n; i += 16) {
+        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)));
+        // |d| as an unsigned byte (128 for -128): (d ^ s) - s, s the sign of each byte.
+        const __m128i sign = _mm_cmpgt_epi8(zero, d);
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_sub_epi8(_mm_xor_si128(d, sign), sign), zero));
+    }
+    sum = std::uint64_t(_mm_cvtsi128_si64(sums)) +
+          std::uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < n; ++i)
+        sum += std::uint64_t(std::abs(int(std::int8_t(uchar(a[i] - b[i])))));
+    return sum;
 }
 
 // The filter for a row, PNG's way: of Sub (the byte a pixel to the left) and Up (the byte
-// above), the one whose bytes, read as signed numbers, come out least in size. Both are
-// measured in one pass that the compiler turns into vector code; Paeth made the photos
-// measured here no smaller and costs more than all the rest of the work together.
-// out: the filter's type, then the row's bytes.
+// above), the one whose bytes, read as signed numbers, come out least in size; Paeth made the
+// photos measured here no smaller and costs more than all the rest of the work together.
+// prior: the row above (zeros for the first row of the picture). out: the filter's type, then
+// the row's bytes.
 void FilterRow(const uchar* row, const uchar* prior, qsizetype n, int bpp, uchar* out) {
-    std::uint64_t sub = 0, up = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const uchar left = i >= bpp ? row[i - bpp] : 0;
-        sub += std::uint64_t(std::abs(int(std::int8_t(uchar(row[i] - left)))));
-        up += std::uint64_t(std::abs(int(std::int8_t(uchar(row[i] - prior[i])))));
+    const qsizetype start = std::min<qsizetype>(bpp, n);
+    // Sub: the first pixel's bytes stand as they are (nothing lies to their left).
+    std::uint64_t sub = 0;
+    for (qsizetype i = 0; i < start; ++i)
+        sub += std::uint64_t(std::abs(int(std::int8_t(row[i]))));
+    sub += SignedSizes(row + start, row, n - start);
+    const std::uint64_t up = SignedSizes(row, prior, n);
+    if (up < sub) {
+        out[0] = Up;
+        Difference(row, prior, n, out + 1);
+    } else {
+        out[0] = Sub;
+        std::copy(row, row + start, out + 1);
+        Difference(row + start, row, n - start, out + 1 + start);
     }
-    if (up < sub)
-        ApplyFilter<Up>(row, prior, n, bpp, out);
-    else
-        ApplyFilter<Sub>(row, prior, n, bpp, out);
 }
 
 // One band's part of the stream: its rows filtered and deflated on their own, ending on a
@@ -295,10 +312,12 @@ void MakeBand(const QImage& picture, const QRect& area, const PixelForm& form,
     auto* out = reinterpret_cast<uchar*>(room.input.data());
     for (int y = 0; y < rows; ++y, out += rowBytes + 1) {
         const uchar* row = formed(top - first + y, room.current);
-        if (filtered)
+        if (filtered) {
             FilterRow(row, prior, rowBytes, bpp, out);
-        else
-            ApplyFilter<None>(row, prior, rowBytes, bpp, out);
+        } else {
+            out[0] = None;
+            std::copy(row, row + rowBytes, out + 1);
+        }
         prior = row;
         // The row just formed is the next one's prior; its room takes the next row.
         if (row == room.current.data())
