@@ -1,7 +1,8 @@
 #include "picture/early_decode.h"
 
-#include "platform/pictures/picture_file.h"
 #include "platform/system/file_system.h"
+
+#include <QCoreApplication>
 
 #include <chrono>
 #include <cstdint>
@@ -55,22 +56,30 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     const JpegHeader header = ReadJpegHeader(file->bytes());
     if (header.stored.isEmpty() || !FitsPictureMemory(header.stored))
         return {};
-    const bool turned =
-        JpegOrientation(file->bytes()).testFlag(QImageIOHandler::TransformationRotate90);
+    const QImageIOHandler::Transformations orientation = JpegOrientation(file->bytes());
+    const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
     const QSize upright = turned ? header.stored.transposed() : header.stored;
     const QSize coverUpright = CoveringSize(upright, preview);
     const QSize cover = turned ? coverUpright.transposed() : coverUpright;
+    auto application = std::make_shared<std::atomic<bool>>(QCoreApplication::instance() != nullptr);
     EarlyDecode early;
     try {
-        early.m_pixels = std::async(std::launch::async, [file, cover] {
-                             return DecodeJpegPixels(file->bytes(), cover);
-                         }).share();
+        early.m_pixels =
+            std::async(std::launch::async, [file, cover, orientation, application] {
+                JpegPixelsAhead::Decoded decoded{DecodeJpegPixels(file->bytes(), cover), QImage()};
+                const JpegPixels& pixels = decoded.pixels;
+                if (*application && !pixels.inks && !pixels.image.isNull())
+                    decoded.upright = ScaledUpright(pixels.image, cover, orientation);
+                return decoded;
+            }).share();
     } catch (const std::system_error&) {
         return {}; // no thread to be had: the load decodes the file itself
     }
     early.m_path = path;
     early.m_preview = preview;
     early.m_cover = cover;
+    early.m_orientation = orientation;
+    early.m_application = std::move(application);
     early.m_file = std::move(file);
     return early;
 }
@@ -79,11 +88,16 @@ std::optional<std::shared_ptr<Picture>> EarlyDecode::Take(const QString& path, Q
     const bool asked = std::exchange(m_asked, true);
     if (asked || !m_pixels.valid() || m_path != path || m_preview != preview)
         return std::nullopt;
-    JpegPixelsAhead ahead{m_cover, [this] {
-                              *m_taken = true;
-                              return m_pixels.get();
-                          }};
+    const JpegPixelsAhead ahead{m_cover, m_orientation, [this] {
+                                    *m_taken = true;
+                                    return m_pixels.get();
+                                }};
     return LoadPictureData(QByteArray(m_file->data, qsizetype(m_file->size)), preview, ahead);
+}
+
+void EarlyDecode::ApplicationStarted() {
+    if (m_application)
+        *m_application = true;
 }
 
 bool EarlyDecode::running() const {

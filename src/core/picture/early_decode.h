@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/pictures/jpeg_pixels.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QSize>
 #include <QString>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ class EarlyDecode {
     // was asked for before, or there is none: the load then reads the file itself.
     std::optional<std::shared_ptr<Picture>> Take(const QString& path, QSize preview);
 
+    // To be called once the application object exists: from then on the thread also brings the
+    // pixels it decodes to the preview's size and turns them upright (Qt's smooth scaling runs on
+    // Qt's thread pool, which the first thread to use Qt's threads would own, so this thread may
+    // use it only once the application object's thread has). Set from the start when the
+    // application object exists already.
+    void ApplicationStarted();
+
     // True when a decode was started.
     bool started() const { return m_pixels.valid(); }
     // True while its thread still decodes.
@@ -45,9 +53,11 @@ class EarlyDecode {
     QString m_path;
     QSize m_preview;
     QSize m_cover;
+    QImageIOHandler::Transformations m_orientation;
     bool m_asked = false;
     std::shared_ptr<const MappedFile> m_file;
-    std::shared_future<JpegPixels> m_pixels;
+    std::shared_ptr<std::atomic<bool>> m_application;
+    std::shared_future<JpegPixelsAhead::Decoded> m_pixels;
     std::shared_ptr<bool> m_taken = std::make_shared<bool>(false);
 };
 

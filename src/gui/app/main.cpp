@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
                              quorrel::StateFile(stateFile).PreviewSize());
 
     QApplication app(argc, argv);
+    early.ApplicationStarted();
     // The arguments one by one, after the program's own path, with the bytes they came in (Qt's
     // own options taken out).
     const QStringList arguments = quorrel::ProgramArguments(argc, argv);

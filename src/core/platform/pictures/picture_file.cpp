@@ -227,10 +227,16 @@ std::shared_ptr<Picture> LoadData(QByteArray data, QSize preview, const JpegPixe
     if (!preview.isEmpty()) {
         const QSize reducedUpright = CoveringSize(upright, preview);
         const QSize reducedStored = turned ? reducedUpright.transposed() : reducedUpright;
-        std::optional<JpegPixels> pixels;
-        if (format == "jpeg" && ahead.pixels && ahead.cover == reducedStored)
-            pixels = ahead.pixels();
-        reduced = Decode(data, decoding, reducedStored, pixels ? &*pixels : nullptr);
+        std::optional<JpegPixelsAhead::Decoded> early;
+        if (format == "jpeg" && ahead.decoded && ahead.cover == reducedStored)
+            early = ahead.decoded();
+        // The early copy is what Decode makes of the early pixels, when it was made for this
+        // orientation (a CMYK file's inks are converted here).
+        const bool uprightAhead = early && !early->upright.isNull() && decoding.inks.isNull() &&
+                                  ahead.orientation == orientation;
+        reduced = uprightAhead
+                      ? early->upright
+                      : Decode(data, decoding, reducedStored, early ? &early->pixels : nullptr);
         if (reduced.isNull())
             InvalidPicture();
     }

@@ -30,10 +30,17 @@ std::shared_ptr<Picture> LoadPictureFile(const QString& path, QSize preview = QS
 std::shared_ptr<Picture> LoadPictureData(QByteArray data, QSize preview = QSize());
 
 // A JPEG's pixels decoded ahead of its load (on a thread of its own, while the program starts):
-// `pixels` gives them (waiting for them when need be) as DecodeJpegPixels(file, cover) does.
+// `decoded` gives them (waiting for them when need be) as DecodeJpegPixels(file, cover) does,
+// and with them, unless it is null, the copy ScaledUpright(pixels.image, cover, orientation)
+// makes of them.
 struct JpegPixelsAhead {
+    struct Decoded {
+        JpegPixels pixels;
+        QImage upright;
+    };
     QSize cover;
-    std::function<JpegPixels()> pixels;
+    QImageIOHandler::Transformations orientation;
+    std::function<Decoded()> decoded;
 };
 
 // The same, taking the pixels decoded ahead for the reduced decode when they are of the size it
