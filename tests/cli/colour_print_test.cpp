@@ -68,10 +68,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 class ProfiledPicture : public ::testing::TestWithParam<Case> {
   protected:
     // The bundled plug-ins decode what the program does not decode itself.
-    void SetUp() override {
-        program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                              program.file(QStringLiteral("plugins")).toUtf8());
-    }
+    void SetUp() override { program.useBundledPlugins(); }
 
     PrintProgram program;
 };

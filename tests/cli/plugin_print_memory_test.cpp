@@ -3,6 +3,7 @@
 // back behind the reading, and the PDF's rows are deflated straight from the picture, a few
 // bands at a time.
 #include "print_program.h"
+#include "support/sanitizer.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -10,14 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORREL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORREL_TEST_ASAN 1
-#endif
-#endif
 
 namespace quorrel::test {
 namespace {
@@ -47,8 +40,7 @@ TEST(PluginPicturePrint, PeakStaysNearThePictureAtThreeBytesAPixel) {
     GTEST_SKIP() << "the sanitizer's shadow memory and quarantine make resident sizes meaningless";
 #endif
     PrintProgram program;
-    program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                          program.file(QStringLiteral("plugins")).toUtf8());
+    program.useBundledPlugins();
     const QSize size(6000, 4000);
     const QString small = WriteNoiseTiff(program, QStringLiteral("small.tif"), QSize(60, 40));
     const QString large = WriteNoiseTiff(program, QStringLiteral("large.tif"), size);

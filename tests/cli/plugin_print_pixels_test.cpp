@@ -93,10 +93,7 @@ const PixelsCase PixelsCases[] = {
 
 class PluginPicturePixels : public ::testing::TestWithParam<PixelsCase> {
   protected:
-    void SetUp() override {
-        program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                              program.file(QStringLiteral("plugins")).toUtf8());
-    }
+    void SetUp() override { program.useBundledPlugins(); }
     PrintProgram program;
 };
 

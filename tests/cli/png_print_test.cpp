@@ -60,10 +60,7 @@ void PrintTo(const PngCase& c, std::ostream* os) {
 
 class PngAsItIs : public ::testing::TestWithParam<PngCase> {
   protected:
-    void SetUp() override {
-        program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                              program.file(QStringLiteral("plugins")).toUtf8());
-    }
+    void SetUp() override { program.useBundledPlugins(); }
     PrintProgram program;
 };
 
@@ -190,8 +187,7 @@ class DamagedPng : public ::testing::TestWithParam<DamagedCase> {};
 // the print and by the dry run, and nothing is printed.
 TEST_P(DamagedPng, IsRefusedAsThePluginRefusesIt) {
     const PrintProgram program;
-    program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                          program.file(QStringLiteral("plugins")).toUtf8());
+    program.useBundledPlugins();
     QByteArray file;
     QBuffer buffer(&file);
     buffer.open(QIODevice::WriteOnly);
@@ -284,10 +280,7 @@ void PrintTo(const ProfiledPngCase& c, std::ostream* os) {
 
 class ProfiledPngAsItIs : public ::testing::TestWithParam<ProfiledPngCase> {
   protected:
-    void SetUp() override {
-        program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                              program.file(QStringLiteral("plugins")).toUtf8());
-    }
+    void SetUp() override { program.useBundledPlugins(); }
     PrintProgram program;
 };
 

@@ -75,6 +75,10 @@ QString PrintProgram::writePicture(const QString& name, QSize pixels) const {
     return file(name);
 }
 
+void PrintProgram::useBundledPlugins() const {
+    writeSettings("PluginPlace=1\r\nPluginPath=" + file(QStringLiteral("plugins")).toUtf8());
+}
+
 PrintProgram::Result PrintProgram::Run(const QStringList& arguments,
                                        const QString& cupsServer) const {
     return Start(file(QStringLiteral("quorrel-print")), arguments, cupsServer);

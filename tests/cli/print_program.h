@@ -32,6 +32,8 @@ class PrintProgram {
     QString settingsFile() const { return file(QStringLiteral("Quorrel.ini")); }
     // The window's settings file with the given lines under "[Option]".
     void writeSettings(const QByteArray& optionLines) const;
+    // The settings file naming the bundled plug-ins' folder as the plug-in folder.
+    void useBundledPlugins() const;
     // A picture of the given size in the folder, its four quarters red (top left), green (top
     // right), blue (bottom left) and yellow (bottom right), in the format the name's
     // extension says. Returns its path.

@@ -26,8 +26,7 @@ class UnloadablePicture : public ::testing::TestWithParam<BadPicture> {};
 TEST_P(UnloadablePicture, ExitsWithStatusTwoAndPrintsNothing) {
     const BadPicture& c = GetParam();
     const PrintProgram program;
-    program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                          program.file(QStringLiteral("plugins")).toUtf8());
+    program.useBundledPlugins();
     const QString path = program.file(QString::fromLatin1(c.file));
     if (!c.content.isEmpty()) {
         QFile out(path);

@@ -128,8 +128,7 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
 
 TEST_P(SameAsTheWindow, DryRunReportsTheWindowsTexts) {
     const Row& r = GetParam();
-    program.writeSettings("PluginPlace=1\r\nPluginPath=" +
-                          program.file(QStringLiteral("plugins")).toUtf8());
+    program.useBundledPlugins();
     const QString picture = program.writePicture(QString::fromLatin1(r.picture), r.pixels);
     const PrintProgram::Result dry =
         program.Run(Options(r) + QStringList{QStringLiteral("--dry-run"), picture});

@@ -9,6 +9,7 @@
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/dib.h"
 #include "plugin_folder.h"
+#include "support/sanitizer.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -38,14 +39,6 @@
 #include <tuple>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORREL_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORREL_TEST_ASAN 1
-#endif
-#endif
 
 using namespace quorrel;
 using quorrel::test::PluginFolder;

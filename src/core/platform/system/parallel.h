@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -68,7 +69,8 @@ template <typename Job> void RunParallel(int count, const Job& job, unsigned wor
 // reused for the result `held` places later, and each thread has a State of its own that its
 // jobs fill and reuse (both made with their default constructors). take answering false stops
 // the work: nothing more is made or taken, and the answer is false. With no other thread to be
-// had, this one makes and takes each result in turn. make must not throw.
+// had, this one makes and takes each result in turn. make must not throw; what take throws is
+// thrown on once the other threads have stopped.
 template <typename State, typename Result, typename Make, typename Take>
 bool RunInOrder(int count, int held, const Make& make, const Take& take, unsigned workers = 0) {
     held = std::max(held, 1);
@@ -116,13 +118,20 @@ bool RunInOrder(int count, int held, const Make& make, const Take& take, unsigne
         return true;
     }
     bool going = true;
+    std::exception_ptr failure;
     for (int i = 0; i < count && going; ++i) {
         Result& result = results[std::size_t(i % held)];
         {
             std::unique_lock lock(mutex);
             madeOne.wait(lock, [&] { return made[std::size_t(i % held)] != 0; });
         }
-        going = take(i, result);
+        try {
+            going = take(i, result);
+        } catch (...) {
+            // What take throws comes out of here once the other threads have stopped.
+            failure = std::current_exception();
+            going = false;
+        }
         {
             const std::lock_guard lock(mutex);
             made[std::size_t(i % held)] = 0;
@@ -133,6 +142,8 @@ bool RunInOrder(int count, int held, const Make& make, const Take& take, unsigne
     }
     for (std::thread& helper : helpers)
         helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
     return going;
 }
 
