@@ -5,6 +5,7 @@
 #include "platform/system/parallel.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -50,6 +51,8 @@ void HostMemoryRows::Release(std::size_t offset, std::size_t length) {
     // one that has ended raises no signal here.
     const host::RequestHeader release{host::RequestKind::ReleaseBits, 0, 0, 0, length, offset};
     (void)send(m_requests, &release, sizeof release, MSG_NOSIGNAL | MSG_DONTWAIT);
+    // The host, just woken, may wait for this core: it gets it before the next band is read.
+    sched_yield();
 }
 
 unsigned HostMemoryRows::Readers() const {

@@ -29,7 +29,8 @@ class HostMemoryRows final : public DibRows {
     const std::uint8_t* Read(std::size_t offset, std::size_t length, RowRoom& room) override;
     void Release(std::size_t offset, std::size_t length) override;
     // Half the workers: the host gives the pages back on a thread of its own, which readers on
-    // every core would keep waiting, its pages held while the picture grows.
+    // every core would keep waiting, its pages held while the picture grows. (Each reader also
+    // lets the host have its core once it has told it of a band.)
     unsigned Readers() const override;
 
   private:
