@@ -11,7 +11,9 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
+#include "picture/early_decode.h"
 #include "platform/dialogs/message_boxes.h"
+#include "platform/pictures/jpeg_pixels.h"
 #include "platform/pictures/picture_file.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/qt_open_dialog.h"
@@ -167,6 +169,30 @@ void BM_ReducedDecodeOnly(benchmark::State& state) {
     state.counters["file_MB"] = double(data.size()) / 1e6;
 }
 BENCHMARK(BM_ReducedDecodeOnly)->Args({842, 561})->Args({750, 500})->Unit(benchmark::kMillisecond);
+
+// libjpeg straight on the bytes in memory, for the preview's cover size (the eighths of libjpeg's
+// scaling: 1500 x 1000 for 842 x 561), no smooth scale after it.
+void BM_LibjpegReducedPixels(benchmark::State& state) {
+    Setup& s = TheSetup();
+    QFile f(s.photo);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeJpegPixels(data, QSize(842, 561)));
+}
+BENCHMARK(BM_LibjpegReducedPixels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start-up's early decode from the file's name to the picture its load makes (the file read
+// on a thread of its own while libjpeg decodes what has arrived, then the load's own checks).
+void BM_EarlyDecodeToPicture(benchmark::State& state) {
+    Setup& s = TheSetup();
+    const QSize preview(397, 561);
+    for (auto _ : state) {
+        EarlyDecode early = EarlyDecode::Start(s.photo, preview);
+        benchmark::DoNotOptimize(early.Take(s.photo, preview));
+    }
+}
+BENCHMARK(BM_EarlyDecodeToPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadPictureFile(benchmark::State& state) {
     Setup& s = TheSetup();

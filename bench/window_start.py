@@ -94,7 +94,8 @@ def main():
     for name in ("quorrel", "at-load"):
         ratios = [q / d for q, d in zip(times[name], times["djpeg"])]
         print(f"  {name} / djpeg: median {statistics.median(ratios):.2f} "
-              f"(rounds {min(ratios):.2f}-{max(ratios):.2f})")
+              f"(rounds {min(ratios):.2f}-{max(ratios):.2f}): "
+              + " ".join(f"{r:.2f}" for r in ratios))
     print(f"load average: {load()}")
 
     print(f"\nthe window's resident size around a print of a 100 MP JPEG "

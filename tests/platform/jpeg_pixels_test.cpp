@@ -9,6 +9,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -119,6 +120,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"SevenEighths", {1400, 1}, {1400, 1050}},
                       ScaleCase{"LargerThanThePictureIsItsFullSize", {3000, 3000}, {1600, 1200}},
                       ScaleCase{"NoSizeIsTheFullSize", {}, {1600, 1200}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Bytes that arrive `piece` at a time, each wait for more bringing the next piece, and no more
+// than `total` of them.
+class BytesInPieces final : public ArrivingBytes {
+  public:
+    BytesInPieces(const QByteArray& file, qsizetype piece, qsizetype total)
+        : m_file(file), m_piece(piece), m_total(std::min(total, file.size())) {}
+    const char* data() const override { return m_file.constData(); }
+    qsizetype WaitBeyond(qsizetype count) override {
+        if (m_arrived <= count)
+            m_arrived = std::min(m_total, count + m_piece);
+        ++waits;
+        return m_arrived;
+    }
+    int waits = 0;
+
+  private:
+    QByteArray m_file;
+    qsizetype m_piece, m_total, m_arrived = 0;
+};
+
+struct ArrivalCase {
+    const char* name;
+    QByteArray (*make)();
+    qsizetype piece;
+    double share; // of the file that arrives at all
+};
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class JpegPixelsArriving : public ::testing::TestWithParam<ArrivalCase> {};
+
+// Read as they arrive, however they arrive, the bytes give the pixels the same bytes in memory
+// give; when fewer arrive than the file has, those of the bytes that did.
+TEST_P(JpegPixelsArriving, AreThePixelsOfTheBytesInMemory) {
+    const ArrivalCase& c = GetParam();
+    const QByteArray file = c.make();
+    const qsizetype total = qsizetype(double(file.size()) * c.share);
+    BytesInPieces arriving(file, c.piece, total);
+    const QSize cover(300, 200);
+    const JpegPixels early = DecodeJpegPixels(arriving, cover);
+    const JpegPixels whole = DecodeJpegPixels(file.left(total), cover);
+    ASSERT_FALSE(whole.image.isNull());
+    EXPECT_EQ(early.image, whole.image);
+    EXPECT_EQ(early.inks, whole.inks);
+    EXPECT_GE(arriving.waits, int(total / c.piece));
+}
+
+QByteArray Quadrants() {
+    return test::JpegOf(test::QuadrantPicture(1000, 700));
+}
+QByteArray ProgressiveQuadrants() {
+    return test::JpegOf(test::QuadrantPicture(1000, 700), true);
+}
+QByteArray Grey() {
+    QImage grey(900, 600, QImage::Format_Grayscale8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            grey.scanLine(y)[x] = uchar((x / 3 + y / 5) & 255);
+    return test::JpegOf(grey);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, JpegPixelsArriving,
+    ::testing::Values(ArrivalCase{"BaselineByteByByte", Quadrants, 1, 1.0},
+                      ArrivalCase{"BaselineInPages", Quadrants, 4096, 1.0},
+                      ArrivalCase{"BaselineAtOnce", Quadrants, 1 << 30, 1.0},
+                      ArrivalCase{"ProgressiveInPages", ProgressiveQuadrants, 4096, 1.0},
+                      ArrivalCase{"GreyInOddPieces", Grey, 777, 1.0},
+                      ArrivalCase{"BaselineCutShort", Quadrants, 4096, 0.6},
+                      ArrivalCase{"ProgressiveCutShort", ProgressiveQuadrants, 999, 0.7}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(JpegPixelsOf, WhatLibjpegCannotReadAreNone) {

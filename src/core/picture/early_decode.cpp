@@ -4,59 +4,111 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorrel {
 
-// The file's bytes as the system maps them (no copy; its pages are those of the file cache).
-struct EarlyDecode::MappedFile {
-    const char* data = nullptr;
-    std::size_t size = 0;
+// The file's bytes, read by a thread of its own into one block while the decode reads what has
+// arrived (reading a large photo costs several milliseconds that the decode need not wait for).
+class EarlyDecode::ArrivingFile final : public ArrivingBytes {
+  public:
+    // Takes the open file, of `size` bytes.
+    ArrivingFile(int fd, qsizetype size)
+        : m_fd(fd), m_bytes(size, Qt::Uninitialized), m_into(m_bytes.data()),
+          m_reader(&ArrivingFile::ReadAll, this) {}
+    ~ArrivingFile() override {
+        m_stop = true; // a file that is not taken need not be read to its end
+        m_reader.join();
+        ::close(m_fd);
+    }
+    ArrivingFile(const ArrivingFile&) = delete;
+    ArrivingFile& operator=(const ArrivingFile&) = delete;
 
-    explicit MappedFile(const QString& path) {
-        const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat status {};
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-            std::int64_t(status.st_size) <= PictureMemoryLimit()) {
-            void* mapped = ::mmap(nullptr, std::size_t(status.st_size), PROT_READ,
-                                  MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (mapped != MAP_FAILED) {
-                data = static_cast<const char*>(mapped);
-                size = std::size_t(status.st_size);
-            }
+    const char* data() const override { return m_into; }
+
+    qsizetype WaitBeyond(qsizetype count) override {
+        std::unique_lock lock(m_mutex);
+        m_more.wait(lock, [&] { return m_arrived > count || m_ended; });
+        return m_arrived;
+    }
+
+    // The whole file once it is read; null when fewer bytes came than it had at the start.
+    QByteArray bytes() {
+        return WaitBeyond(m_bytes.size()) == m_bytes.size() ? m_bytes : QByteArray();
+    }
+
+  private:
+    void ReadAll() {
+        // A first small piece, for the header, then larger ones.
+        qsizetype piece = qsizetype(64) << 10;
+        for (qsizetype at = 0; at < m_bytes.size() && !m_stop;) {
+            const ssize_t count =
+                ::read(m_fd, m_into + at, std::size_t(std::min(piece, m_bytes.size() - at)));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            at += count;
+            piece = qsizetype(1) << 20;
+            const std::lock_guard lock(m_mutex);
+            m_arrived = at;
+            m_more.notify_all();
         }
-        ::close(fd);
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+        m_more.notify_all();
     }
-    ~MappedFile() {
-        if (data)
-            ::munmap(const_cast<char*>(data), size);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
 
-    QByteArrayView bytes() const { return {data, qsizetype(size)}; }
+    const int m_fd;
+    QByteArray m_bytes;
+    char* const m_into;
+    std::mutex m_mutex;
+    std::condition_variable m_more;
+    qsizetype m_arrived = 0;
+    bool m_ended = false;
+    std::atomic<bool> m_stop = false;
+    std::thread m_reader; // last: it starts once everything above is there
 };
 
 EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
-    auto file = std::make_shared<const MappedFile>(path);
-    if (!file->data)
+    std::shared_ptr<ArrivingFile> file;
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat status {};
+    try {
+        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
+            std::int64_t(status.st_size) <= PictureMemoryLimit())
+            file = std::make_shared<ArrivingFile>(fd, qsizetype(status.st_size));
+    } catch (const std::exception&) {
+        // no memory or no thread for it: the load reads the file itself
+    }
+    if (!file) {
+        ::close(fd);
+        return {};
+    }
     // The size the load will decode at: the preview's covering size of the upright picture,
     // in the file's own orientation. (Should the load see the file otherwise, it decodes itself.)
-    const JpegHeader header = ReadJpegHeader(file->bytes());
+    const JpegHeader header = ReadJpegHeader(*file);
     if (header.stored.isEmpty() || !FitsPictureMemory(header.stored))
         return {};
-    const QImageIOHandler::Transformations orientation = JpegOrientation(file->bytes());
+    // (The segments before the frame, the Exif one among them, have arrived with the header.)
+    const QImageIOHandler::Transformations orientation =
+        JpegOrientation(QByteArrayView(file->data(), file->WaitBeyond(0)));
     const bool turned = orientation.testFlag(QImageIOHandler::TransformationRotate90);
     const QSize upright = turned ? header.stored.transposed() : header.stored;
     const QSize coverUpright = CoveringSize(upright, preview);
@@ -66,7 +118,7 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     try {
         early.m_pixels =
             std::async(std::launch::async, [file, cover, orientation, application] {
-                JpegPixelsAhead::Decoded decoded{DecodeJpegPixels(file->bytes(), cover), QImage()};
+                JpegPixelsAhead::Decoded decoded{DecodeJpegPixels(*file, cover), QImage()};
                 const JpegPixels& pixels = decoded.pixels;
                 if (*application && !pixels.inks && !pixels.image.isNull())
                     decoded.upright = ScaledUpright(pixels.image, cover, orientation);
@@ -92,7 +144,10 @@ std::optional<std::shared_ptr<Picture>> EarlyDecode::Take(const QString& path, Q
                                     *m_taken = true;
                                     return m_pixels.get();
                                 }};
-    return LoadPictureData(QByteArray(m_file->data, qsizetype(m_file->size)), preview, ahead);
+    QByteArray bytes = m_file->bytes();
+    if (bytes.isNull())
+        return std::nullopt;
+    return LoadPictureData(std::move(bytes), preview, ahead);
 }
 
 void EarlyDecode::ApplicationStarted() {

@@ -21,14 +21,16 @@ class EarlyDecode {
   public:
     // None.
     EarlyDecode() = default;
-    // Starts decoding the file at path (a normal file of a native extension) for preview size;
-    // none when it is no JPEG that libjpeg reads, too large a picture, or cannot be read.
+    // Starts reading and decoding the file at path (a normal file of a native extension) for
+    // preview size; none when it is no JPEG that libjpeg reads, too large a picture, or cannot
+    // be read.
     static EarlyDecode Start(const QString& path, QSize preview);
 
     // The picture that the platform's loader makes of the file at path for preview size, from
     // the file's bytes as this decode read them and with its pixels; the loader's failure is
     // rethrown as it throws it. Nothing when this decode is of another file or size, when it
-    // was asked for before, or there is none: the load then reads the file itself.
+    // was asked for before, when the file gave fewer bytes than it had, or there is none: the
+    // load then reads the file itself.
     std::optional<std::shared_ptr<Picture>> Take(const QString& path, QSize preview);
 
     // To be called once the application object exists: from then on the thread also brings the
@@ -48,14 +50,14 @@ class EarlyDecode {
     std::shared_ptr<const bool> taken() const { return m_taken; }
 
   private:
-    struct MappedFile;
+    class ArrivingFile;
 
     QString m_path;
     QSize m_preview;
     QSize m_cover;
     QImageIOHandler::Transformations m_orientation;
     bool m_asked = false;
-    std::shared_ptr<const MappedFile> m_file;
+    std::shared_ptr<ArrivingFile> m_file;
     std::shared_ptr<std::atomic<bool>> m_application;
     std::shared_future<JpegPixelsAhead::Decoded> m_pixels;
     std::shared_ptr<bool> m_taken = std::make_shared<bool>(false);

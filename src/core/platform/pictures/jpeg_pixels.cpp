@@ -5,6 +5,8 @@
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t declared first
 #include <jpeglib.h>
+// jerror.h after jpeglib.h, whose types it uses
+#include <jerror.h>
 
 #include <algorithm>
 #include <array>
@@ -51,20 +53,76 @@ bool IsInks(const jpeg_decompress_struct& info) {
            (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK);
 }
 
+// A libjpeg source of bytes that are still arriving: it hands libjpeg what has arrived, waits
+// when it has had all of that, and ends the stream as libjpeg's memory source does (with a
+// warning and an end-of-image marker) when no more will come.
+struct ArrivingSource {
+    jpeg_source_mgr manager; // first, so that libjpeg's pointer to it is one to this
+    ArrivingBytes* bytes;
+    qsizetype handed = 0;
+};
+
+constexpr JOCTET EndOfImage[2] = {0xFF, JPEG_EOI};
+
+boolean FillArriving(j_decompress_ptr info) {
+    auto* source = reinterpret_cast<ArrivingSource*>(info->src);
+    const qsizetype arrived = source->bytes->WaitBeyond(source->handed);
+    if (arrived <= source->handed) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = EndOfImage;
+        source->manager.bytes_in_buffer = sizeof EndOfImage;
+        return TRUE;
+    }
+    source->manager.next_input_byte =
+        reinterpret_cast<const JOCTET*>(source->bytes->data()) + source->handed;
+    source->manager.bytes_in_buffer = std::size_t(arrived - source->handed);
+    source->handed = arrived;
+    return TRUE;
+}
+
+void SkipArriving(j_decompress_ptr info, long count) {
+    jpeg_source_mgr& manager = *info->src;
+    while (count > long(manager.bytes_in_buffer)) {
+        count -= long(manager.bytes_in_buffer);
+        FillArriving(info);
+    }
+    manager.next_input_byte += count;
+    manager.bytes_in_buffer -= std::size_t(count);
+}
+
+void Nothing(j_decompress_ptr) {}
+
+// Where libjpeg reads from: bytes in memory, or bytes still arriving.
+struct Source {
+    QByteArrayView memory;
+    ArrivingBytes* arriving = nullptr;
+};
+
 // Reads the header, and with `pixels` decodes the picture at the scale for `cover` into them.
 // libjpeg's error handling is by setjmp: every object that lives across the jump is made before
 // it (header and pixels are the caller's), so none is skipped when libjpeg jumps back.
-bool Read(QByteArrayView file, QSize cover, JpegHeader& header, JpegPixels* pixels) {
+bool Read(const Source& from, QSize cover, JpegHeader& header, JpegPixels* pixels) {
     jpeg_decompress_struct info{};
     JpegError error{};
+    ArrivingSource arriving{};
     UseErrorHandler(info, error);
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(file.data()),
-                 static_cast<unsigned long>(file.size()));
+    if (from.arriving) {
+        arriving.bytes = from.arriving;
+        arriving.manager.init_source = Nothing;
+        arriving.manager.fill_input_buffer = FillArriving;
+        arriving.manager.skip_input_data = SkipArriving;
+        arriving.manager.resync_to_restart = jpeg_resync_to_restart;
+        arriving.manager.term_source = Nothing;
+        info.src = &arriving.manager;
+    } else {
+        jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(from.memory.data()),
+                     static_cast<unsigned long>(from.memory.size()));
+    }
     jpeg_read_header(&info, TRUE);
     header.stored = QSize(int(info.image_width), int(info.image_height));
     header.components = info.num_components;
@@ -140,20 +198,39 @@ int TiffOrientation(QByteArrayView tiff) {
 
 JpegHeader ReadJpegHeader(QByteArrayView file) {
     JpegHeader header;
-    if (!Read(file, QSize(), header, nullptr))
+    if (!Read({file}, QSize(), header, nullptr))
         return {};
     return header;
 }
 
-JpegPixels DecodeJpegPixels(QByteArrayView file, QSize cover) {
+JpegHeader ReadJpegHeader(ArrivingBytes& file) {
+    JpegHeader header;
+    if (!Read({{}, &file}, QSize(), header, nullptr))
+        return {};
+    return header;
+}
+
+namespace {
+
+JpegPixels DecodePixels(const Source& from, QSize cover) {
     JpegHeader header;
     JpegPixels pixels;
     try {
-        if (Read(file, cover, header, &pixels))
+        if (Read(from, cover, header, &pixels))
             return pixels;
     } catch (const std::bad_alloc&) {
     }
     return {};
+}
+
+} // namespace
+
+JpegPixels DecodeJpegPixels(QByteArrayView file, QSize cover) {
+    return DecodePixels({file}, cover);
+}
+
+JpegPixels DecodeJpegPixels(ArrivingBytes& file, QSize cover) {
+    return DecodePixels({{}, &file}, cover);
 }
 
 QImageIOHandler::Transformations JpegOrientation(QByteArrayView d) {

@@ -18,6 +18,18 @@ struct JpegHeader {
 };
 JpegHeader ReadJpegHeader(QByteArrayView file);
 
+// A file's bytes that another thread is still reading, in one block that does not move.
+class ArrivingBytes {
+  public:
+    virtual ~ArrivingBytes() = default;
+    virtual const char* data() const = 0;
+    // Waits until more than `count` bytes have arrived or no more will come; how many have.
+    virtual qsizetype WaitBeyond(qsizetype count) = 0;
+};
+
+// The same from bytes that are still arriving: it reads them as they come.
+JpegHeader ReadJpegHeader(ArrivingBytes& file);
+
 // The pixels of a JPEG decoded at the smallest of libjpeg's scales (M/8) that still covers
 // `cover` (empty: the full size), as stored. An RGB or grey file gives an RGB32 image; a
 // four-component one (CMYK or YCCK) its inks, C, M, Y, K bytes in each 32-bit pixel's place,
@@ -29,6 +41,9 @@ struct JpegPixels {
     bool adobe = false;
 };
 JpegPixels DecodeJpegPixels(QByteArrayView file, QSize cover);
+// The same from bytes that are still arriving, decoded as they come: the same pixels as from the
+// whole file in memory (or, should fewer bytes come than the file had, as from those).
+JpegPixels DecodeJpegPixels(ArrivingBytes& file, QSize cover);
 
 // The orientation tag of a JPEG's Exif segment as what turns the stored picture upright (none
 // when there is no tag, or it is not one of the eight orientations).
