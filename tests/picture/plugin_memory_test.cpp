@@ -1,6 +1,7 @@
 // How much memory a bundled plug-in holds while it decodes a large picture: the bitmap it hands
 // back and little more, with neither the file's bytes nor a second picture beside it.
 #include "bundled_plugin_calls.h"
+#include "support/sanitizer.h"
 #include "tiff_fixture.h"
 
 #include <QFile>
@@ -98,6 +99,9 @@ struct MemoryCase {
 class PluginDecodeMemory : public ::testing::TestWithParam<MemoryCase> {};
 
 TEST_P(PluginDecodeMemory, HoldsTheBitmapAndLittleMore) {
+#ifdef QUORREL_TEST_ASAN
+    GTEST_SKIP() << "resident sizes mean nothing under AddressSanitizer";
+#endif
     const MemoryCase& c = GetParam();
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("small"));
