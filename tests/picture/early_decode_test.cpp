@@ -28,6 +28,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace quorrel;
 
 namespace {
@@ -238,6 +240,18 @@ std::vector<KindCase> Kinds() {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EarlyDecodeOfAJpegKind, ::testing::ValuesIn(Kinds()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// What is no regular file by the time the decode opens it is not read: a pipe with no writer
+// (which a blocking open would wait for without end) and a folder.
+TEST(EarlyDecodeStart, ReadsNothingButARegularFile) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(EarlyDecode::Start(pipe, QSize(400, 560)).started());
+    EXPECT_FALSE(EarlyDecode::Start(dir.path(), QSize(400, 560)).started());
+    EXPECT_FALSE(
+        EarlyDecode::Start(dir.filePath(QStringLiteral("none.jpg")), QSize(400, 560)).started());
+}
 
 struct DamageCase {
     const char* name;
