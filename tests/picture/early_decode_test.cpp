@@ -255,7 +255,7 @@ TEST(EarlyDecodeStart, ReadsNothingButARegularFile) {
 
 struct DamageCase {
     const char* name;
-    std::function<QByteArray(QByteArray whole)> damage;
+    std::function<QByteArray(const QByteArray& whole)> damage;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -263,15 +263,15 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
 }
 
 const DamageCase Damages[] = {
-    {"TruncatedHalf", [](QByteArray whole) { return whole.left(whole.size() / 2); }},
+    {"TruncatedHalf", [](const QByteArray& whole) { return whole.left(whole.size() / 2); }},
     // The frame header claims two colour components, which no JPEG has.
     {"TwoComponentFrame",
-     [](QByteArray whole) {
-         const qsizetype frame = whole.indexOf(QByteArray("\xFF\xC0", 2));
-         whole[frame + 9] = 2;
-         return whole;
+     [](const QByteArray& whole) {
+         QByteArray damaged = whole;
+         damaged[whole.indexOf(QByteArray("\xFF\xC0", 2)) + 9] = 2;
+         return damaged;
      }},
-    {"NoScan", [](QByteArray whole) {
+    {"NoScan", [](const QByteArray& whole) {
          return whole.left(whole.indexOf(QByteArray("\xFF\xDA", 2))) + QByteArray("\xFF\xD9", 2);
      }}};
 
