@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <tuple>
 #include <zlib.h>
 
 namespace quorrel::test {
@@ -118,10 +120,13 @@ QImage StreamPicture(bool stripes) {
     return picture;
 }
 
-class PixelStreamOf : public ::testing::TestWithParam<bool> {};
+// The picture at the screen's depth (the window's), or in 8-bit RGB (a print's plug-in picture),
+// whose rows are filtered where they lie.
+class PixelStreamOf : public ::testing::TestWithParam<std::tuple<bool, QImage::Format>> {};
 
 TEST_P(PixelStreamOf, BandsJoinIntoOneValidZlibStream) {
-    const QImage picture = StreamPicture(GetParam());
+    const QImage picture =
+        StreamPicture(std::get<0>(GetParam())).convertToFormat(std::get<1>(GetParam()));
     const QRect area(3, 5, 990, 1490);
     const PixelForm form = ChoosePixelForm(picture, area);
     ASSERT_EQ(form.kind, PixelForm::Kind::Rgb);
@@ -156,9 +161,14 @@ TEST_P(PixelStreamOf, BandsJoinIntoOneValidZlibStream) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PixelStreamOf, ::testing::Bool(), [](const auto& row) {
-    return std::string(row.param ? "NoiseWithFlatStripes" : "Noise");
-});
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PixelStreamOf,
+    ::testing::Combine(::testing::Bool(),
+                       ::testing::Values(QImage::Format_RGB32, QImage::Format_RGB888)),
+    [](const auto& row) {
+        return std::string(std::get<0>(row.param) ? "NoiseWithFlatStripes" : "Noise") +
+               (std::get<1>(row.param) == QImage::Format_RGB888 ? "InRgb24" : "");
+    });
 
 // A sink that stops the stream stops it at once, and the writer says so.
 TEST(PixelStream, StoppedSinkFails) {

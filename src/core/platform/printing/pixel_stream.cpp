@@ -13,7 +13,9 @@
 #include <vector>
 #include <zlib.h>
 
-#ifdef __SSE2__
+// Rows are filtered 16 bytes at a time with SSE2, which every x86-64 processor has.
+#if defined(__SSE2__) && defined(__x86_64__)
+#define QUORREL_ROWS_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -143,10 +145,10 @@ void FormRow(const uchar* rgb, int width, const PixelForm& form, const ColourTab
     }
 }
 
-// out[i] = a[i] - b[i] for i in [0, n), 16 bytes at a time where the processor has SSE2.
+// out[i] = a[i] - b[i] for i in [0, n).
 void Difference(const uchar* a, const uchar* b, qsizetype n, uchar* out) {
     qsizetype i = 0;
-#ifdef __SSE2__
+#ifdef QUORREL_ROWS_SSE2
     for (; i + 16 <= n; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
@@ -161,7 +163,7 @@ void Difference(const uchar* a, const uchar* b, qsizetype n, uchar* out) {
 std::uint64_t SignedSizes(const uchar* a, const uchar* b, qsizetype n) {
     std::uint64_t sum = 0;
     qsizetype i = 0;
-#ifdef __SSE2__
+#ifdef QUORREL_ROWS_SSE2
     const __m128i zero = _mm_setzero_si128();
     __m128i sums = zero;
     for (; i + 16 <= n; i += 16) {
