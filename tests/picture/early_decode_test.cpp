@@ -28,6 +28,8 @@
 #include <tuple>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace quorrel;
 
 namespace {
@@ -239,9 +241,21 @@ std::vector<KindCase> Kinds() {
 INSTANTIATE_TEST_SUITE_P(Kinds, EarlyDecodeOfAJpegKind, ::testing::ValuesIn(Kinds()),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// What is no regular file by the time the decode opens it is not read: a pipe with no writer
+// (which a blocking open would wait for without end) and a folder.
+TEST(EarlyDecodeStart, ReadsNothingButARegularFile) {
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.jpg"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(EarlyDecode::Start(pipe, QSize(400, 560)).started());
+    EXPECT_FALSE(EarlyDecode::Start(dir.path(), QSize(400, 560)).started());
+    EXPECT_FALSE(
+        EarlyDecode::Start(dir.filePath(QStringLiteral("none.jpg")), QSize(400, 560)).started());
+}
+
 struct DamageCase {
     const char* name;
-    std::function<QByteArray(QByteArray whole)> damage;
+    std::function<QByteArray(const QByteArray& whole)> damage;
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) {
@@ -249,15 +263,15 @@ void PrintTo(const DamageCase& c, std::ostream* os) {
 }
 
 const DamageCase Damages[] = {
-    {"TruncatedHalf", [](QByteArray whole) { return whole.left(whole.size() / 2); }},
+    {"TruncatedHalf", [](const QByteArray& whole) { return whole.left(whole.size() / 2); }},
     // The frame header claims two colour components, which no JPEG has.
     {"TwoComponentFrame",
-     [](QByteArray whole) {
-         const qsizetype frame = whole.indexOf(QByteArray("\xFF\xC0", 2));
-         whole[frame + 9] = 2;
-         return whole;
+     [](const QByteArray& whole) {
+         QByteArray damaged = whole;
+         damaged[whole.indexOf(QByteArray("\xFF\xC0", 2)) + 9] = 2;
+         return damaged;
      }},
-    {"NoScan", [](QByteArray whole) {
+    {"NoScan", [](const QByteArray& whole) {
          return whole.left(whole.indexOf(QByteArray("\xFF\xDA", 2))) + QByteArray("\xFF\xD9", 2);
      }}};
 

@@ -86,7 +86,8 @@ class EarlyDecode::ArrivingFile final : public ArrivingBytes {
 
 EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     std::shared_ptr<ArrivingFile> file;
-    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: should the name be a pipe by now, the open does not wait for a writer.
+    const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
     struct stat status {};
