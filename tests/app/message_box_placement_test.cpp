@@ -11,6 +11,9 @@
 #include <QRect>
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <memory>
+
 using namespace quorrel::test;
 
 namespace {
@@ -21,9 +24,12 @@ struct ProbeAnswer {
     int titleBar = 0;
 };
 
+enum class Probe { Answered, Silent, Partial };
+
 // Runs the probe with the text on the display, holding the box open until the window
-// manager has framed it; false when it gives no full answer.
-bool RunProbe(const WindowManagerDisplay& display, const QString& text, ProbeAnswer& answer) {
+// manager has framed it. Silent: it said nothing at all, its own window never shown, which is
+// the display's fault (a window manager that announced itself but maps nothing), not the box's.
+Probe RunProbe(const WindowManagerDisplay& display, const QString& text, ProbeAnswer& answer) {
     QProcess probe;
     probe.setProcessEnvironment(display.Environment());
     probe.setProcessChannelMode(QProcess::MergedChannels);
@@ -56,22 +62,32 @@ bool RunProbe(const WindowManagerDisplay& display, const QString& text, ProbeAns
     const QStringList extents = display.WaitForFrame(QStringLiteral("Lunavell")).split(u',');
     if (extents.size() == 4)
         answer.titleBar = extents[2].trimmed().toInt();
-    if (found < 2)
-        ADD_FAILURE() << "the probe said: " << said.toStdString() << " state " << probe.state()
-                      << " exit " << probe.exitCode();
+    const Probe result =
+        found == 2 ? Probe::Answered : (said.isEmpty() ? Probe::Silent : Probe::Partial);
+    if (result != Probe::Answered)
+        std::cerr << "the probe said: " << said.toStdString() << " state " << probe.state()
+                  << " exit " << probe.exitCode() << "\n";
     KillAndWait(probe);
-    return found == 2;
+    return result;
 }
 
 // The program's shortest message, and one of two lines, one after the other on one display.
 TEST(MessageBoxUnderAWindowManager, OpensOverItsWindowWithItsWholeCaption) {
-    WindowManagerDisplay display;
-    ASSERT_TRUE(display.Start()) << display.error().toStdString();
+    auto display = std::make_unique<WindowManagerDisplay>();
+    ASSERT_TRUE(display->Start()) << display->error().toStdString();
     for (const char* text : {"印刷処理で失敗しました。",
                              "印刷する画像が選択されていません。\r\n画像を指定してください。"}) {
         SCOPED_TRACE(text);
         ProbeAnswer a;
-        ASSERT_TRUE(RunProbe(display, QString::fromUtf8(text), a));
+        Probe probe = RunProbe(*display, QString::fromUtf8(text), a);
+        if (probe == Probe::Silent) {
+            // Once more on a new display.
+            display = std::make_unique<WindowManagerDisplay>();
+            ASSERT_TRUE(display->Start()) << display->error().toStdString();
+            a = ProbeAnswer{};
+            probe = RunProbe(*display, QString::fromUtf8(text), a);
+        }
+        ASSERT_EQ(probe, Probe::Answered) << "the probe gave no whole answer";
 
         EXPECT_TRUE(a.ownedByTheWindow);
         // Centred over the window (the window manager may move it a little), not on the

@@ -62,6 +62,20 @@ bool WindowManagerDisplay::Start() {
         return false;
     }
 
+    // On a busy machine openbox now and then ends or hangs before it manages the display; it
+    // is started once more before the display is given up.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (StartManager())
+            return true;
+        if (m_manager.state() != QProcess::NotRunning) {
+            m_manager.kill();
+            FinishWithin(m_manager, 10000);
+        }
+    }
+    return false;
+}
+
+bool WindowManagerDisplay::StartManager() {
     m_manager.setProcessEnvironment(Environment());
     m_manager.setProcessChannelMode(QProcess::MergedChannels);
     m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});

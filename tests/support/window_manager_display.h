@@ -39,6 +39,9 @@ class WindowManagerDisplay {
     QString WaitForFrame(const QString& title) const;
 
   private:
+    // Starts openbox and waits until it manages the display.
+    bool StartManager();
+
     QTemporaryDir m_dir;
     VirtualDisplay m_screen;
     QProcess m_manager;
