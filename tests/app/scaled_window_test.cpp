@@ -5,9 +5,11 @@
 #include "support/private_cupsd.h"
 #include "support/window_manager_display.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace quorrel::test;
@@ -40,8 +42,28 @@ TEST(ScaledWindowUnderAWindowManager, StaysWholeOnTheScreen) {
     ASSERT_TRUE(quorrel.waitForStarted());
     const QStringList frame = display.WaitForFrame(QStringLiteral("Lunavell")).split(u',');
     ASSERT_EQ(frame.size(), 4) << "the window manager framed no window";
-    const QString info = display.Run(QStringLiteral("xwininfo"),
-                                     {QStringLiteral("-name"), QStringLiteral("Lunavell")});
+    // The program takes the frame off its size once the window manager has framed it, a
+    // moment after the frame is announced: the window is measured once it has settled, its
+    // place and size the same three times in a row a little apart.
+    auto measure = [&] {
+        return display.Run(QStringLiteral("xwininfo"),
+                           {QStringLiteral("-name"), QStringLiteral("Lunavell")});
+    };
+    auto geometry = [](const QString& out) {
+        return QStringList{
+            QString::number(XwininfoValue(out, QStringLiteral("Absolute upper-left X"))),
+            QString::number(XwininfoValue(out, QStringLiteral("Absolute upper-left Y"))),
+            QString::number(XwininfoValue(out, QStringLiteral("Width"))),
+            QString::number(XwininfoValue(out, QStringLiteral("Height")))};
+    };
+    QString info = measure();
+    int same = 0;
+    for (const QDeadlineTimer settle(20000); same < 2 && !settle.hasExpired();) {
+        QThread::msleep(300);
+        const QString again = measure();
+        same = geometry(again) == geometry(info) ? same + 1 : 0;
+        info = again;
+    }
     KillAndWait(quorrel);
 
     const int left = XwininfoValue(info, QStringLiteral("Absolute upper-left X"));
