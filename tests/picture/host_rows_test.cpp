@@ -9,6 +9,7 @@
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/dib.h"
 #include "plugin_folder.h"
+#include "support/process_memory.h"
 #include "support/sanitizer.h"
 
 #include <QByteArray>
@@ -181,15 +182,6 @@ bool SharedFileStatus(struct stat& status) {
     return found;
 }
 
-// A value in KiB from /proc/<pid>/status ("VmRSS", "VmHWM"), as bytes; -1 when not there.
-std::int64_t StatusBytes(const std::string& pid, const char* field) {
-    std::ifstream status("/proc/" + pid + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(field, 0) == 0 && line[std::strlen(field)] == ':')
-            return std::strtoll(line.c_str() + std::strlen(field) + 1, nullptr, 10) * 1024;
-    return -1;
-}
-
 // The start time of a process, in clock ticks since boot; 0 when it is not there.
 unsigned long long StartTime(const std::string& pid) {
     std::ifstream stat("/proc/" + pid + "/stat");
@@ -343,21 +335,18 @@ TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
     DescribedBitmap plugin(std::get<0>(GetParam()));
     const std::string host = LatestHost();
     ASSERT_FALSE(host.empty());
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
-    }
-    const std::int64_t before = StatusBytes("self", "VmHWM");
+    test::ResetPeak();
+    const std::int64_t before = test::StatusBytes("self", "VmHWM");
     ASSERT_GT(before, 0);
     std::shared_ptr<Picture> picture = plugin.Load(bitmap, depth);
     ASSERT_TRUE(picture);
-    const std::int64_t growth = StatusBytes("self", "VmHWM") - before;
+    const std::int64_t growth = test::StatusBytes("self", "VmHWM") - before;
     EXPECT_LT(growth, pictureBytes + beyond)
         << "this process's peak grew by " << growth / 1048576 << " MiB";
 
     std::int64_t hostResident = 0;
     for (int i = 0; i < 1000; ++i) {
-        hostResident = StatusBytes(host, "VmRSS");
+        hostResident = test::StatusBytes(host, "VmRSS");
         if (hostResident < bitmapBytes / 2)
             break;
         std::this_thread::sleep_for(10ms);

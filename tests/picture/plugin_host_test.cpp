@@ -10,6 +10,7 @@
 #include "platform/system/error.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/process_memory.h"
 #include "support/process_table.h"
 #include "support/program_folder.h"
 
@@ -273,15 +274,6 @@ TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAns
     bits.reset();
 }
 
-// The resident size of this process, in bytes, from /proc/self/status.
-std::int64_t ResidentBytes() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::strtoll(line.c_str() + 6, nullptr, 10) * 1024;
-    return 0;
-}
-
 struct ForgedCase {
     const char* name;
     const char* plugin;  // a forging_* variant
@@ -310,10 +302,10 @@ TEST_P(ForgedPictureAnswer, CostsThisProcessNextToNothing) {
     const auto session = calls.Load(folder.file(QStringLiteral("f.spi")), PluginUse::Picture);
     PluginBlock info;
     PluginBlock bits;
-    const std::int64_t before = ResidentBytes();
+    const std::int64_t before = test::StatusBytes("self", "VmRSS");
     EXPECT_EQ(session->GetPicture(folder.file(QStringLiteral("any.tmp")), 0, info, bits),
               GetParam().result);
-    EXPECT_LT(ResidentBytes() - before, std::int64_t{50} << 20);
+    EXPECT_LT(test::StatusBytes("self", "VmRSS") - before, std::int64_t{50} << 20);
 
     BitmapInfoRecord record;
     if (info)
@@ -324,7 +316,7 @@ TEST_P(ForgedPictureAnswer, CostsThisProcessNextToNothing) {
         EXPECT_EQ(picture->Image().size(), QSize(16, 16));
         EXPECT_EQ(picture->Image().pixel(15, 15), qRgb(3, 2, 1));
     }
-    EXPECT_LT(ResidentBytes() - before, std::int64_t{50} << 20);
+    EXPECT_LT(test::StatusBytes("self", "VmRSS") - before, std::int64_t{50} << 20);
     const QString entry = log.text();
     if (GetParam().logged) {
         EXPECT_TRUE(entry.startsWith(QStringLiteral("プラグイン f.spi の GetPicture() は、")))

@@ -1,6 +1,7 @@
 // How much memory a bundled plug-in holds while it decodes a large picture: the bitmap it hands
 // back and little more, with neither the file's bytes nor a second picture beside it.
 #include "bundled_plugin_calls.h"
+#include "support/process_memory.h"
 #include "support/sanitizer.h"
 #include "tiff_fixture.h"
 
@@ -11,8 +12,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,17 +42,6 @@ bool WriteFixture(const QString& path, const char* format, const QImage& image) 
     return writer.write(image.convertToFormat(QImage::Format_RGB32));
 }
 
-// A value in KiB from /proc/self/status, such as "VmRSS" or "VmHWM".
-long StatusKib(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(key.size()));
-    return -1;
-}
-
 // In a child process: decodes a small picture first (so that the libraries are in memory),
 // then the large one, and answers by how many KiB the process's peak rose above what it held
 // right before the large decode; -1 when a decode failed or the peak cannot be reset.
@@ -68,14 +56,12 @@ long PeakGrowthKib(const char* plugin, const QString& small, const QString& larg
         LoadedPlugin held(plugin);
         Decoded warm;
         Decode(plugin, small, warm);
-        std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-        const bool reset = clear && std::fputs("5", clear) >= 0 && std::fclose(clear) == 0;
-        if (warm.result == 0 && reset) {
-            const long before = StatusKib("VmRSS");
+        if (warm.result == 0 && ResetPeak()) {
+            const std::int64_t before = StatusBytes("self", "VmRSS");
             Decoded d;
             Decode(plugin, large, d);
             if (d.result == 0)
-                answer = StatusKib("VmHWM") - before;
+                answer = static_cast<long>((StatusBytes("self", "VmHWM") - before) / 1024);
         }
         [[maybe_unused]] const auto written = write(pipeEnds[1], &answer, sizeof answer);
         _exit(0);
