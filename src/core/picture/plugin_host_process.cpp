@@ -29,7 +29,6 @@
 #include <thread>
 #include <unistd.h>
 #include <utility>
-#include <vector>
 
 extern char** environ;
 
@@ -144,26 +143,6 @@ bool ReadAt(int fd, void* data, std::uint64_t size, std::uint64_t offset) {
                                [fd, offset](char* p, std::size_t left, std::size_t done) {
                                    return pread(fd, p, left, static_cast<off_t>(offset + done));
                                });
-}
-
-// The host's environment: the program's, with glibc's allocator asked to back large blocks
-// with huge pages, so that the plug-in's own large allocations fault in quickly as well.
-std::vector<QByteArray> HostEnvironment() {
-    const QByteArray tunables = QByteArrayLiteral("GLIBC_TUNABLES=");
-    const QByteArray hugePages = QByteArrayLiteral("glibc.malloc.hugetlb=1");
-    std::vector<QByteArray> environment;
-    bool tuned = false;
-    for (char** entry = environ; *entry; ++entry) {
-        QByteArray variable(*entry);
-        if (variable.startsWith(tunables)) {
-            variable += (variable.size() > tunables.size() ? ":" : "") + hugePages;
-            tuned = true;
-        }
-        environment.push_back(variable);
-    }
-    if (!tuned)
-        environment.push_back(tunables + hugePages);
-    return environment;
 }
 
 // How a finished host ended, as the debug log says it.
@@ -408,14 +387,11 @@ class HostSession : public PluginSession {
                         const_cast<char*>(limit.constData()),
                         const_cast<char*>(parent.constData()),
                         nullptr};
-        std::vector<QByteArray> environment = HostEnvironment();
-        std::vector<char*> envp;
-        envp.reserve(environment.size() + 1);
-        for (QByteArray& variable : environment)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
+        // The host runs in the program's environment. glibc's allocator keeps its default
+        // small pages: on virtual machines that hand free memory back to their host, a fresh
+        // huge page costs the decoder many times what the same memory costs in small pages.
         const int spawned =
-            posix_spawn(&m_pid, host.constData(), &actions, &attributes, argv, envp.data());
+            posix_spawn(&m_pid, host.constData(), &actions, &attributes, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         if (spawned != 0) {

@@ -31,13 +31,13 @@ constexpr int SpareBands = 2;
 // Rows scanned at a time when the form is chosen.
 constexpr int ScanRows = 32;
 
-// Filtered pixel rows are compressed by ISA-L's deflate at its highest level: on a photo after
-// PNG's filters it is several times faster than zlib's fastest (run search only) and a few per
-// cent smaller; on flat areas zlib's run search does better (see DeflateRows). Indexes of a
+// Filtered pixel rows are compressed by ISA-L's deflate at its first level, its fastest: its
+// higher levels made a 24 MP photo's stream 1-2 per cent smaller for 4-7 per cent more time on
+// the whole print. On flat areas zlib's run search does better (see DeflateRows). Indexes of a
 // palette are not filtered, and dithered patterns are repeats that zlib's thorough search finds
 // best.
-constexpr std::uint32_t RowsLevel = 3;
-constexpr std::uint32_t RowsLevelBuffer = ISAL_DEF_LVL3_DEFAULT;
+constexpr std::uint32_t RowsLevel = 1;
+constexpr std::uint32_t RowsLevelBuffer = ISAL_DEF_LVL1_DEFAULT;
 constexpr int RunLevel = 1;
 constexpr int IndexLevel = 6;
 
