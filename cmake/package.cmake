@@ -26,11 +26,12 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
-# What the binaries do not link but the program needs at run time on a minimal system: Qt's
-# window-system plug-ins (X11's is in libqt6gui6, which the binaries link), a font with
-# Japanese glyphs for every label, and Qt's Japanese translation for the dialogs' texts.
+# What the binaries do not link but the program needs at run time on a minimal system: libcups,
+# which the program loads when it first speaks to the print scheduler; Qt's window-system
+# plug-ins (X11's is in libqt6gui6, which the binaries link); a font with Japanese glyphs for
+# every label; and Qt's Japanese translation for the dialogs' texts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-japanese-gothic")
+  "libcups2, qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-japanese-gothic")
 # The program folder /usr/lib/quorrel holds Rendlet.so, which CPack takes for a library of
 # the linker's search path and calls ldconfig for; nothing links it, so the package goes
 # without those maintainer scripts.

@@ -2,6 +2,8 @@
 
 #include "printing/scheduler_connection.h"
 
+#include "cups_library.h"
+
 #include <QTemporaryFile>
 #include <cmath>
 
@@ -29,7 +31,7 @@ const DriverPaper* DriverFile::Find(const QString& key) const {
 }
 
 std::optional<DriverFile> ReadDriverFile(const QString& path) {
-    ppd_file_t* ppd = ppdOpenFile(QFile::encodeName(path).constData());
+    ppd_file_t* ppd = Cups().ppdOpenFile(QFile::encodeName(path).constData());
     if (!ppd)
         return std::nullopt;
     DriverFile file;
@@ -46,7 +48,7 @@ std::optional<DriverFile> ReadDriverFile(const QString& path) {
                                     Millimetres(size.width - size.right), Millimetres(size.bottom));
         file.papers.push_back(paper);
     }
-    ppdClose(ppd);
+    Cups().ppdClose(ppd);
     return file;
 }
 

@@ -1,5 +1,6 @@
 #include "printing/job_status.h"
 
+#include "cups_library.h"
 #include "printing/scheduler_connection.h"
 
 #include <QDeadlineTimer>
@@ -13,10 +14,11 @@ namespace {
 constexpr int PollMs = 250;
 
 QString Reasons(ipp_t* answer) {
-    ipp_attribute_t* attribute = ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
+    ipp_attribute_t* attribute =
+        Cups().ippFindAttribute(answer, "job-state-reasons", IPP_TAG_KEYWORD);
     QStringList reasons;
-    for (int i = 0; attribute && i < ippGetCount(attribute); ++i)
-        if (const char* reason = ippGetString(attribute, i, nullptr);
+    for (int i = 0; attribute && i < Cups().ippGetCount(attribute); ++i)
+        if (const char* reason = Cups().ippGetString(attribute, i, nullptr);
             reason && qstrcmp(reason, "none") != 0)
             reasons.append(QString::fromUtf8(reason));
     return reasons.join(QStringLiteral(", "));
@@ -27,18 +29,18 @@ QString Reasons(ipp_t* answer) {
 JobStatus AskJobStatus(int job) {
     JobStatus status;
     SchedulerConnection scheduler;
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/jobs/%d", job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    Cups().httpAssembleURI(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                           ("/jobs/" + QByteArray::number(job)).constData());
+    Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
     // The job's owner may see its name; the scheduler keeps it from others.
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
+    Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                        Cups().cupsUser());
     static const char* const wanted[] = {"job-state", "job-state-reasons", "job-name",
                                          "job-printer-state-message", "job-state-message"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                  sizeof wanted / sizeof wanted[0], nullptr, wanted);
+    Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                         sizeof wanted / sizeof wanted[0], nullptr, wanted);
     ipp_t* answer = scheduler.Ask(request);
     if (!answer) {
         status.problem = scheduler.problem();
@@ -51,8 +53,8 @@ JobStatus AskJobStatus(int job) {
     status.reason = !message.isEmpty() ? message : !stateMessage.isEmpty() ? stateMessage : reasons;
     if (!message.isEmpty() && !reasons.isEmpty())
         status.reason += QStringLiteral("（") + reasons + QStringLiteral("）");
-    if (ipp_attribute_t* state = ippFindAttribute(answer, "job-state", IPP_TAG_ENUM)) {
-        switch (ippGetInteger(state, 0)) {
+    if (ipp_attribute_t* state = Cups().ippFindAttribute(answer, "job-state", IPP_TAG_ENUM)) {
+        switch (Cups().ippGetInteger(state, 0)) {
         case IPP_JSTATE_PENDING:
         case IPP_JSTATE_HELD:
         case IPP_JSTATE_PROCESSING:
@@ -65,7 +67,7 @@ JobStatus AskJobStatus(int job) {
             status.state = JobStatus::State::Failed;
         }
     }
-    ippDelete(answer);
+    Cups().ippDelete(answer);
     return status;
 }
 

@@ -1,6 +1,7 @@
 #include "printing/printer_device_context.h"
 
 #include "app/version.h"
+#include "cups_library.h"
 #include "platform/printing/dev_mode.h"
 #include "platform/system/numbers.h"
 #include "printing/scheduler_connection.h"
@@ -211,18 +212,19 @@ bool DeviceContext::FinishDocument() {
         const QByteArray copies = QByteArray::number(std::max<int>(m_settings.copies, 1));
         int count = 0;
         cups_option_t* options = nullptr;
-        count = cupsAddOption("media", media.constData(), count, &options);
-        count = cupsAddOption("copies", copies.constData(), count, &options);
-        count = cupsAddOption("Collate", m_settings.collate ? "True" : "False", count, &options);
-        count = cupsAddOption("sides", "one-sided", count, &options);
+        count = Cups().cupsAddOption("media", media.constData(), count, &options);
+        count = Cups().cupsAddOption("copies", copies.constData(), count, &options);
+        count =
+            Cups().cupsAddOption("Collate", m_settings.collate ? "True" : "False", count, &options);
+        count = Cups().cupsAddOption("sides", "one-sided", count, &options);
         // The page goes as it lies on the sheet (a landscape page already turned).
-        count = cupsAddOption("orientation-requested", "3", count, &options);
+        count = Cups().cupsAddOption("orientation-requested", "3", count, &options);
         SchedulerConnection scheduler;
         m_lastJob = scheduler.http()
-                        ? cupsPrintFile2(scheduler.http(), queue.constData(), file.constData(),
-                                         title.constData(), count, options)
+                        ? Cups().cupsPrintFile2(scheduler.http(), queue.constData(),
+                                                file.constData(), title.constData(), count, options)
                         : 0;
-        cupsFreeOptions(count, options);
+        Cups().cupsFreeOptions(count, options);
         sent = m_lastJob > 0;
         if (!sent)
             m_lastFailure = SubmissionFailure(scheduler);
@@ -235,13 +237,13 @@ QString DeviceContext::SubmissionFailure(const SchedulerConnection& scheduler) c
     QString cause;
     if (scheduler.unreachable())
         cause = scheduler.problem();
-    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
+    else if (Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS)
         cause = QStringLiteral("プリンタがジョブを受け付けていません。");
-    else if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
+    else if (Cups().cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND)
         cause = QStringLiteral("プリンタが見つかりません。");
     else
         cause = QStringLiteral("印刷スケジューラが断りました（%1）。")
-                    .arg(QString::fromUtf8(cupsLastErrorString()));
+                    .arg(QString::fromUtf8(Cups().cupsLastErrorString()));
     return QStringLiteral("プリンタ「%1」に印刷ジョブを送れません：%2").arg(m_queue.name, cause);
 }
 

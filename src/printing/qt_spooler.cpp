@@ -2,6 +2,7 @@
 
 #include "app/program_names.h"
 
+#include "cups_library.h"
 #include "platform/printing/dev_mode.h"
 #include "printing/driver_file.h"
 #include "printing/scheduler_connection.h"
@@ -15,13 +16,13 @@ namespace {
 
 // The port of a CUPS queue: its device URI, as the scheduler reports it.
 QString DeviceUri(SchedulerConnection& scheduler, const QString& queue) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     AddPrinterUri(request, queue);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "device-uri");
+    Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                        nullptr, "device-uri");
     ipp_t* answer = scheduler.Ask(request);
     const QString uri = IppText(answer, "device-uri");
-    ippDelete(answer);
+    Cups().ippDelete(answer);
     return uri;
 }
 
@@ -115,8 +116,8 @@ bool QtSpooler::SchedulerAnswers() const {
         return false;
     // Any answer at all, even "no default printer", is an answer.
     SchedulerConnection scheduler;
-    ipp_t* answer = scheduler.Ask(ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
-    ippDelete(answer);
+    ipp_t* answer = scheduler.Ask(Cups().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT));
+    Cups().ippDelete(answer);
     m_unreachableSince = answer ? -1 : now;
     m_problem = answer ? QString() : scheduler.problem();
     return answer != nullptr;

@@ -1,0 +1,95 @@
+#include "cups_library.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+// The table holds libcups's reader of driver files too, marked as going away in a later CUPS.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+namespace quorrel {
+namespace {
+
+// A call of libcups that fails: a null answer, no job, no connection, nothing counted.
+template <typename Function> struct Failing;
+template <typename Result, typename... Arguments> struct Failing<Result (*)(Arguments...)> {
+    static Result Call(Arguments...) { return Result(); }
+};
+
+struct Library {
+    CupsCalls calls{};
+    std::string problem; // empty when loaded
+};
+
+const Library& Loaded();
+
+// Without libcups, the last error is the scheduler's internal one, which callers report as
+// unreachable, and its text is why the library is missing.
+ipp_status_t NoLastError() {
+    return IPP_STATUS_ERROR_INTERNAL;
+}
+
+const char* NoLastErrorString() {
+    return Loaded().problem.c_str();
+}
+
+CupsCalls FailingCalls() {
+    CupsCalls calls{};
+#define QUORREL_CUPS_FAILING(name) calls.name = &Failing<decltype(&::name)>::Call;
+    QUORREL_CUPS_CALLS(QUORREL_CUPS_FAILING)
+#undef QUORREL_CUPS_FAILING
+    calls.cupsLastError = &NoLastError;
+    calls.cupsLastErrorString = &NoLastErrorString;
+    return calls;
+}
+
+// Binds one call; false when the library lacks it.
+template <typename Function> bool Bind(void* library, const char* name, Function& function) {
+    void* address = dlsym(library, name);
+    if (!address)
+        return false;
+    std::memcpy(&function, &address, sizeof address);
+    return true;
+}
+
+Library Load() {
+    Library library;
+    library.calls = FailingCalls();
+    void* handle = dlopen(QUORREL_CUPS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* text = dlerror();
+        library.problem = text ? text : QUORREL_CUPS_LIBRARY;
+        return library;
+    }
+    CupsCalls bound{};
+#define QUORREL_CUPS_BIND(name)                                                                    \
+    if (library.problem.empty() && !Bind(handle, #name, bound.name))                               \
+        library.problem = std::string(QUORREL_CUPS_LIBRARY ": ") + #name;
+    QUORREL_CUPS_CALLS(QUORREL_CUPS_BIND)
+#undef QUORREL_CUPS_BIND
+    // A library that lacks a call is left loaded but unused: every call fails alike.
+    if (library.problem.empty())
+        library.calls = bound;
+    return library;
+}
+
+const Library& Loaded() {
+    static const Library library = Load();
+    return library;
+}
+
+} // namespace
+
+const CupsCalls& Cups() {
+    return Loaded().calls;
+}
+
+QString CupsLoadProblem() {
+    return QString::fromLocal8Bit(Loaded().problem);
+}
+
+} // namespace quorrel
+
+#pragma GCC diagnostic pop
