@@ -1,9 +1,9 @@
 #include "cups_library.h"
 
-#include <dlfcn.h>
+#include "platform/system/dynamic_library.h"
 
+#include <QByteArray>
 #include <cstring>
-#include <string>
 
 // The table holds libcups's reader of driver files too, marked as going away in a later CUPS.
 #pragma GCC diagnostic push
@@ -20,7 +20,7 @@ template <typename Result, typename... Arguments> struct Failing<Result (*)(Argu
 
 struct Library {
     CupsCalls calls{};
-    std::string problem; // empty when loaded
+    QByteArray problem; // in the system's text, empty when loaded
 };
 
 const Library& Loaded();
@@ -32,7 +32,7 @@ ipp_status_t NoLastError() {
 }
 
 const char* NoLastErrorString() {
-    return Loaded().problem.c_str();
+    return Loaded().problem.constData();
 }
 
 CupsCalls FailingCalls() {
@@ -46,8 +46,8 @@ CupsCalls FailingCalls() {
 }
 
 // Binds one call; false when the library lacks it.
-template <typename Function> bool Bind(void* library, const char* name, Function& function) {
-    void* address = dlsym(library, name);
+template <typename Function> bool Bind(ModuleHandle library, const char* name, Function& function) {
+    void* address = FindExport(library, name);
     if (!address)
         return false;
     std::memcpy(&function, &address, sizeof address);
@@ -57,20 +57,20 @@ template <typename Function> bool Bind(void* library, const char* name, Function
 Library Load() {
     Library library;
     library.calls = FailingCalls();
-    void* handle = dlopen(QUORREL_CUPS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    const ModuleHandle handle = LoadLibraryFile(QStringLiteral(QUORREL_CUPS_LIBRARY));
     if (!handle) {
-        const char* text = dlerror();
-        library.problem = text ? text : QUORREL_CUPS_LIBRARY;
+        const QString text = LastLibraryError();
+        library.problem = text.isEmpty() ? QByteArray(QUORREL_CUPS_LIBRARY) : text.toLocal8Bit();
         return library;
     }
     CupsCalls bound{};
 #define QUORREL_CUPS_BIND(name)                                                                    \
-    if (library.problem.empty() && !Bind(handle, #name, bound.name))                               \
-        library.problem = std::string(QUORREL_CUPS_LIBRARY ": ") + #name;
+    if (library.problem.isEmpty() && !Bind(handle, #name, bound.name))                             \
+        library.problem = QUORREL_CUPS_LIBRARY ": " #name;
     QUORREL_CUPS_CALLS(QUORREL_CUPS_BIND)
 #undef QUORREL_CUPS_BIND
     // A library that lacks a call is left loaded but unused: every call fails alike.
-    if (library.problem.empty())
+    if (library.problem.isEmpty())
         library.calls = bound;
     return library;
 }
