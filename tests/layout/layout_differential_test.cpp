@@ -8,7 +8,6 @@
 
 #include "layout/layout_text.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -55,7 +54,7 @@ class Differential : public LayoutWindow, public ::testing::WithParamInterface<D
         layout.setHandlerErrorCallback(
             [this](const Error& e, const QString&) { windowErrors.push_back(e.number()); });
         w.show();
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         active = QTest::qWaitForWindowActive(&w);
     }
 

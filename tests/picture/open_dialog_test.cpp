@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -126,7 +127,8 @@ TEST(RealOpenDialog, StartsAtTheLastFileAndReturnsTheTypedName) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
         // Typed over the selected name, key by key.
-        QApplication::setActiveWindow(dialog);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         name->setFocus();
         name->selectAll();
         for (const QChar key : QStringLiteral("typed.pic")) {
