@@ -90,7 +90,7 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
-    struct stat status {};
+    struct stat status = {};
     try {
         if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
             std::int64_t(status.st_size) <= PictureMemoryLimit())

@@ -244,8 +244,8 @@ bool IsValidText(const QByteArray& bytes, const QByteArray& codeSet) {
 
 bool HoldsUndecodedBytes(const QString& text) {
     bool holds = false;
-    SplitKeptBytes(
-        text, [](QStringView) {}, [&holds](char) { holds = true; });
+    const auto skipText = [](QStringView) {};
+    SplitKeptBytes(text, skipText, [&holds](char) { holds = true; });
     return holds;
 }
 
