@@ -26,8 +26,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("1 引数の誤り")));
 }
 
-// Every switch of a print at once: taken without a word on standard error (the check that no
-// option is given twice asks only options with values for them).
+// Every switch of a print at once, with no locale set: taken without a word on standard error
+// (the check that no option is given twice asks only options with values for them, and the
+// program chooses UTF-8 for the C locale before Qt would, with its warning).
 TEST(CommandLine, SwitchesAreTakenSilently) {
     const PrintProgram program;
     const QString picture = program.writePicture(QStringLiteral("picture.bmp"), QSize(40, 30));

@@ -212,6 +212,13 @@ QByteArray SystemCodeSetName() {
     return Override().isEmpty() ? LocaleCodeSet() : Override();
 }
 
+void SetLocaleFromEnvironment() {
+    std::setlocale(LC_ALL, "");
+    const QByteArray characterType = std::setlocale(LC_CTYPE, nullptr);
+    if (characterType == "C" || characterType == "POSIX")
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
 void OverrideSystemCodeSet(const QByteArray& name) {
     Override() = name;
 }
