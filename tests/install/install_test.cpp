@@ -149,7 +149,17 @@ TEST_F(InstalledLayout, DesktopEntryNamesTheProgramItsCommandAndItsFormats) {
         {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
          Installed().file(QStringLiteral("share/metainfo/org.quorrel.quorrel.metainfo.xml"))});
     EXPECT_EQ(metaCode, 0) << metaOutput.toStdString();
-    EXPECT_TRUE(metaOutput.trimmed().startsWith(QStringLiteral("✔ Validation was successful.")))
+    // Valid without even a hint, but for the one that AppStream before 1.0 (Debian 12's 0.16)
+    // gives on the developer element, which it does not know yet and 1.0 asks for.
+    QStringList hints = metaOutput.trimmed().split(u'\n');
+    const QRegularExpression unknownDeveloper(
+        QStringLiteral("^I: org\\.quorrel\\.quorrel:\\d+: unknown-tag developer$"));
+    hints.removeIf([&unknownDeveloper](const QString& line) {
+        return line.isEmpty() || line.startsWith(QStringLiteral("✔ Validation was successful")) ||
+               unknownDeveloper.match(line).hasMatch();
+    });
+    EXPECT_TRUE(hints.isEmpty()) << metaOutput.toStdString();
+    EXPECT_TRUE(metaOutput.contains(QStringLiteral("✔ Validation was successful")))
         << metaOutput.toStdString();
 
     // The metadata names this version's release and a screenshot kept in the repository.
