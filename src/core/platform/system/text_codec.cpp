@@ -215,8 +215,9 @@ QByteArray SystemCodeSetName() {
 void SetLocaleFromEnvironment() {
     std::setlocale(LC_ALL, "");
     const QByteArray characterType = std::setlocale(LC_CTYPE, nullptr);
-    if (characterType == "C" || characterType == "POSIX")
-        std::setlocale(LC_CTYPE, "C.UTF-8");
+    if ((characterType == "C" || characterType == "POSIX") &&
+        qEnvironmentVariableIsEmpty("LC_ALL") && std::setlocale(LC_CTYPE, "C.UTF-8"))
+        qputenv("LC_CTYPE", "C.UTF-8");
 }
 
 void OverrideSystemCodeSet(const QByteArray& name) {
