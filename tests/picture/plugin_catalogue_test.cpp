@@ -8,6 +8,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::IsLibraryLoaded;
 using quorrel::test::PluginFolder;
 
@@ -351,6 +353,6 @@ INSTANTIATE_TEST_SUITE_P(
     CodeSets, PluginTextsInTheSystemCodeSet,
     ::testing::Values(CodeSetCase{"Utf8", "UTF-8", "utf8_pattern", {"画像"}},
                       CodeSetCase{"ShiftJis", "Shift_JIS", "sjis_pattern", {"画像", "a"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

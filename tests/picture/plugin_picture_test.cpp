@@ -2,6 +2,7 @@
 #include "picture/plugin_calls.h"
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/picture.h"
+#include "support/case_name.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <memory>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -112,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "after-header 00 00 00 ff 00 00 ff 00 00 ff 00 00\n"
                    "bits 00 00 00 ff 00 00 ff 00 00 ff 00 00 00 ff ff ff\n",
                    {Red, Green, Blue, White}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 struct BadBitmap {
     const char* name;
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBitmap{"NoInfoBlock", "0 0 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"},
         BadBitmap{"FailureWithBothBlocks", "2 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"},
         BadBitmap{"NegativeResult", "-1 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A plug-in file that cannot be loaded: the bridge answers 9 for the null module.
 TEST(PluginPicture, PluginThatCannotBeLoadedGivesNoPicture) {

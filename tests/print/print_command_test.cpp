@@ -6,6 +6,7 @@
 #include "platform/system/text_codec.h"
 #include "print/printed_picture_box.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 #include "support/png_chunks.h"
 #include "support/print_output.h"
 #include "support/read_only_folder.h"
@@ -200,8 +201,7 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
     EXPECT_FALSE(window().picPicture()->holder.hasPicture());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCases), CaseName());
 
 // --- fidelity ---------------------------------------------------------------------------------
 
@@ -610,7 +610,7 @@ TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
 INSTANTIATE_TEST_SUITE_P(Texts, BadTextTest,
                          ::testing::Values(BadTextCase{"NotANumber", "abc", 13},
                                            BadTextCase{"Overflow", "1e30", 6}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 struct WriteFailureCase {
     const char* name;
@@ -661,7 +661,7 @@ TEST_P(WriteFailureTest, FailedPrintAndNoFileLeft) {
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureTest,
                          ::testing::Values(WriteFailureCase{"ReadOnlyFolder", false},
                                            WriteFailureCase{"FullDevice", true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 // The scheduler gone after start-up: the print fails with the failure message, at once.
 TEST_F(PrintCommandTest, StoppedSchedulerIsAFailure) {

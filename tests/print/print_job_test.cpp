@@ -7,6 +7,7 @@
 #include "platform/system/text_codec.h"
 #include "print/print_job.h"
 #include "print/printer_state.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 #include "support/test_pictures.h"
 
@@ -409,8 +410,7 @@ TEST_P(TraceTest, TraceAndResult) {
     EXPECT_EQ(contexts.bitmapCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TraceTest, ::testing::ValuesIn(TraceCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, TraceTest, ::testing::ValuesIn(TraceCases), CaseName());
 
 TEST_F(PrintJobTest, CopiesNameTheDocumentAndOpenTheTrace) {
     printer.Copies = 2;
@@ -579,8 +579,7 @@ const OriginalCase OriginalCases[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Transfers, OriginalTest, ::testing::ValuesIn(OriginalCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transfers, OriginalTest, ::testing::ValuesIn(OriginalCases), CaseName());
 
 struct DecodeCase {
     const char* name;
@@ -632,8 +631,7 @@ const DecodeCase DecodeCases[] = {
     {"PixelsOnTheDirectStretch", AllCaps, false, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Transfers, DecodeTest, ::testing::ValuesIn(DecodeCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transfers, DecodeTest, ::testing::ValuesIn(DecodeCases), CaseName());
 
 // --- memory devices and bitmaps ---------------------------------------------------------------
 
@@ -704,7 +702,7 @@ TEST_P(DibDirectionTest, StretchDIBitsDrawsUpright) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DibDirectionTest,
                          ::testing::Values(DibCase{"TopDown", -2}, DibCase{"BottomUp", 2}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 // A negative extent on one side mirrors, as on a device.
 TEST_F(MemoryDeviceTest, NegativeWidthMirrors) {

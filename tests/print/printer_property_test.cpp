@@ -13,6 +13,7 @@
 #include "platform/system/units.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 #include "support/scoped_environment.h"
 #include "support/test_pictures.h"
 
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposedFolderCase{"NoDocumentsFolder", nullptr, nullptr, ""},
                       ProposedFolderCase{"NamedDocumentsFolder", "文書", "文書", "文書"},
                       ProposedFolderCase{"NamedFolderMissing", "文書", "Documents", ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     m_dialogs->Cancel();
