@@ -19,6 +19,7 @@
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseAndWayName;
 using quorrel::test::CaseName;
 using quorrel::test::IsLibraryLoaded;
 using quorrel::test::PluginFolder;
@@ -176,10 +177,7 @@ const std::vector<CatalogueCase> CatalogueCases = {
 INSTANTIATE_TEST_SUITE_P(Folders, BuildPluginTable,
                          ::testing::Combine(::testing::ValuesIn(CatalogueCases),
                                             ::testing::Values(Calls::InProcess, Calls::Host)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    CallsName(std::get<1>(row.param));
-                         });
+                         CaseAndWayName<CallsName>());
 
 TEST(BuildPluginTableRows, RowCounterOverflowsRightAfterRow32767) {
     PluginFolder folder;

@@ -429,6 +429,7 @@ TEST_F(PrintJobTest, DebugModeOffWritesNoLog) {
 // --- the destination --------------------------------------------------------------------------
 
 struct DestinationCase {
+    const char* name;
     float X, Y, W, H;
     std::int32_t x, y, w, h;
 };
@@ -444,11 +445,14 @@ TEST_P(DestinationTest, HundredfoldRoundedHalfToEven) {
     EXPECT_EQ(d.h, c.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, DestinationTest,
-    ::testing::Values(DestinationCase{10, 20, 100, 50, 1000, -2000, 10000, -5000},
-                      DestinationCase{0.125f, 0.375f, 0.125f, 0.375f, 12, -38, 12, -38},
-                      DestinationCase{0.375f, 0.125f, 2.5f, 0.005f, 38, -12, 250, 0}));
+INSTANTIATE_TEST_SUITE_P(Rectangles, DestinationTest,
+                         ::testing::Values(DestinationCase{"WholeMillimetres", 10, 20, 100, 50,
+                                                           1000, -2000, 10000, -5000},
+                                           DestinationCase{"HalvesToEven", 0.125f, 0.375f, 0.125f,
+                                                           0.375f, 12, -38, 12, -38},
+                                           DestinationCase{"HalfAHundredthToZero", 0.375f, 0.125f,
+                                                           2.5f, 0.005f, 38, -12, 250, 0}),
+                         CaseName());
 
 TEST(DestinationOverflow, BeyondThirtyTwoBitsIsAnOverflow) {
     EXPECT_EQ(ErrorOf([] { HiMetricDestination(0, 0, 3.0e7f, 10); }), ErrorNumber::Overflow);

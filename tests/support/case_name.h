@@ -11,14 +11,29 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 
 namespace quorrel::test {
 
-// Names a case by its `name` member.
+// Names a case by its `name` member, or a case that is a text (a file's extension, say) by
+// that text.
 struct CaseName {
     template <typename Case>
     std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
-        return std::string(info.param.name);
+        if constexpr (std::is_convertible_v<const Case&, std::string_view>)
+            return std::string(std::string_view(info.param));
+        else
+            return std::string(info.param.name);
+    }
+};
+
+// Names a case that is run in several ways, a std::tuple of a case with a `name` member and the
+// way, by both: "<name>_<way>", the way named by WayName.
+template <auto WayName> struct CaseAndWayName {
+    template <typename Case, typename Way>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<Case, Way>>& info) const {
+        return std::string(std::get<0>(info.param).name) + "_" + WayName(std::get<1>(info.param));
     }
 };
 
