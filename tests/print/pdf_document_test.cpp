@@ -136,7 +136,7 @@ TEST_P(PdfJpegOrientationTest, UprightAsTheDecoderTurnsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, PdfJpegOrientationTest, ::testing::Range(1, 9),
-                         [](const auto& param) { return "Tag" + std::to_string(param.param); });
+                         [](const auto& param) { return NumberedName("Tag", param.param); });
 
 // Nothing is drawn outside a page, from outside the picture or into an empty rectangle.
 TEST(PdfDocumentTest, UndrawableRequestsFail) {

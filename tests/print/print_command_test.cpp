@@ -467,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, JobTest,
                          ::testing::Values(CopiesCase{1, "Lunavell - photo.jpg (1枚)"},
                                            CopiesCase{2, "Lunavell - photo.jpg (2枚)"}),
                          [](const auto& param) {
-                             return "Copies" + std::to_string(param.param.copies);
+                             return NumberedName("Copies", param.param.copies);
                          });
 
 class PdfCopiesTest : public PrintCommandTest, public ::testing::WithParamInterface<int> {};
@@ -502,7 +502,7 @@ TEST_P(PdfCopiesTest, APageForEachCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, PdfCopiesTest, ::testing::Values(1, 3),
-                         [](const auto& param) { return "Copies" + std::to_string(param.param); });
+                         [](const auto& param) { return NumberedName("Copies", param.param); });
 
 // A job that the queue's filter fails is told when it happens, with the job's name and the
 // scheduler's reason, while the window goes on: the print itself ends with no message.
