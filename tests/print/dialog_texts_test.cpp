@@ -218,6 +218,9 @@ class DialogTexts : public RealDialogsTest, public ::testing::WithParamInterface
             QFile file(files.filePath(QString::fromUtf8(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(size, 'x'));
+            ASSERT_TRUE(file.flush());
+            // A fixed time, whatever the hour of the run: the date column's text is known.
+            ASSERT_TRUE(file.setFileTime(ListedTime, QFileDevice::FileModificationTime));
         }
         ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("アルバム")));
     }
@@ -298,6 +301,8 @@ class DialogTexts : public RealDialogsTest, public ::testing::WithParamInterface
 
     FrmMain& window() { return m_folder->window(); }
     QTemporaryDir files;
+    // The files' modification time, local: an hour of one digit, as the Japanese way writes it.
+    static inline const QDateTime ListedTime{QDate(2027, 1, 5), QTime(2, 46)};
 };
 
 // The detail view's size, type and date columns are as wide as their headers and as every text
@@ -366,10 +371,11 @@ TEST_F(DialogTexts, OpenDialogsColumnsFitTheirTexts) {
             // At the size the dialog opens with, the date column is in sight.
             EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3),
                       details->viewport()->width());
-            static const QRegularExpression date(
-                QStringLiteral("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$"));
-            const QString shown = model->index(0, 3, root).data().toString();
-            EXPECT_TRUE(date.match(shown).hasMatch()) << shown.toStdString();
+            QString shown;
+            for (int row = 0; row < model->rowCount(root); ++row)
+                if (model->index(row, 0, root).data().toString() == QStringLiteral("写真.jpg"))
+                    shown = model->index(row, 3, root).data().toString();
+            EXPECT_EQ(shown, QStringLiteral("2027/01/05 2:46"));
 
             auto* places = d->findChild<QListView*>(QStringLiteral("sidebar"));
             ASSERT_NE(places, nullptr);

@@ -1,3 +1,5 @@
+#include "support/test_home.h"
+
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@ int main(int argc, char** argv) {
     // Tests never read the user's registry stand-in: it names a file that cannot exist. A
     // test that needs one sets its own.
     qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
+    const quorrel::test::TestHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

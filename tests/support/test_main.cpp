@@ -1,3 +1,5 @@
+#include "support/test_home.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@ int main(int argc, char** argv) {
     // plug-ins for a recorded folder: the stand-in reads a file that cannot exist instead. A
     // test that needs a record sets its own.
     qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
+    const quorrel::test::TestHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
