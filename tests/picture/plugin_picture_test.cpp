@@ -3,6 +3,7 @@
 #include "picture/plugin_host_process.h"
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/picture.h"
+#include "support/case_name.h"
 #include "support/sanitizer.h"
 #include "support/scoped_environment.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -114,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "after-header 00 00 00 ff 00 00 ff 00 00 ff 00 00\n"
                    "bits 00 00 00 ff 00 00 ff 00 00 ff 00 00 00 ff ff ff\n",
                    {Red, Green, Blue, White}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 struct BadBitmap {
     const char* name;
@@ -170,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBitmap{"NoInfoBlock", "0 0 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"},
         BadBitmap{"FailureWithBothBlocks", "2 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"},
         BadBitmap{"NegativeResult", "-1 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A plug-in file that cannot be loaded: the bridge answers 9 for the null module.
 TEST(PluginPicture, PluginThatCannotBeLoadedGivesNoPicture) {
