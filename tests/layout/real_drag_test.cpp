@@ -3,6 +3,7 @@
 // then printed to the PDF printer with the window's own access key and print dialog. The
 // rectangle the print was given (the debug log's destination) is the drag's distance at half
 // size within 0.5 mm, and the picture lies there on the rendered page within 0.1 mm.
+#include "support/bounded_wait.h"
 #include "support/print_output.h"
 #include "support/private_cupsd.h"
 #include "support/test_pictures.h"
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,14 +23,10 @@ using namespace quorrel::test;
 
 namespace {
 
-// Polls until the condition holds, for at most 60 s.
+// Polls until the condition holds, for at most a minute: a limit on a hang, not a measure of
+// speed.
 template <typename Condition> bool Eventually(Condition condition) {
-    for (int i = 0; i < 600; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return WaitUntil(condition, 60000);
 }
 
 TEST(RealDrag, MovesThePrintedPictureByTheDistanceDragged) {
