@@ -112,7 +112,8 @@ struct Bridge {
     }
 };
 
-// The usable size of a block that the plug-in handed back; 0 for a null handle.
+// The size of a block that the plug-in handed back, as it was asked for when the block was
+// allocated (see requested_sizes.cpp); 0 for a null handle.
 std::uint64_t BlockSize(void* block) {
     return block ? malloc_usable_size(block) : 0;
 }

@@ -2,12 +2,14 @@
 // is the picture's path as it was given.
 #include "app/command_line.h"
 #include "platform/system/text_codec.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -47,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SwitchInsideAnArgument", {"/d/D"}, false, "/d/D"},
         CommandCase{"SwitchWithBlanksIsAPath", {" /d"}, false, " /d"},
         CommandCase{"TwoPathsStayOneText", {"a.png", "b.png"}, false, "a.png b.png"}),
-    [](const ::testing::TestParamInfo<CommandCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 // Each argument keeps the bytes the system gave, those of a name in no code set included.
 TEST(ProgramArguments, KeepTheBytesOfEachArgument) {

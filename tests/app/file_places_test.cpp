@@ -1,4 +1,5 @@
 #include "app/file_places.h"
+#include "support/case_name.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ScopedEnvironment;
 
 namespace {
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilesCase{"RelativeVariablesIgnored", "/opt/prog/Quorrel", false, "cfg",
                                 "state", "HOME/.config/Quorrel/Quorrel.ini",
                                 "HOME/.config/Quorrel/setting.ini", "HOME/.local/state/Quorrel/"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 struct PortableCase {
     const char* name;
@@ -97,6 +99,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PortableCase{"MarkedWithASettingsFile", true, true, true},
                       PortableCase{"WritableButNotMarked", false, false, false},
                       PortableCase{"ASettingsFileButNotMarked", false, true, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

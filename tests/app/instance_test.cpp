@@ -1,4 +1,5 @@
 #include "support/bounded_wait.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 
 #include <QProcess>
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <memory>
 
+using quorrel::test::CaseName;
 using quorrel::test::ProgramFolder;
 
 namespace {
@@ -151,4 +153,4 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"ErrorReportTerm", BoxUp::ErrorReport, SIGTERM},
                       SignalCase{"ErrorReportInt", BoxUp::ErrorReport, SIGINT},
                       SignalCase{"ErrorReportHup", BoxUp::ErrorReport, SIGHUP}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());

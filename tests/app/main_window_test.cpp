@@ -3,6 +3,7 @@
 #include "layout/paper_view.h"
 #include "platform/system/units.h"
 #include "print/printed_picture_box.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <ostream>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ProgramFolder;
 
 namespace {
@@ -110,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResizeRule,
                                            ResizeCase{"TooNarrow", 3000, 7000, 4050, 7000},
                                            ResizeCase{"TooLow", 9000, 300, 9000, 420},
                                            ResizeCase{"Tiny", 15, 15, 4050, 420}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 TEST(MainWindow, WearsTheProgramIconInEverySize) {
     ProgramFolder folder;
@@ -194,9 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingService{"deviceContexts", [](Services& s) { s.deviceContexts.reset(); }},
         MissingService{"printerDialogs", [](Services& s) { s.printerDialogs.reset(); }},
         MissingService{"beep", [](Services& s) { s.beep = nullptr; }}),
-    [](const ::testing::TestParamInfo<MissingService>& row) {
-        return std::string(row.param.name);
-    });
+    CaseName());
 
 TEST(MainWindow, RefusesServicesWithoutPrinting) {
     ProgramFolder folder(quorrel::test::Printing::SetByTest);

@@ -6,6 +6,7 @@
 #include "app/translation.h"
 #include "platform/qt_folder_browser.h"
 #include "platform/system/units.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
 
@@ -31,6 +32,7 @@
 #include <memory>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ProgramFolder;
 using quorrel::test::ScopedEnvironment;
 
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"GrayedBox", "NotDupRun=2\r\nPluginPlace=1", Qt::PartiallyChecked, 1, 2, 1},
         LoadCase{"HandEditedValues", "NotDupRun=5\r\nPluginPlace=7", Qt::Unchecked, 1, 5, 7},
         LoadCase{"NegativeValues", "NotDupRun=-1\r\nPluginPlace=-3", Qt::Unchecked, 1, -1, -3}),
-    [](const ::testing::TestParamInfo<LoadCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(OptionDialogTest, RegistryWithoutAValueEmptiesThePathAndCancelKeepsThePlace) {
     Start("PluginPlace=1\r\nPluginPath=/opt/plug ins");
@@ -295,16 +297,16 @@ TEST_P(OptionDialogFolder, AcceptsAnExistingEntryOnly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionDialogFolder,
-    ::testing::Values(FolderCase{"ExistingFolder", "@", true},
-                      FolderCase{"ExistingFile", "@/ifpng.spi", true},
-                      FolderCase{"MatchingWildcard", "@/*.spi", true},
-                      FolderCase{"BlanksAndJapanese", "@/プラグイン フォルダ", true},
-                      FolderCase{"MissingFolder", "@/missing", false},
-                      FolderCase{"WildcardMatchingNothing", "@/*.png", false},
-                      FolderCase{"EmptyText", "", false}),
-    [](const ::testing::TestParamInfo<FolderCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OptionDialogFolder,
+                         ::testing::Values(FolderCase{"ExistingFolder", "@", true},
+                                           FolderCase{"ExistingFile", "@/ifpng.spi", true},
+                                           FolderCase{"MatchingWildcard", "@/*.spi", true},
+                                           FolderCase{"BlanksAndJapanese", "@/プラグイン フォルダ",
+                                                      true},
+                                           FolderCase{"MissingFolder", "@/missing", false},
+                                           FolderCase{"WildcardMatchingNothing", "@/*.png", false},
+                                           FolderCase{"EmptyText", "", false}),
+                         CaseName());
 
 struct BrowseCase {
     const char* name;
@@ -335,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BrowseCase{"Folder", "/usr/lib/プラグイン 集", "/usr/lib/プラグイン 集"},
                       BrowseCase{"TrailingSlashRemoved", "/usr/lib/plugins/", "/usr/lib/plugins"},
                       BrowseCase{"RootStays", "/", "/"}, BrowseCase{"Cancelled", "", "/opt/old"}),
-    [](const ::testing::TestParamInfo<BrowseCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(OptionDialogTest, DuplicateStartSwitchChangesAtOnceAndCancelKeepsIt) {
     Start("NotDupRun=0\r\nPluginPlace=1\r\nPluginPath=/opt/old");
@@ -408,13 +410,13 @@ TEST_P(OptionDialogClosing, KeepsOrTakesTheChosenFolder) {
               c.accepted ? folder.path() : QStringLiteral("/from/the/registry"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OptionDialogClosing,
-    ::testing::Values(ClosingCase{"CancelButton", Closing::CancelButton, false},
-                      ClosingCase{"CloseBox", Closing::CloseBox, false},
-                      ClosingCase{"EscapeKey", Closing::EscapeKey, false},
-                      ClosingCase{"EnterKey", Closing::EnterKey, true}),
-    [](const ::testing::TestParamInfo<ClosingCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OptionDialogClosing,
+                         ::testing::Values(ClosingCase{"CancelButton", Closing::CancelButton,
+                                                       false},
+                                           ClosingCase{"CloseBox", Closing::CloseBox, false},
+                                           ClosingCase{"EscapeKey", Closing::EscapeKey, false},
+                                           ClosingCase{"EnterKey", Closing::EnterKey, true}),
+                         CaseName());
 
 // Runs action on the options dialog once the options command has it up.
 void WhenOptionsShown(const std::function<void(FrmOption&)>& action) {

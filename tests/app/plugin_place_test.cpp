@@ -1,5 +1,6 @@
 #include "app/plugin_place.h"
 
+#include "support/case_name.h"
 #include "support/scoped_environment.h"
 
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ScopedEnvironment;
 
 namespace {
@@ -45,6 +47,6 @@ INSTANTIATE_TEST_SUITE_P(Places, PluginPlaceTest,
                                            PlaceCase{"ChosenFolder", 1, true, "/chosen"},
                                            PlaceCase{"AnyOtherValue", 7, true, "/chosen"},
                                            PlaceCase{"NegativeValue", -1, false, "/chosen"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // copy of the build's program in a folder of the test's own, under a UTF-8 locale.
 #include "app/program_names.h"
 #include "platform/system/text_codec.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/portable_copy.h"
 #include "support/running_program.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::PortableCopy;
 using quorrel::test::ProgramEnvironment;
 using quorrel::test::ReadAll;
@@ -149,6 +151,6 @@ INSTANTIATE_TEST_SUITE_P(
                                       {QStringLiteral("/d"), QStringLiteral("photo.jpg"),
                                        QStringLiteral("--help")},
                                       "使い方: quorrel"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/system/text_codec.h"
 #include "platform/system/units.h"
 #include "printing/qt_spooler.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 #include "support/read_only_folder.h"
 #include "support/scoped_environment.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ProgramFolder;
 using quorrel::test::ReadOnlyFolder;
 
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TinyExponentIsZero", "[Option]\r\nXsize=1e-400\r\n", "Xsize", "1e-400", 0},
         ReadCase{"CrInsideTheNumberEndsIt", "[Option]\r\nXsize=100\r00\r\n", "Xsize", "100\r00",
                  100}),
-    [](const ::testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(SettingsReading, MissingFileGivesEmptyText) {
     EXPECT_EQ(ReadSetting("/nonexistent/Quorrel.ini", "Option", "Xpos"), QString());
@@ -351,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
         SaveFailureCase{"ReadOnlyFolder", Obstacle::ReadOnlyFolder, 70, "書き込みできません。"},
         SaveFailureCase{"FullDisk", Obstacle::FullDisk, 61, "ディスクの空き容量が不足しています。"},
         SaveFailureCase{"FolderInThePlace", Obstacle::FolderInThePlace, 75, "パス名が無効です。"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // The first start in a program folder it may not write in (an installed program): no error,
 // the settings file goes to the user's own configuration folder and the program folder stays
@@ -521,7 +523,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodeSetCase{"BytesOfNoCodeSetChanged", CodeSetFile(Utf8Comment, "/opt/bad\xff\xfe"),
                     QStringLiteral("/opt/bad") + DecodeText("\xff\xfe", "UTF-8"), false,
                     "/opt/good", CodeSetFile(Utf8Comment, "/opt/good")}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(SettingsCodeSets, AShiftJisPrinterNameReadsAsItsText) {
     OverrideSystemCodeSet("UTF-8");

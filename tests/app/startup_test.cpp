@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "platform/system/units.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 #include "support/scoped_environment.h"
 
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ProgramFolder;
 
 namespace {
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{"MissingSize", "Xpos=150", 150, 0, 10000, 8800, false},
         GeometryCase{"BelowTheMinimum", "Xsize=1000\r\nYsize=100", 0, 0, 4050, 420, false},
         GeometryCase{"NegativeSize", "Xsize=-5000\r\nYsize=6000", 0, 0, 0, 0, true}),
-    [](const ::testing::TestParamInfo<GeometryCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(StartUp, DebugSwitchDeletesTheOldLogAndShowsTheLabel) {
     ProgramFolder folder;
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AtTheDuplicateRule", "NotDupRun=40000",
             "Center=1\r\nKeepRatio=1\r\nMaxPrint=1\r\nPluginPlace=1\r\n"
             "PluginPath=/opt/plug ins\r\nNotDupRun=0\r\nPrinterName=Saved Printer\r\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A value the user changes after the start-up stopped is written as it now stands.
 TEST(StartUp, AValueChangedAfterAStoppedStartUpIsWrittenAsItStands) {
@@ -247,4 +249,4 @@ INSTANTIATE_TEST_SUITE_P(
                          "[Software\\Holvardi\\Susie\\Plug-in]\nPath=/from/registry", "/stored"},
         PluginFolderCase{"AnyOtherValueIsFolderMode", "PluginPlace=7\r\nPluginPath=/stored", "",
                          "/stored"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());

@@ -2,6 +2,7 @@
 // (the start-up reads it before the application object exists): what QSettings wrote reads back,
 // beside the file's other records, and a text that is not a size of the "[window]" group is none.
 #include "app/state_file.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include <string>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -66,6 +68,6 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"EmptySide", "[window]\npreviewSize=0x561\n", {}},
                       TextCase{"ThreeParts", "[window]\npreviewSize=1x2x3\n", {}},
                       TextCase{"Binary", "\x01\xFF[window\x00]\npreviewSize=", {}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

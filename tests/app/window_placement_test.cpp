@@ -1,6 +1,7 @@
 // Where the main window opens and how its parts follow its size, without a window.
 #include "app/window_placement.h"
 #include "common/error_numbers.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <ostream>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -44,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NoSize", 150, 0, 0, 0, {150, 0, 10000, 8800}},
         // Sizes are not tested against the screen.
         PlacementCase{"LargerThanTheScreen", 0, 0, 40000, 20000, {0, 0, 40000, 20000}}),
-    [](const ::testing::TestParamInfo<PlacementCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(SavedWindowPlacement, ANegativeSizeIsAnInvalidPropertyValue) {
     EXPECT_EQ(test::ErrorOf([] { SavedPlacement(0, 0, -5000, 6000, ScreenW, ScreenH); }),
@@ -85,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EnlargeCase{"TooSmallBothWays", {50, 10}, {40, 0}, QSize(260, 18)},
                       // Before the window is framed, frame and client coincide.
                       EnlargeCase{"Unframed", {100, 10}, {100, 10}, QSize(270, 28)}),
-    [](const ::testing::TestParamInfo<EnlargeCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 struct OnScreenCase {
     const char* name;
@@ -115,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OnScreenCase{"NeverBelowTheMinimum", {630, 505}, {300, 200}, {270, 28}},
                       OnScreenCase{"CornerOnThePanel", {7, 0}, {667, 587}, {667, 587}},
                       OnScreenCase{"CornerBeyondTheScreen", {640, 30}, {667, 587}, {667, 587}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(MainWindowArrangement, ThePreviewTakesWhatTheMinimumLeavesOver) {
     EXPECT_EQ(ArrangeMainWindow(QSize(640, 480), QSize(270, 28), 263),

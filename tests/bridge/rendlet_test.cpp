@@ -1,6 +1,7 @@
 #include "bridge/plugin_api.h"
 #include "platform/system/dynamic_library.h"
 #include "probe_plugin.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 using namespace quorrel;
+using quorrel::test::NumberedName;
 
 namespace {
 
@@ -99,7 +101,8 @@ TEST_P(RendletResult, PassesThePluginsResultThroughUnchanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, RendletResult,
-                         ::testing::Values(0, 1, 2, 9, -1, -9, INT32_MIN, INT32_MAX));
+                         ::testing::Values(0, 1, 2, 9, -1, -9, INT32_MIN, INT32_MAX),
+                         [](const auto& row) { return NumberedName("Result", row.param); });
 
 class RendletPictureArguments : public Rendlet,
                                 public ::testing::WithParamInterface<std::int32_t> {};
@@ -122,7 +125,8 @@ TEST_P(RendletPictureArguments, PluginGetsFileFlagNoCallbackAndNoDataWhateverThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, RendletPictureArguments,
-                         ::testing::Values(0, 1, -1, 128, 1 << 20, INT32_MIN, INT32_MAX));
+                         ::testing::Values(0, 1, -1, 128, 1 << 20, INT32_MIN, INT32_MAX),
+                         [](const auto& row) { return NumberedName("Offset", row.param); });
 
 struct InfoArguments {
     std::int32_t infono;
@@ -145,6 +149,10 @@ TEST_P(RendletInfoArguments, PluginGetsItemBufferAndLengthUnchanged) {
 INSTANTIATE_TEST_SUITE_P(Items, RendletInfoArguments,
                          ::testing::Values(InfoArguments{0, 255}, InfoArguments{2, 255},
                                            InfoArguments{32766, 1}, InfoArguments{-1, 0},
-                                           InfoArguments{7, -5}));
+                                           InfoArguments{7, -5}),
+                         [](const auto& row) {
+                             return NumberedName("Item", row.param.infono) +
+                                    NumberedName("Length", row.param.buflen);
+                         });
 
 } // namespace

@@ -4,6 +4,7 @@
 // JPEG goes in as it is with its profile, or, when its coding cannot (arithmetic coding), is
 // decoded and converted to sRGB from its profile.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/colour_pictures.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
@@ -183,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              true,
              2}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -1,5 +1,6 @@
 // quorrel-print's command line, run as a process: help, version and the arguments it refuses.
 #include "print_program.h"
+#include "support/case_name.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -141,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
             {QStringLiteral("--paper"), QStringLiteral("A0"), Picture},
             "--paper: 用紙「A0」はプリンタ「PDF ファイルに出力」にありません。使える用紙: A3, A4, "
             "A5, B4, B5, Letter, Legal, Tabloid, Postcard, L"}),
-    [](const ::testing::TestParamInfo<Refusal>& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

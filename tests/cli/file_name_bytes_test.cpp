@@ -1,6 +1,7 @@
 // A picture whose file name holds bytes that the code set cannot decode (an old archive's,
 // a USB stick's) is found, decoded and printed by its name as the system gives it.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/file_named_in_bytes.h"
 
 #include <QFile>
@@ -34,7 +35,7 @@ TEST_P(UndecodableFileName, OpensAndPrints) {
 }
 
 // The platform's own loader and a bundled plug-in through the plug-in host.
-INSTANTIATE_TEST_SUITE_P(Formats, UndecodableFileName, ::testing::Values("jpg", "png"));
+INSTANTIATE_TEST_SUITE_P(Formats, UndecodableFileName, ::testing::Values("jpg", "png"), CaseName());
 
 } // namespace
 } // namespace quorrel::test

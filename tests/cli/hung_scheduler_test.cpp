@@ -2,6 +2,7 @@
 // connections, nothing answers on them) holds no run of quorrel-print: every question to it
 // gives up within the time limit, with a message, and the built-in PDF printer needs none.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 #include "support/private_cupsd.h"
 
@@ -77,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "プリンタ: PDF ファイルに出力", ""},
         // A queue that may well be there cannot be printed on: not "not found".
         HungCase{"NamedQueue", Args({"--printer", "SheetA"}), true, 3, true, "", "SheetA"}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CaseName());
 
 // With a scheduler that answers, a queue it does not have is a bad argument (exit 1) and the
 // message lists the printers there are; with no scheduler at all the queue cannot be looked

@@ -5,6 +5,7 @@
 // does. The final output of the queue is rendered, turned back to landscape the way the driver
 // turns it, and measured.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 #include "support/private_cupsd.h"
 
@@ -109,7 +110,7 @@ TEST_P(LandscapeTurn, MarginsFromTheEdgesTheDriverTurnsTo) {
 INSTANTIATE_TEST_SUITE_P(Turns, LandscapeTurn,
                          ::testing::Values(TurnCase{"Plus90", true, BottomMargin, SideMargin},
                                            TurnCase{"Minus90", false, TopMargin, SideMargin}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -2,6 +2,7 @@
 // a PDF (without --force) and a folder are refused before anything is written; a failure to
 // write names the file and the cause; two runs onto one name each leave a whole PDF.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 
 #include <QFile>
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"AFullDevice", "full", false, 3,
                    "PDF ファイル「/dev/full」に書き込めません：ディスクに空きがありません。",
                    false}),
-    [](const auto& param) { return std::string(param.param.name); });
+    CaseName());
 
 // Two runs onto one name at the same time: both succeed and the file is one whole PDF (of
 // either), never the two mixed.

@@ -1,6 +1,7 @@
 // quorrel-print on real output: the built-in PDF printer and a queue of a private scheduler
 // whose PPD has margins, rendered at 600 dpi and measured.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 #include "support/private_cupsd.h"
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
              "SheetA",
              Args({"--paper", "L", "--left", "5", "--top", "7.5", "--width", "60", "--keep-ratio"}),
              {5, 7.5, 60, 40}}),
-    [](const ::testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+    CaseName());
 
 // Copies are the driver's: the job asks for two, its name says so, and one page is sent.
 TEST(Copies, TwoCopiesInTheJobsAttributesAndOnePage) {

@@ -3,6 +3,7 @@
 #include "print_program.h"
 
 #include "support/bounded_wait.h"
+#include "support/case_name.h"
 #include "support/process_table.h"
 
 #include <QDir>
@@ -62,9 +63,7 @@ TEST_P(ProgramEndedDuringADecode, LeavesNoHostAndNoProcessOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndedDuringADecode,
                          ::testing::Values(Ending{"Kill", SIGKILL}, Ending{"Term", SIGTERM}),
-                         [](const ::testing::TestParamInfo<Ending>& row) {
-                             return std::string(row.param.name);
-                         });
+                         CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -7,6 +7,7 @@
 #include "picture/plugin_calls.h"
 #include "picture/plugin_host_process.h"
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 
 #include <QImage>
@@ -112,7 +113,7 @@ TEST_P(PluginPicturePixels, PdfHoldsTheWindowsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmaps, PluginPicturePixels, ::testing::ValuesIn(PixelsCases),
-                         [](const auto& each) { return std::string(each.param.name); });
+                         CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -2,6 +2,7 @@
 // under the Flate filter with PNG predictors, its palette as an indexed colour space. The
 // picture still opens through the bundled PNG plug-in; the PDF's pixels are the file's own.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/colour_pictures.h"
 #include "support/png_chunks.h"
 #include "support/print_output.h"
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         PngCase{"Palette",
                 [] { return QuadrantPicture(90, 60).convertToFormat(QImage::Format_Indexed8); },
                 "index", 8}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // quorrel-print does not decode a PNG that goes into the PDF as it is: the plug-in that
 // claims *.png here fails every picture, and the file prints all the same, from its own
@@ -221,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedPng,
                                                            return png.left(png.size() / 2);
                                                        }},
                                            DamagedCase{"NoEnd", WithoutIend}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 // Patches side by side, 32 pixels square, in the given colours (grey ones for a grey format).
 QImage Patches(const QList<QColor>& colours, QImage::Format format) {
@@ -361,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 path, Patches(GreyColours, QImage::Format_Grayscale16), 45455);
                         },
                         QtReference, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

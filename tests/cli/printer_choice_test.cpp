@@ -1,6 +1,7 @@
 // The printer quorrel-print chooses, as the window does at start-up, and the paper,
 // orientation and printable area it reports, against a private print scheduler.
 #include "print_program.h"
+#include "support/case_name.h"
 #include "support/private_cupsd.h"
 
 #include <QFile>
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Choice{"SavedPdfPrinterByItsFormerName", "PrinterName=Quorrel PDF", true,
                              "PDF ファイルに出力"},
                       Choice{"NoScheduler", "PrinterName=SheetB", false, "PDF ファイルに出力"}),
-    [](const ::testing::TestParamInfo<Choice>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(PrinterChoice, PrinterOptionWinsOverTheSavedPrinter) {
     program.writeSettings("PrinterName=SheetA");
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "L 横 127.00 x 89.00 mm",
                             "127.00 x 89.00 mm（用紙の左上から 左 0.00 mm、上 0.00 mm）",
                             "127 x 89 mm"}),
-    [](const ::testing::TestParamInfo<Sheet>& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -2,6 +2,7 @@
 // load (exit status 2) and values beyond what the window's text boxes take (exit status 1).
 // Each gives a clear message and prints nothing.
 #include "print_program.h"
+#include "support/case_name.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "この形式には対応しておりません。"},
         BadPicture{"NoDecoder", "drawing.xyz", "anything", "この形式には対応しておりません。"},
         BadPicture{"DamagedPng", "damaged.png", TruncatedPng, "が画像を返しませんでした。"}),
-    [](const ::testing::TestParamInfo<BadPicture>& row) { return std::string(row.param.name); });
+    CaseName());
 
 struct Beyond {
     const char* name;
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                "--left には 0 以上 210.00 以下の値を指定してください（211 mm）。"},
         Beyond{"TopBeyondLandscapePaper", Args({"--landscape", "--top", "210.5"}),
                "--top には 0 以上 210.00 以下の値を指定してください（210.5 mm）。"}),
-    [](const ::testing::TestParamInfo<Beyond>& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -7,6 +7,7 @@
 #include "print_program.h"
 #include "printing/printer_device_context.h"
 #include "printing/qt_spooler.h"
+#include "support/case_name.h"
 #include "support/private_cupsd.h"
 #include "support/program_folder.h"
 
@@ -281,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             80,
             {}}),
-    [](const ::testing::TestParamInfo<Row>& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -4,6 +4,7 @@
 
 #include "common/error_numbers.h"
 #include "platform/system/numbers.h"
+#include "support/case_name.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommitCase{"FullWidthPointAndBlank", 3, 100, "　１２．３４", 123, "12.30"},
                       CommitCase{"FullWidthMinus", 3, 100, "－５", 100, "10.00"},
                       CommitCase{"FullWidthLetters", 2, 100, "ａｂｃ", 100, "10.00"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(LayoutWindow, CommitReadsTheUserLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

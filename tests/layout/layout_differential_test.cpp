@@ -7,6 +7,7 @@
 #include "layout_window.h"
 
 #include "layout/layout_text.h"
+#include "support/case_name.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -298,6 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
         DifferentialCase{"VeryTallPictureFill", 6, {210, 297, 9, 1}, {10, 200}, 0, 1, 0, 600},
         DifferentialCase{"PaperRatio", 7, {210, 297, 9, 1}, {210, 297}, 1, 0, 1, 600},
         DifferentialCase{"LongPaperWidePicture", 8, {1000, 60, 256, 2}, {800, 20}, 0, 1, 1, 600}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,6 +1,7 @@
 // The window's layout state without the window: the examples of the layout's rules, run
 // through the same procedures the window's controls run.
 #include "layout/layout_model.h"
+#include "support/case_name.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "30.00",
                   400,
                   300}),
-    [](const ::testing::TestParamInfo<ModelCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

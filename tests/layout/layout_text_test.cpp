@@ -5,6 +5,7 @@
 #include "layout/layout_text.h"
 #include "layout/size_limits.h"
 #include "platform/system/error.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 
 #include <QLocale>
@@ -13,6 +14,7 @@
 #include <limits>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ErrorOf;
 
 namespace {
@@ -25,6 +27,7 @@ class UserLocale {
 };
 
 struct FixedCase {
+    const char* name;
     const char* locale;
     double value;
     const char16_t* text;
@@ -40,18 +43,24 @@ TEST_P(FixedText, TwoDecimalsNoGroupingLocaleSeparator) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, FixedText,
-    ::testing::Values(FixedCase{"en_US", 12.3, u"12.30"}, FixedCase{"en_US", 0.0, u"0.00"},
-                      FixedCase{"en_US", 1234.5, u"1234.50"}, FixedCase{"en_US", -45.0, u"-45.00"},
-                      FixedCase{"en_US", 0.5, u"0.50"},
+    ::testing::Values(FixedCase{"TwoDecimals", "en_US", 12.3, u"12.30"},
+                      FixedCase{"Zero", "en_US", 0.0, u"0.00"},
+                      FixedCase{"NoGrouping", "en_US", 1234.5, u"1234.50"},
+                      FixedCase{"Negative", "en_US", -45.0, u"-45.00"},
+                      FixedCase{"BelowOne", "en_US", 0.5, u"0.50"},
                       // a small negative value that rounds to zero is plain zero
-                      FixedCase{"en_US", -0.001, u"0.00"}, FixedCase{"en_US", -0.0, u"0.00"},
-                      FixedCase{"en_US", -0.004999, u"0.00"}, FixedCase{"en_US", -0.0051, u"-0.01"},
+                      FixedCase{"SmallNegativeIsZero", "en_US", -0.001, u"0.00"},
+                      FixedCase{"NegativeZero", "en_US", -0.0, u"0.00"},
+                      FixedCase{"NegativeJustRoundingToZero", "en_US", -0.004999, u"0.00"},
+                      FixedCase{"NegativeRoundingToMinusOneHundredth", "en_US", -0.0051, u"-0.01"},
                       // the single-precision width of the 1001 -> 751 chain
-                      FixedCase{"en_US", 100.13333892822266, u"100.13"},
-                      FixedCase{"ja_JP", 75.1, u"75.10"}, FixedCase{"de_DE", 12.3, u"12,30"},
-                      FixedCase{"de_DE", -1234.5, u"-1234,50"},
-                      FixedCase{"sv_SE", -45.0, u"-45,00"},
-                      FixedCase{"ar_EG", 12.3, u"12\u066B30"}));
+                      FixedCase{"SinglePrecisionWidth", "en_US", 100.13333892822266, u"100.13"},
+                      FixedCase{"Japanese", "ja_JP", 75.1, u"75.10"},
+                      FixedCase{"GermanComma", "de_DE", 12.3, u"12,30"},
+                      FixedCase{"GermanNegativeNoGrouping", "de_DE", -1234.5, u"-1234,50"},
+                      FixedCase{"SwedishNegative", "sv_SE", -45.0, u"-45,00"},
+                      FixedCase{"ArabicDecimalSeparator", "ar_EG", 12.3, u"12\u066B30"}),
+    CaseName());
 
 // Every text the layout writes reads back as the same number, in every locale, since the
 // print job and the centre switch read the texts back.
@@ -81,6 +90,7 @@ TEST(LayoutText, ReadsOnlyFiniteNumbersOfTheUserLocale) {
 }
 
 struct AcceptCase {
+    const char* name;
     const char* text;
     int maximum;
     int expected; // -1: refused
@@ -101,13 +111,17 @@ TEST_P(CommitRule, AcceptsAboveZeroUpToTheMaximumTiesToEven) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layout, CommitRule,
-    ::testing::Values(AcceptCase{"12.34", 2100, 123}, AcceptCase{"12.25", 2100, 122},
-                      AcceptCase{"12.75", 2100, 128}, AcceptCase{"12.3", 2100, 123},
-                      AcceptCase{"0.04", 2100, 0}, AcceptCase{"210", 2100, 2100},
-                      AcceptCase{"210.01", 2100, -1}, AcceptCase{"0", 2100, -1},
-                      AcceptCase{"-5", 2100, -1}, AcceptCase{"abc", 2100, -1},
-                      AcceptCase{"", 2100, -1}, AcceptCase{"1e300", 2100, -1},
-                      AcceptCase{"-1e300", 2100, -1}, AcceptCase{"3276.7", 32767, 32767}));
+    ::testing::Values(
+        AcceptCase{"RoundsDown", "12.34", 2100, 123},
+        AcceptCase{"TieToEvenDown", "12.25", 2100, 122},
+        AcceptCase{"TieToEvenUp", "12.75", 2100, 128}, AcceptCase{"OneDecimal", "12.3", 2100, 123},
+        AcceptCase{"AboveZeroRoundsToZero", "0.04", 2100, 0},
+        AcceptCase{"Maximum", "210", 2100, 2100}, AcceptCase{"AboveTheMaximum", "210.01", 2100, -1},
+        AcceptCase{"Zero", "0", 2100, -1}, AcceptCase{"Negative", "-5", 2100, -1},
+        AcceptCase{"NotANumber", "abc", 2100, -1}, AcceptCase{"Empty", "", 2100, -1},
+        AcceptCase{"Huge", "1e300", 2100, -1}, AcceptCase{"HugeNegative", "-1e300", 2100, -1},
+        AcceptCase{"LargestSliderValue", "3276.7", 32767, 32767}),
+    CaseName());
 
 TEST(LayoutText, MarginTextBecomesASliderValue) {
     UserLocale locale{QLocale(QStringLiteral("en_US"))};

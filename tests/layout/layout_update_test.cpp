@@ -2,6 +2,7 @@
 // texts are rewritten, which parts of the image rectangle move.
 #include "common/error_numbers.h"
 #include "layout/layout_update.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <ostream>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -130,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
                    None,
                    {-45.0f, None, 300.0f, None},
                    {-45.0f, 103.5f, 300.0f, 90.0f}}),
-    [](const ::testing::TestParamInfo<UpdateCase>& param) { return param.param.name; });
+    CaseName());
 
 TEST(LayoutDecision, AZeroRatioUnderKeepRatioIsADivisionByZero) {
     EXPECT_EQ(test::ErrorOf([] { DecideLayout(A4(Dimension::Width, true, false, 0.0f)); }),

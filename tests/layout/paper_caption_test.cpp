@@ -1,22 +1,24 @@
 // The paper preview's caption: the paper-name table, the orientation texts, the caption.
 #include "layout/paper_caption.h"
 #include "platform/printing/dev_mode.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::NumberedName;
 
 namespace {
 
 struct NameCase {
     std::int16_t code;
-    const char* name;
+    const char* paper;
 };
 
 class PaperNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(PaperNameTest, NameOfTheCode) {
-    EXPECT_EQ(PaperName(GetParam().code), QString::fromUtf8(GetParam().name));
+    EXPECT_EQ(PaperName(GetParam().code), QString::fromUtf8(GetParam().paper));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -39,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{41, "ドイツ リーガル ファンフォールド"}, NameCase{256, "ユーザー定義のサイズ"},
         NameCase{263, "はがき"}, NameCase{281, "L判"}, NameCase{0, "未定義サイズ"},
         NameCase{42, "未定義サイズ"}, NameCase{255, "未定義サイズ"}, NameCase{257, "未定義サイズ"},
-        NameCase{-1, "未定義サイズ"}));
+        NameCase{-1, "未定義サイズ"}),
+    [](const auto& row) { return NumberedName("Code", row.param.code); });
 
 TEST(PaperCaptionTest, OrientationTextsAndCaption) {
     EXPECT_EQ(OrientationText(DMORIENT_PORTRAIT), QStringLiteral(" 縦 "));

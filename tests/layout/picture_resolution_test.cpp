@@ -1,9 +1,11 @@
 // The picture's resolution at the size it is printed, and how the window words it.
 #include "layout/picture_resolution.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -48,6 +50,6 @@ INSTANTIATE_TEST_SUITE_P(
             "AtTheLimit", {1500, 1500}, 254, 254, "1500 × 1500 ピクセル、150 ppi", false},
         ResolutionCase{"NoPicture", {}, 100, 100, "", false},
         ResolutionCase{"NoSize", {100, 100}, 0, 100, "", false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

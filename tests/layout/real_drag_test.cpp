@@ -3,6 +3,7 @@
 // then printed to the PDF printer with the window's own access key and print dialog. The
 // rectangle the print was given (the debug log's destination) is the drag's distance at half
 // size within 0.5 mm, and the picture lies there on the rendered page within 0.1 mm.
+#include "support/bounded_wait.h"
 #include "support/print_output.h"
 #include "support/private_cupsd.h"
 #include "support/test_pictures.h"
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,14 +23,10 @@ using namespace quorrel::test;
 
 namespace {
 
-// Polls until the condition holds, for at most 20 s.
+// Polls until the condition holds, for at most a minute: a limit on a hang, not a measure of
+// speed.
 template <typename Condition> bool Eventually(Condition condition) {
-    for (int i = 0; i < 200; ++i) {
-        if (condition())
-            return true;
-        QThread::msleep(100);
-    }
-    return false;
+    return WaitUntil(condition, 60000);
 }
 
 TEST(RealDrag, MovesThePrintedPictureByTheDistanceDragged) {
@@ -62,6 +58,20 @@ TEST(RealDrag, MovesThePrintedPictureByTheDistanceDragged) {
     auto xdotool = [&](const QStringList& arguments) {
         display.Run(QStringLiteral("xdotool"), arguments);
     };
+    // The visible window of that title, once it is shown.
+    auto shown = [&](const QString& title) {
+        QString id;
+        Eventually([&] {
+            id = display
+                     .Run(QStringLiteral("xdotool"),
+                          {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                           QStringLiteral("--name"), u'^' + title + u'$'})
+                     .split(u'\n', Qt::SkipEmptyParts)
+                     .value(0);
+            return !id.isEmpty();
+        });
+        return id;
+    };
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
 
     // The picture lies at the paper's corner, which is the window's; a press inside it, then
@@ -79,12 +89,19 @@ TEST(RealDrag, MovesThePrintedPictureByTheDistanceDragged) {
     xdotool({QStringLiteral("key"), QStringLiteral("alt+p")});
     const QString pdf =
         QDir(env.value(QStringLiteral("HOME"))).filePath(QStringLiteral("photo.pdf"));
-    // The dialog comes up over the window; Enter prints to the file it suggests.
-    QThread::msleep(2000);
+    // Once the dialog is up over the window and has the keyboard, Enter prints to the file it
+    // suggests.
+    const QString dialog = shown(QStringLiteral("印刷"));
+    ASSERT_FALSE(dialog.isEmpty()) << "the print dialog did not come up";
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), dialog});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    ASSERT_TRUE(Eventually([&] { return QFile::exists(pdf) && QFile(pdf).size() > 0; }))
-        << "no " << pdf.toStdString();
-    QThread::msleep(500);
+    // The PDF is whole once its end is written.
+    ASSERT_TRUE(Eventually([&] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) && file.size() > 6 && file.seek(file.size() - 6) &&
+               file.readAll().contains("%%EOF");
+    })) << "no whole "
+        << pdf.toStdString();
     ::kill(static_cast<pid_t>(quorrel.processId()), SIGTERM);
     ASSERT_TRUE(quorrel.waitForFinished(30000));
 

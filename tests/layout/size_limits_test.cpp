@@ -2,6 +2,7 @@
 // ratio, the keep-ratio and fill switches and the preview image's size.
 #include "common/error_numbers.h"
 #include "layout/size_limits.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ErrorOf;
 
 namespace {
@@ -56,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Before any picture the preview image has no size: fill allows what no fill allows.
         LimitCase{"FillBeforeAnyPictureWide", 210, 297, 1.3333334f, true, true, 0, 0, 2100, 1575},
         LimitCase{"FillBeforeAnyPictureTall", 210, 297, 0.5f, true, true, 0, 0, 1485, 2970}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(SizeLimitsOverflow, PaperBeyondSixteenBits) {
     // A paper wider than 3276.7 mm: PW 33000 does not fit the slider's 16 bits.

@@ -1,6 +1,7 @@
 #include "bridge/plugin_api.h"
 #include "bundled_plugin_calls.h"
 #include "png_fixture.h"
+#include "support/case_name.h"
 #include "tiff_fixture.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@ namespace {
 // --- information items ------------------------------------------------------------------
 
 struct InfoCase {
+    const char* name;
     const char* plugin;
     const char* patterns;
 };
@@ -56,9 +58,10 @@ TEST_P(BundledPluginInfo, AnswersVersionPatternsAndDescriptions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plugins, BundledPluginInfo,
-                         ::testing::Values(InfoCase{"ifpng.spi", "*.png"},
-                                           InfoCase{"iftiff.spi", "*.tif;*.tiff"},
-                                           InfoCase{"ifwebp.spi", "*.webp"}));
+                         ::testing::Values(InfoCase{"Png", "ifpng.spi", "*.png"},
+                                           InfoCase{"Tiff", "iftiff.spi", "*.tif;*.tiff"},
+                                           InfoCase{"Webp", "ifwebp.spi", "*.webp"}),
+                         CaseName());
 
 // --- decoding -----------------------------------------------------------------------------
 
@@ -232,10 +235,7 @@ const DecodeCase DecodeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fixtures, BundledPluginDecode,
                          ::testing::Combine(::testing::ValuesIn(DecodeCases),
                                             ::testing::Values(Calls::InProcess, Calls::Host)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    CallsName(std::get<1>(row.param));
-                         });
+                         CaseAndWayName<CallsName>());
 
 // --- damaged input ------------------------------------------------------------------------
 
@@ -317,9 +317,6 @@ const DamageCase DamageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, BundledPluginDamage,
                          ::testing::Combine(::testing::ValuesIn(DamageCases),
                                             ::testing::Values(Calls::InProcess, Calls::Host)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    CallsName(std::get<1>(row.param));
-                         });
+                         CaseAndWayName<CallsName>());
 
 } // namespace

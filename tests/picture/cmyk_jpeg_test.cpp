@@ -5,6 +5,7 @@
 // for a wide-gamut screen (converted straight from the inks, not cut off at sRGB's gamut).
 #include "common/error_numbers.h"
 #include "platform/pictures/picture_file.h"
+#include "support/case_name.h"
 #include "support/colour_pictures.h"
 #include "support/error_of.h"
 #include "support/test_pictures.h"
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, CmykJpegOrientation,
                                            OrientationCase{"HalfTurn", 3, false, true},
                                            OrientationCase{"QuarterTurnClockwise", 6, true, false},
                                            OrientationCase{"QuarterTurnBack", 8, true, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 // On a screen wider than sRGB the green ink keeps the colour sRGB cannot hold.
 TEST_F(CmykJpeg, WideGamutScreenCopyComesStraightFromTheInks) {

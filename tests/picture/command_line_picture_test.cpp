@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "layout/picture_image.h"
+#include "support/case_name.h"
 #include "support/file_named_in_bytes.h"
 #include "support/program_folder.h"
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -68,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{"InDownloads", "Downloads/data", {"PATH"}, false},
                       CommandLineCase{
                           "InDownloadsWithTheSwitch", "Downloads", {"PATH", "/d"}, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 

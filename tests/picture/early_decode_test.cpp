@@ -9,6 +9,7 @@
 #include "picture/early_decode.h"
 #include "picture/picture_commands.h"
 #include "platform/pictures/picture_file.h"
+#include "support/case_name.h"
 #include "support/colour_pictures.h"
 #include "support/file_bytes.h"
 #include "support/program_folder.h"
@@ -31,6 +32,7 @@
 #include <sys/stat.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Decodes, EarlyDecodeAtStartUp,
                                                      true},
                                            AheadCase{"AtAnotherSize", Ahead::AtAnotherSize, false},
                                            AheadCase{"OfAnotherFile", Ahead::OfAnotherFile, false}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 // Files of every kind the platform's loader reads as JPEG, large enough for a reduced decode.
 QString WriteBytes(const QString& path, const QByteArray& bytes) {
@@ -235,8 +237,7 @@ std::vector<KindCase> Kinds() {
     return kinds;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EarlyDecodeOfAJpegKind, ::testing::ValuesIn(Kinds()),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, EarlyDecodeOfAJpegKind, ::testing::ValuesIn(Kinds()), CaseName());
 
 // What is no regular file by the time the decode opens it is not read: a pipe with no writer
 // (which a blocking open would wait for without end) and a folder.

@@ -7,6 +7,7 @@
 #include "platform/system/numbers.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/case_name.h"
 #include "support/process_table.h"
 #include "support/test_pictures.h"
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::PluginFolder;
 using quorrel::test::RedDescription;
 using quorrel::test::WriteFile;
@@ -213,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Report, "Lunavell", ErrorNumber::ObjectNotSet},
         OpenCase{"OneDoubleQuote", [](const QString&) { return QStringLiteral("\""); },
                  Outcome::Report, "Lunavell", ErrorNumber::InvalidArgument}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A file that is found but gives no picture leaves none: the preview is empty, the caption is
 // the program's own, and printing gives the no-picture message, also with a picture before.
@@ -266,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, FailedLoad,
                                                           "この形式には対応しておりません。"},
                                            FailedLoadCase{"PluginAnswersFailure", "p.pic", "x",
                                                           "場所        : OpenFile()"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 TEST_F(OpenFileWindow, PluginFailureLeavesNoPicture) {
     BuildCatalogue({{QStringLiteral("pic"), QStringLiteral("pic.spi")}});
@@ -426,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WherePrintedCase{"NotCentredKeepRatioThenPaper", 0, 1, true, false},
                       WherePrintedCase{"NotCentredSameSizeAgain", 0, 0, false, true},
                       WherePrintedCase{"CentredSameSizeAgain", 1, 0, false, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(OpenFileWindow, CentredPictureSitsInTheMiddleOfThePaper) {
     BuildCatalogue({});
@@ -483,6 +485,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingDecodeCase{"Exit3", "exit_in_picture", 60s},
                       FailingDecodeCase{"EndlessLoop", "loop_in_picture", 1500ms},
                       FailingDecodeCase{"EndlessAllocation", "alloc_in_picture", 60s}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

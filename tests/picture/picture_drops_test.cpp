@@ -2,6 +2,7 @@
 #include "layout/paper_view.h"
 #include "layout/picture_image.h"
 #include "picture/rendlet_binding.h"
+#include "support/case_name.h"
 #include "support/file_named_in_bytes.h"
 #include "support/program_folder.h"
 #include "support/test_pictures.h"
@@ -22,6 +23,7 @@
 #include <memory>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -136,7 +138,7 @@ TEST_P(Drops, ANameInBytesTheCodeSetCannotDecodeOpens) {
 INSTANTIATE_TEST_SUITE_P(Targets, Drops,
                          ::testing::Values("frmMain", "fraCommand", "picBack", "picPaper",
                                            "imgPicture"),
-                         [](const auto& row) { return std::string(row.param); });
+                         CaseName());
 
 // The picture on the paper stays a drop target once it shows a picture.
 TEST(DropOnPicture, ReplacesThePictureShown) {

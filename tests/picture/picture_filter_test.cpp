@@ -4,11 +4,13 @@
 #include "picture/rendlet_binding.h"
 #include "platform/dialogs/open_dialog.h"
 #include "plugin_folder.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ErrorOf;
 using quorrel::test::PluginFolder;
 
@@ -64,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
         NameFilterCase{"EmptyExtensionStays", "A|*.bmp; *.", {QStringLiteral("A (*.bmp *.)")}},
         NameFilterCase{"DescriptionWithoutPatterns", "A", {QStringLiteral("A ()")}},
         NameFilterCase{"Empty", "", {}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/case_name.h"
 #include "support/program_folder.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseAndWayName;
+using quorrel::test::CaseName;
 using quorrel::test::IsLibraryLoaded;
 using quorrel::test::PluginFolder;
 
@@ -174,10 +177,7 @@ const std::vector<CatalogueCase> CatalogueCases = {
 INSTANTIATE_TEST_SUITE_P(Folders, BuildPluginTable,
                          ::testing::Combine(::testing::ValuesIn(CatalogueCases),
                                             ::testing::Values(Calls::InProcess, Calls::Host)),
-                         [](const auto& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    CallsName(std::get<1>(row.param));
-                         });
+                         CaseAndWayName<CallsName>());
 
 TEST(BuildPluginTableRows, RowCounterOverflowsRightAfterRow32767) {
     PluginFolder folder;
@@ -351,6 +351,6 @@ INSTANTIATE_TEST_SUITE_P(
     CodeSets, PluginTextsInTheSystemCodeSet,
     ::testing::Values(CodeSetCase{"Utf8", "UTF-8", "utf8_pattern", {"画像"}},
                       CodeSetCase{"ShiftJis", "Shift_JIS", "sjis_pattern", {"画像", "a"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

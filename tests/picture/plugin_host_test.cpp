@@ -10,6 +10,7 @@
 #include "platform/system/error.h"
 #include "platform/system/text_codec.h"
 #include "plugin_folder.h"
+#include "support/case_name.h"
 #include "support/process_memory.h"
 #include "support/process_table.h"
 #include "support/program_folder.h"
@@ -30,6 +31,7 @@
 #include <vector>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::PluginFolder;
 
 namespace {
@@ -52,10 +54,6 @@ const FaultCase FaultCases[] = {
     {"EndlessLoop", "loop", "応答しなかったため、停止しました", 1500ms},
     {"EndlessAllocation", "alloc", "異常終了しました", 60s},
 };
-
-std::string FaultName(const ::testing::TestParamInfo<FaultCase>& info) {
-    return info.param.name;
-}
 
 PluginHostLimits TestLimits(std::chrono::milliseconds limit) {
     PluginHostLimits limits;
@@ -111,7 +109,7 @@ TEST_P(FailingPluginInScan, IsErrorFiveWithTheRowsBeforeItAndALogEntry) {
     EXPECT_EQ(catalogue.PluginTable[0].extension, QStringLiteral("png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInScan, ::testing::ValuesIn(FaultCases), FaultName);
+INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInScan, ::testing::ValuesIn(FaultCases), CaseName());
 
 class FailingPluginInGetPicture : public ::testing::TestWithParam<FaultCase> {};
 
@@ -150,7 +148,7 @@ TEST_P(FailingPluginInGetPicture, HandsBackNoPictureAndTheNextPictureLoads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailingPluginInGetPicture, ::testing::ValuesIn(FaultCases),
-                         FaultName);
+                         CaseName());
 
 class ForkingPlugin : public ::testing::TestWithParam<FaultCase> {};
 
@@ -185,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ForkingPlugin,
                                                      2s},
                                            FaultCase{"Hang", "forking_hang",
                                                      "応答しなかったため、停止しました", 1500ms}),
-                         FaultName);
+                         CaseName());
 
 // At start-up with "/d": the start-up's error report, and the log names the plug-in.
 TEST(FailingPluginAtStartUp, ShowsTheStartUpErrorReportAndLogsThePlugin) {
@@ -326,8 +324,6 @@ TEST_P(ForgedPictureAnswer, CostsThisProcessNextToNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ForgedPictureAnswer, ::testing::ValuesIn(ForgedCases),
-                         [](const ::testing::TestParamInfo<ForgedCase>& each) {
-                             return std::string(each.param.name);
-                         });
+                         CaseName());
 
 } // namespace

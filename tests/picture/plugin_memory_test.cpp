@@ -1,6 +1,7 @@
 // How much memory a bundled plug-in holds while it decodes a large picture: the bitmap it hands
 // back and little more, with neither the file's bytes nor a second picture beside it.
 #include "bundled_plugin_calls.h"
+#include "support/case_name.h"
 #include "support/process_memory.h"
 #include "support/sanitizer.h"
 #include "tiff_fixture.h"
@@ -109,6 +110,6 @@ TEST_P(PluginDecodeMemory, HoldsTheBitmapAndLittleMore) {
 INSTANTIATE_TEST_SUITE_P(Plugins, PluginDecodeMemory,
                          ::testing::Values(MemoryCase{"TiffStrips", "iftiff.spi", "tiff"},
                                            MemoryCase{"WebpLossy", "ifwebp.spi", "webp"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 } // namespace

@@ -1,7 +1,11 @@
 #include "picture/load_picture_with_plugin.h"
 #include "picture/plugin_calls.h"
+#include "picture/plugin_host_process.h"
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/picture.h"
+#include "support/case_name.h"
+#include "support/sanitizer.h"
+#include "support/scoped_environment.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,6 +16,7 @@
 #include <memory>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -19,27 +24,26 @@ RendletBinding& Rendlet() {
     return ProgramRendlet(QStringLiteral(QUORREL_BIN_DIR));
 }
 
-// The described plug-in, loaded for one test.
+// The described plug-in, loaded for one test in a host process as the program loads it, so
+// that its blocks have the sizes it asked for, whatever the heap's history.
 class DescribedPlugin : public ::testing::Test {
   protected:
-    DescribedPlugin()
-        : calls(Rendlet()),
-          plugin(calls.Load(QStringLiteral(SCRIPTED_PLUGIN_DIR "/described_dsc.spi"),
-                            PluginUse::Picture)) {}
+    DescribedPlugin() : calls(QStringLiteral(QUORREL_BIN_DIR), nullptr) {}
 
-    // Writes the description and lets the plug-in decode it.
+    // Writes the description and lets the plug-in, in a host started now, decode it.
     std::shared_ptr<Picture> Load(const char* description) {
         const QString path = dir.filePath(QStringLiteral("picture.dsc"));
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(description);
         f.close();
+        const std::unique_ptr<PluginSession> plugin = calls.Load(
+            QStringLiteral(SCRIPTED_PLUGIN_DIR "/described_dsc.spi"), PluginUse::Picture);
         return LoadPictureWithPlugin(*plugin, path);
     }
 
     QTemporaryDir dir;
-    InProcessPluginCalls calls;
-    std::unique_ptr<PluginSession> plugin;
+    HostPluginCalls calls;
 };
 
 const QRgb Red = qRgb(255, 0, 0);
@@ -112,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "after-header 00 00 00 ff 00 00 ff 00 00 ff 00 00\n"
                    "bits 00 00 00 ff 00 00 ff 00 00 ff 00 00 00 ff ff ff\n",
                    {Red, Green, Blue, White}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 struct BadBitmap {
     const char* name;
@@ -125,6 +129,17 @@ class BadBitmaps : public DescribedPlugin, public ::testing::WithParamInterface<
 // picture, both blocks freed, nothing read outside them (the sanitizer build would report it).
 TEST_P(BadBitmaps, GiveNoPicture) {
     EXPECT_FALSE(Load(GetParam().description));
+}
+
+// The same with an allocator below the host that gives every block spare bytes: a block counts
+// with the bytes the plug-in asked for, never with what the allocator added to them.
+TEST_P(BadBitmaps, GiveNoPictureOnAnAllocatorThatPadsEveryBlock) {
+#ifdef QUORREL_TEST_ASAN
+    GTEST_SKIP() << "the sanitizer's own allocator must come first in a process";
+#else
+    const quorrel::test::ScopedEnvironment padding("LD_PRELOAD", PADDING_ALLOCATOR);
+    EXPECT_FALSE(Load(GetParam().description));
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadBitmap{"NoInfoBlock", "0 0 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"},
         BadBitmap{"FailureWithBothBlocks", "2 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"},
         BadBitmap{"NegativeResult", "-1 40 16\n40 2 2 24 0 0\nafter-header\nbits 00\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A plug-in file that cannot be loaded: the bridge answers 9 for the null module.
 TEST(PluginPicture, PluginThatCannotBeLoadedGivesNoPicture) {

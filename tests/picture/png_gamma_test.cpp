@@ -11,6 +11,7 @@
 #include "platform/pictures/colour_transform.h"
 #include "platform/pictures/dib.h"
 #include "png_fixture.h"
+#include "support/case_name.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -115,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(PngSuiteKinds, PngGamma,
                                            GammaCase{"g25n0g16", Grey, 16, 2.50, nullptr, false},
                                            GammaCase{"g25n2c08", Rgb, 8, 2.50, nullptr, true},
                                            GammaCase{"g25n3p04", Palette, 4, 2.50, nullptr, true}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Primaries, PngGamma,
@@ -130,6 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The seven passes of an interlaced file go through the conversion too.
         GammaCase{"InterlacedLinearGamma16BitGrey", Grey, 16, 1.0, nullptr, false, true},
         GammaCase{"InterlacedChrmAndGamma16BitRgb", Rgb, 16, 2.5, Swapped, true, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

@@ -2,6 +2,7 @@
 // on a virtual display with a picture named on its command line, converts the picture from its
 // own profile to the profile the display publishes on its root window (sRGB without one), and
 // a screenshot shows each patch within 10 levels of ImageMagick's conversion of the same file.
+#include "support/case_name.h"
 #include "support/colour_pictures.h"
 #include "support/running_program.h"
 #include "support/virtual_display.h"
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
              "ghostscript/ps_cmyk.icc",
              {CmykPatches, "CMYK"},
              "colord/AdobeRGB1998.icc"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -5,6 +5,7 @@
 #include "picture/picture_decoder.h"
 #include "picture/plugin_host_process.h"
 #include "platform/system/debug_log.h"
+#include "support/case_name.h"
 #include "support/png_chunks.h"
 
 #include <QBuffer>
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintLoadCase::Decoded},
         PrintLoadCase{"IdatByteFlipped", WithIdatByteFlipped, PrintLoadCase::None},
         PrintLoadCase{"NoEnd", WithoutIend, PrintLoadCase::None}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // Printed as it is, a PNG keeps its own profile; one that Little CMS cannot use is ignored (the
 // picture is taken as sRGB) and noted in the debug log.

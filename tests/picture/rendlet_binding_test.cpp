@@ -2,12 +2,14 @@
 #include "picture/rendlet_binding.h"
 #include "platform/system/error.h"
 #include "plugin_folder.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::IsLibraryLoaded;
 using quorrel::test::PluginFolder;
 
@@ -110,6 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingFailure{"MissingExportIsEntryPointNotFound", RENDLET_WITHOUT_PICTURE,
                                      ErrorNumber::EntryPointNotFound,
                                      ErrorNumber::EntryPointNotFound}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

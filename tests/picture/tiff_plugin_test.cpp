@@ -6,6 +6,7 @@
 #include "old_jpeg_tiff.h"
 #include "picture_reference.h"
 #include "support/bounded_wait.h"
+#include "support/case_name.h"
 #include "tiff_fixture.h"
 #include "tiff_kinds.h"
 
@@ -181,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OldJpegCase{"OneStripWithoutRowsPerStrip", nullptr, {2, 2, 0, false}},
                       OldJpegCase{"StripsSampled2x2", "2x2", {2, 2, 16, true}},
                       OldJpegCase{"StripsSampled2x1", "2x1", {2, 1, 8, true}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // --- libtiff's own kinds of picture -----------------------------------------------------------
 
@@ -240,6 +241,6 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"PackBits", TiffPackBits, 0}, KindCase{"JpegTiles", TiffJpegTiles, 0},
         KindCase{"JpegYCbCrStrips", TiffJpegYCbCrStrips, 0},
         KindCase{"PlanarRgb", TiffPlanarRgb, 0}, KindCase{"Cmyk", TiffCmyk, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

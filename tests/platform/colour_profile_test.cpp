@@ -6,6 +6,7 @@
 #include "platform/pictures/encoded_picture.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_file.h"
+#include "support/case_name.h"
 #include "support/png_chunks.h"
 #include "support/test_pictures.h"
 
@@ -124,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     QByteArray(AdobeRgb.size(), 'x'));
                 },
                 false, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A bitmap from a plug-in with a version 5 header decodes as with a 40-byte one; its profile,
 // past the working record's 1,064 bytes, is read from the whole block.
@@ -272,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
                  &Grey, false},
         JpegCase{"ColourProfileForGrey",
                  [] { return WithSegments(GreyJpeg, IccSegments(AdobeRgb, 1)); }, nullptr, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -1,4 +1,5 @@
 #include "common/elf_check.h"
+#include "support/case_name.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <functional>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                   ~decltype(Phdr::p_offset){0});
                 },
                 ElfFileCheck::Truncated}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(ElfCheck, RefusesWhatIsNoFile) {
     QTemporaryDir dir;

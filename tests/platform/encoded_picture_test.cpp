@@ -3,6 +3,7 @@
 #include "platform/pictures/encoded_picture.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_file.h"
+#include "support/case_name.h"
 #include "support/png_chunks.h"
 #include "support/test_pictures.h"
 
@@ -88,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         PdfJpegCase{"FourComponents", [] { return WithFrameByte(Baseline(), 9, 4); }, 0},
         PdfJpegCase{"NoFrame", [] { return Baseline().left(Frame(Baseline())); }, 0},
         PdfJpegCase{"NotAJpeg", [] { return QByteArray("GIF89a"); }, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // A turned file's stream goes without its Exif segment, so that no reader turns it again.
 TEST(PdfReadyJpeg, TurnedFileLosesItsExifSegmentOnly) {
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                                         return bmp;
                                     },
                                     QSize(64, 48), true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 QByteArray PngOf(const QImage& picture) {
     QByteArray png;
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 Kind::Damaged, 0, 0},
         PngCase{"NotAPng", Baseline, Kind::Other, 0, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

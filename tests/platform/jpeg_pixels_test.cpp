@@ -2,6 +2,7 @@
 // read without Qt's image plug-ins: the tag means what Qt's reader takes it to mean, the scale is
 // the smallest that still covers the size asked for, and a file libjpeg cannot read gives none.
 #include "platform/pictures/jpeg_pixels.h"
+#include "support/case_name.h"
 #include "support/test_pictures.h"
 
 #include <QBuffer>
@@ -14,6 +15,7 @@
 #include <string>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -120,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"SevenEighths", {1400, 1}, {1400, 1050}},
                       ScaleCase{"LargerThanThePictureIsItsFullSize", {3000, 3000}, {1600, 1200}},
                       ScaleCase{"NoSizeIsTheFullSize", {}, {1600, 1200}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // Bytes that arrive `piece` at a time, each wait for more bringing the next piece, and no more
 // than `total` of them.
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ArrivalCase{"GreyInOddPieces", Grey, 777, 1.0},
                       ArrivalCase{"BaselineCutShort", Quadrants, 4096, 0.6},
                       ArrivalCase{"ProgressiveCutShort", ProgressiveQuadrants, 999, 0.7}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(JpegPixelsOf, WhatLibjpegCannotReadAreNone) {
     const QByteArray jpeg = test::JpegOf(test::QuadrantPicture(64, 48));

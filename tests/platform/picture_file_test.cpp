@@ -1,6 +1,7 @@
 #include "common/error_numbers.h"
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_file.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 #include "support/test_pictures.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ErrorOf;
 using quorrel::test::WithOrientation;
 
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return jpeg.left(jpeg.indexOf(QByteArray("\xFF\xDA", 2)) + 12);
                  },
                  ErrorNumber::InvalidPicture}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(LoadPicture, FolderIsAFileAccessError) {
     QTemporaryDir dir;

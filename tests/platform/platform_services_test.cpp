@@ -5,6 +5,7 @@
 #include "platform/system/file_system.h"
 #include "platform/system/registry.h"
 #include "platform/system/text_codec.h"
+#include "support/case_name.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"MissingFolderInside", "@/plugins/missing", false},
                       EntryCase{"FileAsAFolder", "@/plugins/ifpng.spi/x", false},
                       EntryCase{"EmptyText", "", false}),
-    [](const ::testing::TestParamInfo<EntryCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(FileOperations, RenameRefusesAnExistingTarget) {
     QTemporaryDir dir;
@@ -224,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "b",
                       "CP932", false, "a\uFFFD\uFFFDb"},
         KeptBytesCase{"CutShiftJis", "\x88", "CP932", false, "\uFFFD"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(TextCodec, ATextMayHoldKeptBytesBesideCharactersOfAnyPlane) {
     // U+1F4F7 is the surrogate pair D83D DCF7: its second half lies among the kept bytes' code

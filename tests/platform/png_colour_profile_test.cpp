@@ -1,12 +1,15 @@
 // The profile of a PNG file's gAMA and cHRM chunks: what Little CMS makes of it, and the values
 // that make none.
 #include "common/png_colour_profile.h"
+#include "support/case_name.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <memory>
+
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -110,6 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
                       {0.3127, 0.3290, 1.5, 0.33, 0.30, 0.60, 0.15, 0.06}},
         NoProfileCase{
             "NegativePrimary", 0.0, true, {0.3127, 0.3290, 0.64, -0.33, 0.30, 0.60, 0.15, 0.06}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/registry_reader.h"
 #include "platform/system/registry.h"
+#include "support/case_name.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 using quorrel::test::ScopedEnvironment;
 
 namespace {
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourcesCase{"MachineWideInOrder", nullptr, "-", "/second", true, "/second"},
                       SourcesCase{"BundledFolderLast", "-", "-", nullptr, true, "BUNDLED"},
                       SourcesCase{"NoneOfThem", "-", nullptr, nullptr, false, nullptr}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(RegistrySources, BundledFolderAnswersOnlyForThePluginFolder) {
     QTemporaryDir dir;
@@ -129,6 +131,6 @@ INSTANTIATE_TEST_SUITE_P(
                        "/cfg/Quorrel/registry.ini|/a/Quorrel/registry.ini|/b/Quorrel/registry.ini"},
         BaseFolderCase{"RelativeEntriesIgnored", "cfg", "rel::/b",
                        "HOME/.config/Quorrel/registry.ini|/b/Quorrel/registry.ini"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace

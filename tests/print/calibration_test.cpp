@@ -2,6 +2,7 @@
 #include "app/state_file.h"
 #include "print/calibration.h"
 #include "print/printer_state.h"
+#include "support/case_name.h"
 
 #include <QTemporaryDir>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <limits>
 
 using namespace quorrel;
+using quorrel::test::CaseName;
 
 namespace {
 
@@ -44,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Values beyond the limits or not numbers are no calibration at all.
         CalibrationCase{"ShiftBeyondLimit", {60, 0, 0, 0}, {10, 20, 100, 50}, {10, 20, 100, 50}},
         CalibrationCase{"NotANumber", {NaN, 0, 0, 0}, {10, 20, 100, 50}, {10, 20, 100, 50}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST(CalibrationText, ReadsBackWhatItWritesAndNothingElse) {
     const Calibration c{1.5, -0.8, 0.25, -1};

@@ -5,6 +5,7 @@
 #include "layout/picture_image.h"
 #include "layout/window_layout.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"SettingsByAccessKeyRefused", Start::AccessKey, Qt::Key_S, "-5", "0.00", 0},
         KeyCase{"PrintByEnterOnTheButton", Start::EnterOnButton, Qt::Key_P, "120", "120.00", 1200},
         KeyCase{"PrintBySpaceOnTheButton", Start::SpaceOnButton, Qt::Key_P, "abc", "0.00", 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -12,6 +12,7 @@
 #include "platform/system/error.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -516,7 +517,7 @@ INSTANTIATE_TEST_SUITE_P(
                        QtFolderBrowser().BrowseForFolder(&test.window(),
                                                          QStringLiteral("フォルダの参照"));
                    }}),
-    [](const ::testing::TestParamInfo<DialogCase>& row) { return std::string(row.param.name); });
+    CaseName());
 
 } // namespace
 } // namespace quorrel::test

@@ -7,6 +7,7 @@
 #include "platform/system/error.h"
 #include "platform/system/units.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -73,7 +74,11 @@ TEST_P(OverflowTest, APaperOf3277mmOverflowsAndKeepsThePreviousName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherDimension, OverflowTest,
-                         ::testing::Values(std::pair{3277, 100}, std::pair{100, 3277}));
+                         ::testing::Values(std::pair{3277, 100}, std::pair{100, 3277}),
+                         [](const auto& row) {
+                             return NumberedName("Width", row.param.first) +
+                                    NumberedName("Height", row.param.second);
+                         });
 
 TEST_F(ShowPaperTest, A3276mmPaperStillFits) {
     FrmMain& w = folder.window();

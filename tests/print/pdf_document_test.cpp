@@ -4,6 +4,7 @@
 #include "platform/pictures/picture.h"
 #include "platform/pictures/picture_file.h"
 #include "platform/printing/pdf_document.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
@@ -94,8 +95,7 @@ TEST_P(PdfDrawTest, PictureLiesAtTheRectangle) {
     EXPECT_EQ(images[0][9], c.smooth ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, PdfDrawTest, ::testing::ValuesIn(DrawCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Draws, PdfDrawTest, ::testing::ValuesIn(DrawCases), CaseName());
 
 class PdfJpegOrientationTest : public ::testing::TestWithParam<int> {};
 
@@ -136,7 +136,7 @@ TEST_P(PdfJpegOrientationTest, UprightAsTheDecoderTurnsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, PdfJpegOrientationTest, ::testing::Range(1, 9),
-                         [](const auto& param) { return "Tag" + std::to_string(param.param); });
+                         [](const auto& param) { return NumberedName("Tag", param.param); });
 
 // Nothing is drawn outside a page, from outside the picture or into an empty rectangle.
 TEST(PdfDocumentTest, UndrawableRequestsFail) {
@@ -213,7 +213,7 @@ TEST_P(PdfNonFiniteTest, RefusedAndLeavesAWholeDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, PdfNonFiniteTest, ::testing::ValuesIn(NonFiniteCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 // A page whose size or resolution is not a finite number is refused.
 TEST(PdfDocumentTest, NonFinitePageIsRefused) {

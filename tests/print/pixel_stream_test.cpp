@@ -4,6 +4,7 @@
 // row to the very pixels.
 #include "platform/printing/pdf_document.h"
 #include "platform/printing/pixel_stream.h"
+#include "support/case_name.h"
 #include "support/print_output.h"
 #include "support/test_pictures.h"
 
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"TenColoursOddWidth", [] { return Random(13, 7, 10); }, "index", 4},
                       FormCase{"PaletteOf200", [] { return Random(50, 40, 200); }, "index", 8},
                       FormCase{"HalfTransparent", HalfTransparent, "index", 2}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 // The stream undone by hand: zlib's inflate (which refuses a wrong Adler-32 sum), then each
 // row's PNG filter, gives the picture's RGB bytes again.

@@ -6,6 +6,7 @@
 #include "platform/system/text_codec.h"
 #include "print/printed_picture_box.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 #include "support/png_chunks.h"
 #include "support/print_output.h"
 #include "support/read_only_folder.h"
@@ -200,8 +201,7 @@ TEST_P(PlacementTest, PictureLiesUprightAtTheRectangle) {
     EXPECT_FALSE(window().picPicture()->holder.hasPicture());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sheets, PlacementTest, ::testing::ValuesIn(PlacementCases), CaseName());
 
 // --- fidelity ---------------------------------------------------------------------------------
 
@@ -467,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Copies, JobTest,
                          ::testing::Values(CopiesCase{1, "Lunavell - photo.jpg (1枚)"},
                                            CopiesCase{2, "Lunavell - photo.jpg (2枚)"}),
                          [](const auto& param) {
-                             return "Copies" + std::to_string(param.param.copies);
+                             return NumberedName("Copies", param.param.copies);
                          });
 
 class PdfCopiesTest : public PrintCommandTest, public ::testing::WithParamInterface<int> {};
@@ -502,7 +502,7 @@ TEST_P(PdfCopiesTest, APageForEachCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Copies, PdfCopiesTest, ::testing::Values(1, 3),
-                         [](const auto& param) { return "Copies" + std::to_string(param.param); });
+                         [](const auto& param) { return NumberedName("Copies", param.param); });
 
 // A job that the queue's filter fails is told when it happens, with the job's name and the
 // scheduler's reason, while the window goes on: the print itself ends with no message.
@@ -610,7 +610,7 @@ TEST_P(BadTextTest, ErrorReportAndNothingPrinted) {
 INSTANTIATE_TEST_SUITE_P(Texts, BadTextTest,
                          ::testing::Values(BadTextCase{"NotANumber", "abc", 13},
                                            BadTextCase{"Overflow", "1e30", 6}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 struct WriteFailureCase {
     const char* name;
@@ -661,7 +661,7 @@ TEST_P(WriteFailureTest, FailedPrintAndNoFileLeft) {
 INSTANTIATE_TEST_SUITE_P(Outputs, WriteFailureTest,
                          ::testing::Values(WriteFailureCase{"ReadOnlyFolder", false},
                                            WriteFailureCase{"FullDevice", true}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 // The scheduler gone after start-up: the print fails with the failure message, at once.
 TEST_F(PrintCommandTest, StoppedSchedulerIsAFailure) {

@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 #include "app/translation.h"
+#include "platform/printing/dev_mode.h"
 #include "print/printer_state.h"
 
 #include <QCursor>
@@ -13,6 +14,10 @@ std::unique_ptr<PrivateCupsd> CupsTest::s_cupsd;
 
 QString FixturePath(const QString& name) {
     return QStringLiteral(QUORREL_FIXTURES_DIR "/printers/") + name;
+}
+
+const char* OrientationName(std::int16_t orientation) {
+    return orientation == DMORIENT_LANDSCAPE ? "Landscape" : "Portrait";
 }
 
 bool ScriptedPrinterDialogs::PrintDlg(PrintDialogRecord& record) {

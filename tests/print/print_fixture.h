@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,6 +30,9 @@ inline const QString SheetA = QStringLiteral("SheetA");
 inline const QString SheetB = QStringLiteral("SheetB");
 
 QString FixturePath(const QString& name);
+
+// A paper's orientation (DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE) as a word of a case's name.
+const char* OrientationName(std::int16_t orientation);
 
 // A printer dialog that answers as the test says. The answer gets the record the program
 // handed over and returns false for a cancel; Choose() answers with a choice.

@@ -7,6 +7,7 @@
 #include "platform/system/text_codec.h"
 #include "print/print_job.h"
 #include "print/printer_state.h"
+#include "support/case_name.h"
 #include "support/error_of.h"
 #include "support/test_pictures.h"
 
@@ -409,8 +410,7 @@ TEST_P(TraceTest, TraceAndResult) {
     EXPECT_EQ(contexts.bitmapCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TraceTest, ::testing::ValuesIn(TraceCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Devices, TraceTest, ::testing::ValuesIn(TraceCases), CaseName());
 
 TEST_F(PrintJobTest, CopiesNameTheDocumentAndOpenTheTrace) {
     printer.Copies = 2;
@@ -429,6 +429,7 @@ TEST_F(PrintJobTest, DebugModeOffWritesNoLog) {
 // --- the destination --------------------------------------------------------------------------
 
 struct DestinationCase {
+    const char* name;
     float X, Y, W, H;
     std::int32_t x, y, w, h;
 };
@@ -444,11 +445,14 @@ TEST_P(DestinationTest, HundredfoldRoundedHalfToEven) {
     EXPECT_EQ(d.h, c.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rectangles, DestinationTest,
-    ::testing::Values(DestinationCase{10, 20, 100, 50, 1000, -2000, 10000, -5000},
-                      DestinationCase{0.125f, 0.375f, 0.125f, 0.375f, 12, -38, 12, -38},
-                      DestinationCase{0.375f, 0.125f, 2.5f, 0.005f, 38, -12, 250, 0}));
+INSTANTIATE_TEST_SUITE_P(Rectangles, DestinationTest,
+                         ::testing::Values(DestinationCase{"WholeMillimetres", 10, 20, 100, 50,
+                                                           1000, -2000, 10000, -5000},
+                                           DestinationCase{"HalvesToEven", 0.125f, 0.375f, 0.125f,
+                                                           0.375f, 12, -38, 12, -38},
+                                           DestinationCase{"HalfAHundredthToZero", 0.375f, 0.125f,
+                                                           2.5f, 0.005f, 38, -12, 250, 0}),
+                         CaseName());
 
 TEST(DestinationOverflow, BeyondThirtyTwoBitsIsAnOverflow) {
     EXPECT_EQ(ErrorOf([] { HiMetricDestination(0, 0, 3.0e7f, 10); }), ErrorNumber::Overflow);
@@ -579,8 +583,7 @@ const OriginalCase OriginalCases[] = {
      false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Transfers, OriginalTest, ::testing::ValuesIn(OriginalCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transfers, OriginalTest, ::testing::ValuesIn(OriginalCases), CaseName());
 
 struct DecodeCase {
     const char* name;
@@ -632,8 +635,7 @@ const DecodeCase DecodeCases[] = {
     {"PixelsOnTheDirectStretch", AllCaps, false, 1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Transfers, DecodeTest, ::testing::ValuesIn(DecodeCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transfers, DecodeTest, ::testing::ValuesIn(DecodeCases), CaseName());
 
 // --- memory devices and bitmaps ---------------------------------------------------------------
 
@@ -704,7 +706,7 @@ TEST_P(DibDirectionTest, StretchDIBitsDrawsUpright) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, DibDirectionTest,
                          ::testing::Values(DibCase{"TopDown", -2}, DibCase{"BottomUp", 2}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         CaseName());
 
 // A negative extent on one side mirrors, as on a device.
 TEST_F(MemoryDeviceTest, NegativeWidthMirrors) {

@@ -13,6 +13,7 @@
 #include "platform/system/units.h"
 #include "print/printer_state.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 #include "support/scoped_environment.h"
 #include "support/test_pictures.h"
 
@@ -98,17 +99,19 @@ TEST_P(SamePrinterTest, AnotherPaperOrOrientationKeepsTheDeviceContext) {
     EXPECT_TRUE(folder().messages().shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Papers, SamePrinterTest,
-                         ::testing::Values(PaperCase{"A5", DMORIENT_PORTRAIT, 11, 135, 185,
-                                                     "用紙サイズ:A5 縦 (135x185)"},
-                                           PaperCase{"A4", DMORIENT_LANDSCAPE, 9, 272, 197,
-                                                     "用紙サイズ:A4 横 (272x197)"},
-                                           PaperCase{"Letter", DMORIENT_LANDSCAPE, 1, 254, 203,
-                                                     "用紙サイズ:レター 横 (254x203)"},
-                                           // SheetA's driver gives its postcard as 283 x
-                                           // 420 points: 99.84 x 148.17 mm.
-                                           PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 93, 142,
-                                                     "用紙サイズ:未定義サイズ 縦 (93x142)"}));
+INSTANTIATE_TEST_SUITE_P(
+    Papers, SamePrinterTest,
+    ::testing::Values(
+        PaperCase{"A5", DMORIENT_PORTRAIT, 11, 135, 185, "用紙サイズ:A5 縦 (135x185)"},
+        PaperCase{"A4", DMORIENT_LANDSCAPE, 9, 272, 197, "用紙サイズ:A4 横 (272x197)"},
+        PaperCase{"Letter", DMORIENT_LANDSCAPE, 1, 254, 203, "用紙サイズ:レター 横 (254x203)"},
+        // SheetA's driver gives its postcard as 283 x
+        // 420 points: 99.84 x 148.17 mm.
+        PaperCase{"Postcard", DMORIENT_PORTRAIT, 43, 93, 142,
+                  "用紙サイズ:未定義サイズ 縦 (93x142)"}),
+    [](const auto& row) {
+        return row.param.key + std::string(OrientationName(row.param.orientation));
+    });
 
 // The built-in PDF printer gives postcards and L the codes that Japanese printer drivers use,
 // so the paper preview names them, and no user-defined size is reported.
@@ -215,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProposedFolderCase{"NoDocumentsFolder", nullptr, nullptr, ""},
                       ProposedFolderCase{"NamedDocumentsFolder", "文書", "文書", "文書"},
                       ProposedFolderCase{"NamedFolderMissing", "文書", "Documents", ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    CaseName());
 
 TEST_F(PrinterPropertyTest, TheDialogGetsTheCurrentBlocks) {
     m_dialogs->Cancel();

@@ -5,6 +5,7 @@
 #include "platform/printing/dev_mode.h"
 #include "platform/system/units.h"
 #include "print_fixture.h"
+#include "support/case_name.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,10 +51,16 @@ TEST_F(PrinterSelectionTest, DriverAndPortAreTheDefaultPrinters) {
               QStringLiteral("file://") + cupsd().OutputFile(SheetA));
 }
 
-class FallbackTest : public CupsTest, public ::testing::WithParamInterface<const char*> {};
+// A settings file that names no usable printer.
+struct UnusableName {
+    const char* name;
+    const char* settings;
+};
+
+class FallbackTest : public CupsTest, public ::testing::WithParamInterface<UnusableName> {};
 
 TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
-    MakeProgram(GetParam());
+    MakeProgram(GetParam().settings);
     ASSERT_TRUE(window().Form_Load({}));
     EXPECT_EQ(window().printer().MyPrinter.DeviceName, SheetA);
     EXPECT_EQ(window().lblPaperSize()->text(), QStringLiteral("用紙サイズ:A4 縦 (197x272)"));
@@ -63,7 +70,10 @@ TEST_P(FallbackTest, AnUnusableNameFallsBackToTheDefaultPrinter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, FallbackTest,
-                         ::testing::Values("PrinterName=", "", "PrinterName=SheetGone"));
+                         ::testing::Values(UnusableName{"EmptyName", "PrinterName="},
+                                           UnusableName{"NoName", ""},
+                                           UnusableName{"PrinterGone", "PrinterName=SheetGone"}),
+                         CaseName());
 
 TEST_F(PrinterSelectionTest, ARemovedPrinterFallsBackToTheDefaultPrinter) {
     ASSERT_TRUE(

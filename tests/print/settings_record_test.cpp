@@ -68,7 +68,8 @@ TEST_P(EveryPageSizeTest, RoundTripsThroughTheRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Queues, EveryPageSizeTest,
                          ::testing::Values(QStringLiteral("SheetA"), QStringLiteral("SheetB"),
-                                           QStringLiteral("PDF")));
+                                           QStringLiteral("PDF")),
+                         [](const auto& row) { return row.param.toStdString(); });
 
 TEST_F(SettingsRecordTest, PaperCodesOfTheQueueSizes) {
     const QueueDescription queue = Queue(SheetA);
@@ -180,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Papers, DeviceCapsTest,
                                                     254},
                                            CapsCase{"PDF", "A4", DMORIENT_PORTRAIT, 210, 297},
                                            CapsCase{"PDF", "A4", DMORIENT_LANDSCAPE, 297, 210},
-                                           CapsCase{"PDF", "Letter", DMORIENT_PORTRAIT, 216, 279}));
+                                           CapsCase{"PDF", "Letter", DMORIENT_PORTRAIT, 216, 279}),
+                         [](const auto& row) {
+                             return std::string(row.param.printer) + "_" + row.param.pageKey +
+                                    OrientationName(row.param.orientation);
+                         });
 
 TEST_F(SettingsRecordTest, ResetKeepsTheHandleAndTakesTheNewPaper) {
     QtSpooler spooler;

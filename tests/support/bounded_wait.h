@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 
 namespace quorrel::test {
 
@@ -14,5 +16,17 @@ bool FinishWithin(QProcess& process, int limitMs);
 
 // Kills the process, if it runs, and waits within a limit for it to end.
 void KillAndWait(QProcess& process);
+
+// Asks the condition again every few milliseconds until it holds, for at most limitMs; whether
+// it came to hold.
+template <typename Condition> bool WaitUntil(Condition condition, int limitMs) {
+    const QDeadlineTimer deadline(limitMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
 
 } // namespace quorrel::test

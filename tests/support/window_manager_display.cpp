@@ -1,9 +1,6 @@
 #include "support/window_manager_display.h"
 #include "support/bounded_wait.h"
 
-#include <QDeadlineTimer>
-#include <QThread>
-
 namespace quorrel::test {
 namespace {
 
@@ -13,13 +10,7 @@ constexpr int StartLimitMs = 30000;
 
 // Waits for a condition, asking again every few milliseconds.
 template <typename F> bool WaitFor(F condition) {
-    QDeadlineTimer deadline(StartLimitMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
+    return WaitUntil(condition, StartLimitMs);
 }
 
 } // namespace
