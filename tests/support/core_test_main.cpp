@@ -1,3 +1,4 @@
+#include "platform/system/text_codec.h"
 #include "support/test_home.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,9 @@ int main(int argc, char** argv) {
     // Tests never read the user's registry stand-in: it names a file that cannot exist. A
     // test that needs one sets its own.
     qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
+    // The locale as the programs set it (C.UTF-8 where none is set), for this process and the
+    // programs the tests start.
+    quorrel::SetLocaleFromEnvironment();
     const quorrel::test::TestHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);

@@ -1,3 +1,4 @@
+#include "platform/system/text_codec.h"
 #include "support/test_home.h"
 
 #include <QApplication>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     // plug-ins for a recorded folder: the stand-in reads a file that cannot exist instead. A
     // test that needs a record sets its own.
     qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
+    // The locale as the programs set it (C.UTF-8 where none is set), for this process and the
+    // programs the tests start.
+    quorrel::SetLocaleFromEnvironment();
     const quorrel::test::TestHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
