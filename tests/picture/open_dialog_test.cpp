@@ -142,8 +142,7 @@ TEST(RealOpenDialog, StartsAtTheLastFileAndReturnsTheTypedName) {
     EXPECT_EQ(filters, QStringList({QStringLiteral("全ての画像ファイル (*.bmp *.pic)"),
                                     QStringLiteral("全てのファイル(*.*)")}));
     EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(*chosen, folder.file(QStringLiteral("typed.pic")));
+    EXPECT_EQ(chosen, folder.file(QStringLiteral("typed.pic")));
 }
 
 // Given the program's state file, the folder of the file chosen is where the dialog starts the
