@@ -92,7 +92,7 @@ EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
     // The file read into memory as it arrives, on a thread of its own; none for anything but a
     // file of a size the picture memory takes, or with no memory or no thread for it (the load
     // reads the file itself).
-    const std::shared_ptr<ArrivingFile> file = [fd]() -> std::shared_ptr<ArrivingFile> {
+    std::shared_ptr<ArrivingFile> file = [fd]() -> std::shared_ptr<ArrivingFile> {
         struct stat status = {};
         if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
             std::int64_t(status.st_size) > PictureMemoryLimit())
