@@ -430,8 +430,6 @@ TEST(PortableFolder, KeepsItsSettingsBesideTheExecutableAndFindsItsPlugins) {
     for (const char* left : {"Quorrel.ini", "setting.ini", "debug.log"})
         QFile::remove(program + u'/' + QString::fromLatin1(left));
     const QString home = dir.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/runtime")));
-
     QProcessEnvironment env = ProgramEnvironment(home);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QString settingsFile = program + QStringLiteral("/Quorrel.ini");

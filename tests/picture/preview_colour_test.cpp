@@ -108,7 +108,6 @@ TEST_P(PreviewColours, ShowsThePatchesAsTheColourManagedConversionDoes) {
     for (const char* left : {"Quorrel.ini", "setting.ini", "debug.log"})
         QFile::remove(program + u'/' + QString::fromLatin1(left));
     const QString home = dir.filePath(QStringLiteral("home"));
-    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/runtime")));
 
     const QString picture = dir.filePath(QString::fromLatin1(c.file));
     ColourPatches patches = c.patches;

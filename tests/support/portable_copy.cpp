@@ -7,10 +7,7 @@
 namespace quorrel::test {
 
 PortableCopy::PortableCopy(const QString& binFolder) {
-    const QString runtime = home() + QStringLiteral("/runtime");
-    EXPECT_TRUE(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(QDir().mkpath(home()));
     EXPECT_TRUE(QDir().mkpath(folder()));
     for (const QString& name : {QStringLiteral("Quorrel"), QStringLiteral("portable")})
         EXPECT_TRUE(QFile::copy(binFolder + u'/' + name, file(name))) << name.toStdString();

@@ -1,6 +1,9 @@
 #include "support/running_program.h"
 #include "support/bounded_wait.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <csignal>
 
 namespace quorrel::test {
@@ -49,14 +52,19 @@ QString RunningProgram::output() {
 
 QProcessEnvironment ProgramEnvironment(const QString& home) {
     const QProcessEnvironment caller = QProcessEnvironment::systemEnvironment();
+    const QString runtime = home + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env;
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     // No print scheduler: the program falls back to its built-in PDF printer.
     env.insert(QStringLiteral("CUPS_SERVER"), home + QStringLiteral("/no-cups.sock"));
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    for (const char* name :
+         {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "QT_NO_XDG_DESKTOP_PORTAL"})
         if (caller.contains(QString::fromLatin1(name)))
             env.insert(QString::fromLatin1(name), caller.value(QString::fromLatin1(name)));
     return env;

@@ -1,5 +1,5 @@
-#include "platform/system/text_codec.h"
 #include "support/test_home.h"
+#include "support/test_process.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,13 +9,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Tests never read the user's or the machine's registry records, nor take the bundled
-    // plug-ins for a recorded folder: the stand-in reads a file that cannot exist instead. A
-    // test that needs a record sets its own.
-    qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
-    // The locale as the programs set it (C.UTF-8 where none is set), for this process and the
-    // programs the tests start.
-    quorrel::SetLocaleFromEnvironment();
+    quorrel::test::SetUpTestProcess();
     const quorrel::test::TestHome home;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
