@@ -1,4 +1,4 @@
-#include "support/test_home.h"
+#include "support/test_environment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -8,11 +8,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Tests never read the user's or the machine's registry records, nor take the bundled
-    // plug-ins for a recorded folder: the stand-in reads a file that cannot exist instead. A
-    // test that needs a record sets its own.
-    qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
-    const quorrel::test::TestHome home;
+    const quorrel::test::TestEnvironment environment;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
