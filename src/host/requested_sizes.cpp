@@ -24,6 +24,7 @@
 namespace {
 
 using MallocProc = void* (*)(std::size_t);
+using CallocProc = void* (*)(std::size_t, std::size_t);
 using FreeProc = void (*)(void*);
 using ReallocProc = void* (*)(void*, std::size_t);
 using AlignedProc = void* (*)(std::size_t, std::size_t);
@@ -40,6 +41,7 @@ struct Prefix {
 static_assert(sizeof(Prefix) == PrefixSize);
 
 MallocProc nextMalloc = nullptr;
+CallocProc nextCalloc = nullptr;
 FreeProc nextFree = nullptr;
 ReallocProc nextRealloc = nullptr;
 AlignedProc nextAligned = nullptr;
@@ -74,17 +76,19 @@ bool Resolve() {
         return false;
     resolving = true;
     void* m = dlsym(RTLD_NEXT, "malloc");
+    void* c = dlsym(RTLD_NEXT, "calloc");
     void* f = dlsym(RTLD_NEXT, "free");
     void* r = dlsym(RTLD_NEXT, "realloc");
     void* a = dlsym(RTLD_NEXT, "aligned_alloc");
     void* u = dlsym(RTLD_NEXT, "malloc_usable_size");
+    std::memcpy(&nextCalloc, &c, sizeof c);
     std::memcpy(&nextFree, &f, sizeof f);
     std::memcpy(&nextRealloc, &r, sizeof r);
     std::memcpy(&nextAligned, &a, sizeof a);
     std::memcpy(&nextUsableSize, &u, sizeof u);
     std::memcpy(&nextMalloc, &m, sizeof m);
     resolving = false;
-    return nextMalloc && nextFree && nextRealloc && nextAligned && nextUsableSize;
+    return nextMalloc && nextCalloc && nextFree && nextRealloc && nextAligned && nextUsableSize;
 }
 
 Prefix* PrefixOf(void* p) {
@@ -104,14 +108,17 @@ void* Finish(void* block, std::size_t back, std::size_t size) {
     return p;
 }
 
-void* Allocate(std::size_t size) {
+// zeroed: the block's bytes are all 0, as calloc gives them (the next allocator's calloc,
+// which knows the pages it has just taken from the system are zero already).
+void* Allocate(std::size_t size, bool zeroed = false) {
     if (size > SIZE_MAX - PrefixSize) {
         errno = ENOMEM;
         return nullptr;
     }
-    if (!Resolve())
+    if (!Resolve()) // the bootstrap's bytes are zero and never given out twice
         return Finish(BootstrapAlloc(size + PrefixSize), PrefixSize, size);
-    return Finish(nextMalloc(size + PrefixSize), PrefixSize, size);
+    return Finish(zeroed ? nextCalloc(1, size + PrefixSize) : nextMalloc(size + PrefixSize),
+                  PrefixSize, size);
 }
 
 // alignment is a power of two.
@@ -162,10 +169,7 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
         errno = ENOMEM;
         return nullptr;
     }
-    void* p = Allocate(count * size);
-    if (p)
-        std::memset(p, 0, count * size);
-    return p;
+    return Allocate(count * size, true);
 }
 
 void* realloc(void* p, std::size_t size) noexcept {
