@@ -26,6 +26,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# The folders the package makes are 0755 whatever the builder's umask (Debian 13 gives users
+# 002, which would make them group-writable); files get their modes from install().
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # What the binaries do not link but the program needs at run time on a minimal system: libcups,
 # which the program loads when it first speaks to the print scheduler; Qt's window-system
 # plug-ins (X11's is in libqt6gui6, which the binaries link); a font with Japanese glyphs for

@@ -37,8 +37,10 @@ static int OpenSource(const char* path, Source* source) {
     source->file = fopen(path, "rb");
     if (!source->file)
         return DecodeCannotRead;
-    if (fseek(source->file, 0, SEEK_END) != 0 || (end = ftell(source->file)) < 0 ||
-        fseek(source->file, 0, SEEK_SET) != 0)
+    if (fseek(source->file, 0, SEEK_END) != 0)
+        return DecodeCannotRead;
+    end = ftell(source->file);
+    if (end < 0 || fseek(source->file, 0, SEEK_SET) != 0)
         return DecodeCannotRead;
     if ((unsigned long)end > 0xFFFFFFFFul || end == 0)
         return DecodeBadData;

@@ -24,7 +24,7 @@ QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPicture(void* module, const
     if (!address)
         return RENDLET_EXPORT_MISSING;
     /* ISO C has no conversion from an object pointer to a function pointer; copy the bits. */
-    memcpy(&proc, &address, sizeof proc);
+    memcpy((void*)&proc, (const void*)&address, sizeof proc);
     return proc(buf, len, QUORREL_PLUGIN_INPUT_FILE, pHBInfo, pHBm, NULL, 0);
 }
 
@@ -34,6 +34,6 @@ QUORREL_PLUGIN_EXPORT int32_t QUORREL_PLUGIN_CALL GetPluginInfo(void* module, in
     PluginGetPluginInfoProc proc;
     if (!address)
         return RENDLET_EXPORT_MISSING;
-    memcpy(&proc, &address, sizeof proc);
+    memcpy((void*)&proc, (const void*)&address, sizeof proc);
     return proc(infono, buf, buflen);
 }

@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/file_places.h"
 #include "cli/print_program.h"
+#include "platform/system/text_codec.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 
 int main(int argc, char** argv) {
+    quorrel::SetLocaleFromEnvironment();
     // The program never shows a window: it needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

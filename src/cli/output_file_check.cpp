@@ -26,10 +26,10 @@ bool StartsAsPdf(const QString& path) {
 } // namespace
 
 void CheckOutputFile(const QString& output, const QString& picture, bool force) {
-    struct stat target {};
+    struct stat target = {};
     if (!StatOf(output, target))
         return; // a new file
-    struct stat source {};
+    struct stat source = {};
     if (StatOf(picture, source) && source.st_dev == target.st_dev && source.st_ino == target.st_ino)
         Refuse(QStringLiteral("出力先「%1」は印刷する画像のファイルそのものです。"
                               "別のファイル名を指定してください。")

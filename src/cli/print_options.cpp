@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace quorrel::cli {
@@ -114,6 +115,12 @@ constexpr OptionText Options[] = {
     {nullptr, "version", nullptr, "バージョンを表示します"},
 };
 
+bool TakesValue(const QString& name) {
+    return std::ranges::any_of(Options, [&name](const OptionText& option) {
+        return option.valueName && name == QLatin1StringView(option.name);
+    });
+}
+
 // The width of an option's column in --help, its indent included.
 constexpr qsizetype OptionColumn = 19;
 
@@ -166,8 +173,10 @@ ParsedCommandLine ParsePrintCommandLine(const QStringList& arguments) {
     }
 
     PrintOptions& o = result.options;
+    // Only an option that takes a value can be given twice with a different one; a switch is
+    // not asked for values (Qt warns when it is).
     for (const QString& name : parser.optionNames())
-        if (parser.values(name).size() > 1)
+        if (TakesValue(name) && parser.values(name).size() > 1)
             Refuse(QStringLiteral("%1 は一度だけ指定してください。").arg(OptionName(name)));
     auto text = [&parser](const char* name) -> std::optional<QString> {
         const QString key = QString::fromLatin1(name);

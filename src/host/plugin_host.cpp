@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -106,8 +107,8 @@ struct Bridge {
             detail = info ? "GetPicture" : "GetPluginInfo";
             return quorrel::ErrorNumber::EntryPointNotFound;
         }
-        std::memcpy(&getPluginInfo, &info, sizeof info);
-        std::memcpy(&getPicture, &picture, sizeof picture);
+        getPluginInfo = std::bit_cast<RendletGetPluginInfoProc>(info);
+        getPicture = std::bit_cast<RendletGetPictureProc>(picture);
         return 0;
     }
 };

@@ -16,6 +16,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -81,12 +82,12 @@ bool Resolve() {
     void* r = dlsym(RTLD_NEXT, "realloc");
     void* a = dlsym(RTLD_NEXT, "aligned_alloc");
     void* u = dlsym(RTLD_NEXT, "malloc_usable_size");
-    std::memcpy(&nextCalloc, &c, sizeof c);
-    std::memcpy(&nextFree, &f, sizeof f);
-    std::memcpy(&nextRealloc, &r, sizeof r);
-    std::memcpy(&nextAligned, &a, sizeof a);
-    std::memcpy(&nextUsableSize, &u, sizeof u);
-    std::memcpy(&nextMalloc, &m, sizeof m);
+    nextCalloc = std::bit_cast<CallocProc>(c);
+    nextFree = std::bit_cast<FreeProc>(f);
+    nextRealloc = std::bit_cast<ReallocProc>(r);
+    nextAligned = std::bit_cast<AlignedProc>(a);
+    nextUsableSize = std::bit_cast<UsableSizeProc>(u);
+    nextMalloc = std::bit_cast<MallocProc>(m);
     resolving = false;
     return nextMalloc && nextCalloc && nextFree && nextRealloc && nextAligned && nextUsableSize;
 }

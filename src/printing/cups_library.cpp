@@ -3,7 +3,7 @@
 #include "platform/system/dynamic_library.h"
 
 #include <QByteArray>
-#include <cstring>
+#include <bit>
 
 // The table holds libcups's reader of driver files too, marked as going away in a later CUPS.
 #pragma GCC diagnostic push
@@ -50,7 +50,7 @@ template <typename Function> bool Bind(ModuleHandle library, const char* name, F
     void* address = FindExport(library, name);
     if (!address)
         return false;
-    std::memcpy(&function, &address, sizeof address);
+    function = std::bit_cast<Function>(address);
     return true;
 }
 

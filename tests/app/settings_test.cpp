@@ -314,7 +314,8 @@ TEST_P(SettingsSaveFailure, IsTheProgramsOwnErrorInJapanese) {
     QString file = folder.settingsFile();
     SettingsValues values;
     values.pluginPath = QString(300, u'p');
-    std::optional<Error> failure;
+    // The error the save ended with (number 0: none).
+    Error failure(0, QString());
     auto save = [&] {
         try {
             SaveSettingsFile(file, values);
@@ -340,9 +341,8 @@ TEST_P(SettingsSaveFailure, IsTheProgramsOwnErrorInJapanese) {
         save();
         break;
     }
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->number(), c.number);
-    EXPECT_EQ(failure->description(), QString::fromUtf8(c.description));
+    EXPECT_EQ(failure.number(), c.number);
+    EXPECT_EQ(failure.description(), QString::fromUtf8(c.description));
     EXPECT_EQ(folder.files(), QStringList());
 }
 
@@ -404,6 +404,7 @@ TEST(SettingsFile, ATemporaryFileOfAKilledSaveIsRemoved) {
         try {
             SaveSettingsFile(folder.settingsFile(), values);
         } catch (...) {
+            _exit(1); // the write failed without the signal
         }
         _exit(0);
     }

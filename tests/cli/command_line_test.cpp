@@ -27,6 +27,23 @@ TEST(CommandLine, HelpNamesEveryOptionAndTheExitStatuses) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("1 引数の誤り")));
 }
 
+// Every switch of a print at once, with no locale set: taken without a word on standard error
+// (the check that no option is given twice asks only options with values for them, and the
+// program chooses UTF-8 for the C locale before Qt would, with its warning).
+TEST(CommandLine, SwitchesAreTakenSilently) {
+    const PrintProgram program;
+    const QString picture = program.writePicture(QStringLiteral("picture.bmp"), QSize(40, 30));
+    const PrintProgram::Result r = program.Run(
+        {QStringLiteral("--output"), program.file(QStringLiteral("out.pdf")),
+         QStringLiteral("--landscape"), QStringLiteral("--force"), QStringLiteral("--no-wait"),
+         QStringLiteral("--no-calibration"), QStringLiteral("--center"),
+         QStringLiteral("--keep-ratio"), QStringLiteral("--fill"), QStringLiteral("--width"),
+         QStringLiteral("50"), QStringLiteral("--dry-run"), picture});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.isEmpty()) << r.err;
+    EXPECT_FALSE(r.out.isEmpty());
+}
+
 struct Refusal {
     const char* name;
     QStringList arguments;

@@ -56,40 +56,18 @@ void PrintTo(const PixelsCase& c, std::ostream* os) {
 }
 
 const PixelsCase PixelsCases[] = {
-    {"OddWidthRgbTiff", "odd.tif",
-     [] {
-         return Noise({601, 203}, QImage::Format_RGB888);
-     }},
-    {"GreyTiff", "grey.tif",
-     [] {
-         return Noise({333, 101}, QImage::Format_Grayscale8);
-     }},
-    {"PaletteTiff", "palette.tif",
-     [] {
-         return Palette({299, 151});
-     }},
-    {"OneBitTiff", "mono.tif",
-     [] {
-         return Noise({333, 97}, QImage::Format_Mono);
-     }},
-    {"MirroredTiff", "mirrored.tif",
-     [] {
-         return Noise({301, 151}, QImage::Format_RGB888);
-     },
+    {"OddWidthRgbTiff", "odd.tif", [] { return Noise(QSize(601, 203), QImage::Format_RGB888); }},
+    {"GreyTiff", "grey.tif", [] { return Noise(QSize(333, 101), QImage::Format_Grayscale8); }},
+    {"PaletteTiff", "palette.tif", [] { return Palette(QSize(299, 151)); }},
+    {"OneBitTiff", "mono.tif", [] { return Noise(QSize(333, 97), QImage::Format_Mono); }},
+    {"MirroredTiff", "mirrored.tif", [] { return Noise(QSize(301, 151), QImage::Format_RGB888); },
      QImageIOHandler::TransformationMirror},
-    {"TurnedTiff", "turned.tif",
-     [] {
-         return Noise({301, 151}, QImage::Format_RGB888);
-     },
+    {"TurnedTiff", "turned.tif", [] { return Noise(QSize(301, 151), QImage::Format_RGB888); },
      QImageIOHandler::TransformationRotate90},
     {"WebpWithAlpha", "alpha.webp",
-     [] {
-         return Noise({299, 149}, QImage::Format_ARGB32, true);
-     }},
+     [] { return Noise(QSize(299, 149), QImage::Format_ARGB32, true); }},
     {"PngWithAlpha", "alpha.png",
-     [] {
-         return Noise({299, 149}, QImage::Format_ARGB32, true);
-     }},
+     [] { return Noise(QSize(299, 149), QImage::Format_ARGB32, true); }},
 };
 
 class PluginPicturePixels : public ::testing::TestWithParam<PixelsCase> {

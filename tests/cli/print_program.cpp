@@ -181,6 +181,12 @@ QProcessEnvironment PrintProgram::Environment(const QString& cupsServer) const {
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // No locale, as for a new user of a minimal Debian, whatever the runner's: the program
+    // takes UTF-8 for it.
+    for (const QString& name : env.keys())
+        if (name == QStringLiteral("LANG") || name == QStringLiteral("LANGUAGE") ||
+            name.startsWith(QStringLiteral("LC_")))
+            env.remove(name);
     return env;
 }
 

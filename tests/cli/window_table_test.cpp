@@ -84,10 +84,10 @@ class SameAsTheWindow : public ::testing::TestWithParam<Row> {
         ASSERT_TRUE(w.Form_Load({}));
         w.show();
 
-        const std::optional<QueueDescription> pdf =
-            s.spooler->Describe(QtSpooler::PdfPrinterName());
-        ASSERT_TRUE(pdf);
-        for (const QPageSize& size : pdf->pageSizes)
+        const std::vector<QPageSize> sizes =
+            s.spooler->Describe(QtSpooler::PdfPrinterName()).value_or(QueueDescription{}).pageSizes;
+        ASSERT_FALSE(sizes.empty());
+        for (const QPageSize& size : sizes)
             if (size.key() == QString::fromLatin1(r.paper) ||
                 size.name().startsWith(QString::fromLatin1(r.paper)))
                 dialog->choice.pageSize = size;

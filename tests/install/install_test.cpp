@@ -20,6 +20,7 @@
 
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace quorrel;
@@ -31,10 +32,19 @@ using quorrel::test::WriteAll;
 
 namespace {
 
-// Runs a tool to its end; its exit code (-1 when it could not run) and its output.
-std::pair<int, QString> RunTool(const QString& program, const QStringList& arguments) {
+// Runs a tool to its end in the C.UTF-8 locale, whatever the runner's (a validator writes its
+// marks as "?" in the C locale), with the given file-mode creation mask (-1: this process's);
+// its exit code (-1 when it could not run) and its output.
+std::pair<int, QString> RunTool(const QString& program, const QStringList& arguments,
+                                int umaskOfTool = -1) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LANGUAGE"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    if (umaskOfTool >= 0)
+        process.setChildProcessModifier([umaskOfTool] { ::umask(mode_t(umaskOfTool)); });
     process.start(program, arguments);
     // Installing or packaging the program takes seconds; ten minutes is a limit on a hang.
     if (!quorrel::test::FinishWithin(process, 600000) ||
@@ -144,7 +154,17 @@ TEST_F(InstalledLayout, DesktopEntryNamesTheProgramItsCommandAndItsFormats) {
         {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"),
          Installed().file(QStringLiteral("share/metainfo/org.quorrel.quorrel.metainfo.xml"))});
     EXPECT_EQ(metaCode, 0) << metaOutput.toStdString();
-    EXPECT_TRUE(metaOutput.trimmed().startsWith(QStringLiteral("✔ Validation was successful.")))
+    // Valid without even a hint, but for the one that AppStream before 1.0 (Debian 12's 0.16)
+    // gives on the developer element, which it does not know yet and 1.0 asks for.
+    QStringList hints = metaOutput.trimmed().split(u'\n');
+    const QRegularExpression unknownDeveloper(
+        QStringLiteral("^I: org\\.quorrel\\.quorrel:\\d+: unknown-tag developer$"));
+    hints.removeIf([&unknownDeveloper](const QString& line) {
+        return line.isEmpty() || line.startsWith(QStringLiteral("✔ Validation was successful")) ||
+               unknownDeveloper.match(line).hasMatch();
+    });
+    EXPECT_TRUE(hints.isEmpty()) << metaOutput.toStdString();
+    EXPECT_TRUE(metaOutput.contains(QStringLiteral("✔ Validation was successful")))
         << metaOutput.toStdString();
 
     // The metadata names this version's release and a screenshot kept in the repository.
@@ -434,13 +454,15 @@ TEST(PortableFolder, KeepsItsSettingsBesideTheExecutableAndFindsItsPlugins) {
 // The Debian package made from this build: its name, version, maintainer and the packages it
 // depends on (the libraries computed from the binaries, and what a minimal system lacks to show
 // the window in Japanese), no maintainer scripts, lintian finds nothing to report, and its
-// content is the installed layout under /usr.
+// content is the installed layout under /usr. It is made by a builder whose umask lets the
+// group write (Debian 13's default for users), and is the same as anyone's: folders 0755.
 TEST(DebianPackage, DependsOnItsLibrariesAndHoldsTheInstalledLayout) {
     QTemporaryDir dir;
     const auto [made, makeOutput] = RunTool(
         QStringLiteral(CPACK_COMMAND_PATH),
         {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("--config"),
-         QStringLiteral(QUORREL_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), dir.path()});
+         QStringLiteral(QUORREL_BUILD_DIR "/CPackConfig.cmake"), QStringLiteral("-B"), dir.path()},
+        002);
     ASSERT_EQ(made, 0) << makeOutput.toStdString();
     const QStringList packages =
         QDir(dir.path()).entryList({QStringLiteral("quorrel_2.52-1_*.deb")}, QDir::Files);
@@ -471,6 +493,15 @@ TEST(DebianPackage, DependsOnItsLibrariesAndHoldsTheInstalledLayout) {
     ASSERT_EQ(listed, 0) << control.toStdString();
     EXPECT_FALSE(control.contains(QStringLiteral("postinst"))) << control.toStdString();
     EXPECT_FALSE(control.contains(QStringLiteral("postrm"))) << control.toStdString();
+
+    // Each entry's mode, as dpkg-deb lists it first on its line: Debian's usual ones.
+    const QStringList usualModes = {QStringLiteral("drwxr-xr-x"), QStringLiteral("-rw-r--r--"),
+                                    QStringLiteral("-rwxr-xr-x"), QStringLiteral("lrwxrwxrwx")};
+    const auto [contentsListed, contents] =
+        RunTool(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb});
+    ASSERT_EQ(contentsListed, 0) << contents.toStdString();
+    for (const QString& line : contents.split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_TRUE(usualModes.contains(line.section(u' ', 0, 0))) << line.toStdString();
 
     // Errors and warnings only: lintian's informational notes are a maintainer's choice.
     const auto [linted, lintOutput] =

@@ -109,7 +109,7 @@ class ShownWindow : public LayoutWindow {
   protected:
     ShownWindow() {
         w.show();
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         active = QTest::qWaitForWindowActive(&w);
         GivePicture();
         w.sclPicW()->setValue(100);

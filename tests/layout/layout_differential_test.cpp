@@ -9,7 +9,6 @@
 #include "layout/layout_text.h"
 #include "support/case_name.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QTest>
@@ -56,7 +55,7 @@ class Differential : public LayoutWindow, public ::testing::WithParamInterface<D
         layout.setHandlerErrorCallback(
             [this](const Error& e, const QString&) { windowErrors.push_back(e.number()); });
         w.show();
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         active = QTest::qWaitForWindowActive(&w);
     }
 

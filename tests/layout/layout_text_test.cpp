@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace quorrel;
@@ -69,9 +70,9 @@ TEST(LayoutText, WrittenTextReadsBackInEveryLocale) {
          {"en_US", "de_DE", "fr_CH", "sv_SE", "ar_EG", "fa_IR", "ja_JP", "hi_IN", "de_CH"}) {
         UserLocale locale{QLocale(QString::fromLatin1(name))};
         for (double v : {0.0, 12.3, -45.0, 1234.56, 3276.7}) {
-            const std::optional<double> read = ReadLocaleNumber(FormatFixed(v));
-            ASSERT_TRUE(read.has_value()) << name << " " << v;
-            EXPECT_NEAR(*read, v, 1e-9) << name;
+            // Not a number when nothing is read: never near.
+            const double read = ReadLocaleNumber(FormatFixed(v)).value_or(std::nan(""));
+            EXPECT_NEAR(read, v, 1e-9) << name << " " << v;
         }
     }
 }

@@ -226,10 +226,7 @@ std::vector<KindCase> Kinds() {
         {"YcckUnderAnAdobeSegment", WriteYcck, true},
         {"DamagedScanData", WriteDamagedScan, true},
         // A BMP named .jpg: no JPEG for libjpeg, so nothing is decoded ahead.
-        {"BmpNamedJpeg",
-         [](const QString& p) {
-             return test::WritePicture(p, {900, 600});
-         },
+        {"BmpNamedJpeg", [](const QString& p) { return test::WritePicture(p, QSize(900, 600)); },
          false}};
     static const char* const Orientations[] = {"Orientation1", "Orientation2", "Orientation3",
                                                "Orientation4", "Orientation5", "Orientation6",

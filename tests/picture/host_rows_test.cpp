@@ -290,7 +290,7 @@ TEST_P(BandedRows, GiveThePixelsOfTheBitmap) {
     EXPECT_EQ(wrong, 0);
     // Of the rows, nothing stays in the shared file: those read out of the host's memory never
     // went there, those copied there were cut out behind the reading.
-    struct stat shared {};
+    struct stat shared = {};
     if (std::get<1>(GetParam()) != Way::InProcess) {
         ASSERT_TRUE(SharedFileStatus(shared));
         EXPECT_LT(shared.st_blocks * 512, 64 * 1024);

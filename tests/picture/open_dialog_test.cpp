@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -126,7 +127,8 @@ TEST(RealOpenDialog, StartsAtTheLastFileAndReturnsTheTypedName) {
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name);
         // Typed over the selected name, key by key.
-        QApplication::setActiveWindow(dialog);
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         name->setFocus();
         name->selectAll();
         for (const QChar key : QStringLiteral("typed.pic")) {
@@ -140,8 +142,7 @@ TEST(RealOpenDialog, StartsAtTheLastFileAndReturnsTheTypedName) {
     EXPECT_EQ(filters, QStringList({QStringLiteral("全ての画像ファイル (*.bmp *.pic)"),
                                     QStringLiteral("全てのファイル(*.*)")}));
     EXPECT_EQ(directory, QDir(folder.path()).absolutePath());
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(*chosen, folder.file(QStringLiteral("typed.pic")));
+    EXPECT_EQ(chosen, folder.file(QStringLiteral("typed.pic")));
 }
 
 // Given the program's state file, the folder of the file chosen is where the dialog starts the

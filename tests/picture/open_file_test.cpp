@@ -139,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OpenCase{"QuotedPath",
                  [](const QString& d) {
-                     return u'"' + WritePicture(In(d, "a b.bmp"), {60, 40}, "BMP") + u'"';
+                     return u'"' + WritePicture(In(d, "a b.bmp"), QSize(60, 40), "BMP") + u'"';
                  },
                  Outcome::Loaded, "Lunavell - a b.bmp"},
         OpenCase{"QuoteAtOneEndOnly",
                  [](const QString& d) {
-                     return u'"' + WritePicture(In(d, "a.bmp"), {60, 40}, "BMP");
+                     return u'"' + WritePicture(In(d, "a.bmp"), QSize(60, 40), "BMP");
                  },
                  Outcome::Nothing},
         OpenCase{"MissingFile", [](const QString& d) { return In(d, "missing.bmp"); },
@@ -155,26 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
                      return In(d, "folder.bmp");
                  },
                  Outcome::Nothing},
-        OpenCase{"HiddenFile",
-                 [](const QString& d) {
-                     return WritePicture(In(d, ".hidden.bmp"), {6, 4}, "BMP");
-                 },
-                 Outcome::Nothing},
+        OpenCase{
+            "HiddenFile",
+            [](const QString& d) { return WritePicture(In(d, ".hidden.bmp"), QSize(6, 4), "BMP"); },
+            Outcome::Nothing},
         OpenCase{"CapitalJpg",
                  [](const QString& d) {
-                     return WritePicture(In(d, "PHOTO.JPG"), {60, 40}, "JPEG");
+                     return WritePicture(In(d, "PHOTO.JPG"), QSize(60, 40), "JPEG");
                  },
                  Outcome::Loaded, "Lunavell - PHOTO.JPG"},
         OpenCase{"SmallJpg",
                  [](const QString& d) {
-                     return WritePicture(In(d, "photo.jpg"), {60, 40}, "JPEG");
+                     return WritePicture(In(d, "photo.jpg"), QSize(60, 40), "JPEG");
                  },
                  Outcome::Loaded, "Lunavell - photo.jpg"},
-        OpenCase{"DibExtension",
-                 [](const QString& d) {
-                     return WritePicture(In(d, "photo.dib"), {6, 4}, "BMP");
-                 },
-                 Outcome::Loaded, "Lunavell - photo.dib"},
+        OpenCase{
+            "DibExtension",
+            [](const QString& d) { return WritePicture(In(d, "photo.dib"), QSize(6, 4), "BMP"); },
+            Outcome::Loaded, "Lunavell - photo.dib"},
         // jpe is no native extension: it goes to the plug-in that lists it, which reads the
         // file as a description.
         OpenCase{"JpeThroughItsCatalogueRow",
@@ -183,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"DotInTheFolderNameOnly",
                  [](const QString& d) {
                      QDir().mkpath(In(d, "my.pics"));
-                     return WritePicture(In(d, "my.pics/photo"), {6, 4}, "BMP");
+                     return WritePicture(In(d, "my.pics/photo"), QSize(6, 4), "BMP");
                  },
                  Outcome::Unsupported, "Lunavell"},
         // b_dsc.spi comes before c_dsc.spi, which would fail.
@@ -201,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Unsupported, "Lunavell"},
         OpenCase{"PngNamedJpg",
                  [](const QString& d) {
-                     const QString png = WritePicture(In(d, "p.png"), {6, 4}, "PNG");
+                     const QString png = WritePicture(In(d, "p.png"), QSize(6, 4), "PNG");
                      QFile::rename(png, In(d, "png.jpg"));
                      return In(d, "png.jpg");
                  },

@@ -45,6 +45,15 @@ const char* CallsName(Calls calls) {
     return calls == Calls::InProcess ? "InProcess" : "Host";
 }
 
+// The table's rows as "<file> <extension>", in their order.
+std::vector<std::string> RowTexts(const PluginCatalogue& catalogue) {
+    std::vector<std::string> rows;
+    rows.reserve(catalogue.PluginTable.size());
+    for (const PluginRow& row : catalogue.PluginTable)
+        rows.push_back((row.fileName + u' ' + row.extension).toStdString());
+    return rows;
+}
+
 struct FolderFile {
     const char* name;    // name in the plug-in folder
     const char* variant; // scripted plug-in variant; null: a text file that is no library
@@ -230,9 +239,7 @@ TEST(BuildPluginTableSideBySide, EveryHostIsAskedBeforeAnyAnswers) {
         folder.addScripted(QStringLiteral("meeting"), QString::fromLatin1(name));
     PluginCatalogue catalogue;
     catalogue.BuildPluginTable(folder.path(), *MakeCalls(Calls::Host));
-    std::vector<std::string> rows;
-    for (const PluginRow& row : catalogue.PluginTable)
-        rows.push_back((row.fileName + u' ' + row.extension).toStdString());
+    const std::vector<std::string> rows = RowTexts(catalogue);
     EXPECT_EQ(rows, (std::vector<std::string>{"a.spi met", "b.spi met", "c.spi met", "d.spi met"}));
 }
 
@@ -257,9 +264,7 @@ TEST(BuildPluginTableSideBySide, FirstFailureInTheFolderOrderEndsTheBuildAndIsLo
         error = e.number();
     }
     EXPECT_EQ(error, ErrorNumber::InvalidArgument);
-    std::vector<std::string> rows;
-    for (const PluginRow& row : catalogue.PluginTable)
-        rows.push_back((row.fileName + u' ' + row.extension).toStdString());
+    const std::vector<std::string> rows = RowTexts(catalogue);
     EXPECT_EQ(rows, (std::vector<std::string>{"a.spi pic", "a.spi pi", "a.spi mag", "b.spi png"}));
     QFile file(log.path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

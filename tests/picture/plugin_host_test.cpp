@@ -255,7 +255,7 @@ TEST(SharedPictureFile, BlocksStayWholeWhenTheFileIsCutAndOverwrittenAfterTheAns
     const int file = open(shared.constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(file, 0) << shared.constData();
     (void)ftruncate(file, 0);
-    struct stat status {};
+    struct stat status = {};
     ASSERT_EQ(fstat(file, &status), 0);
     const std::vector<char> scribble(static_cast<std::size_t>(status.st_size), '\xff');
     EXPECT_EQ(pwrite(file, scribble.data(), scribble.size(), 0),

@@ -42,9 +42,9 @@ static void Fault(void) {
             /* Each block holds the previous one, as a decoder's growing buffers would; when
              * malloc gives up the write goes through null. */
             void** block = (void**)malloc((size_t)1 << 20);
-            memset(block, 1, (size_t)1 << 20);
+            memset((void*)block, 1, (size_t)1 << 20);
             *block = ScriptedSink;
-            ScriptedSink = block;
+            ScriptedSink = (void*)block;
         }
     default:
         break;

@@ -19,7 +19,7 @@ int WriteStoredRgbTiff(const char* path, const uint8_t* rgba, uint32_t width, ui
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_ORIENTATION, orientation);
-#define PIXEL(c, r) (rgba + ((size_t)(r)*width + (c)) * 4u)
+#define PIXEL(c, r) (rgba + ((size_t)width * (r) + (c)) * 4u)
     if (tileSize == 0) {
         TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
         buffer = (uint8_t*)malloc((size_t)width * 3u);

@@ -179,14 +179,17 @@ TEST(DibColour, GreyProfileFitsGreyPixelsOnly) {
 // --- JPEG files ---------------------------------------------------------------------------
 
 // APP2 segments carrying the profile in `pieces` parts of about equal size, in the order of the
-// numbers given (1-based; an empty list: every part in order), each saying there are `count`
-// parts (0: as many as were made).
-QByteArray IccSegments(const QByteArray& profile, int pieces, QList<int> numbers = {},
+// part numbers given as digits ("312": the third part, the first, the second; "": every part in
+// order), each saying there are `count` parts (0: as many as were made).
+QByteArray IccSegments(const QByteArray& profile, int pieces, const char* digits = "",
                        int count = 0) {
     const qsizetype part = (profile.size() + pieces - 1) / pieces;
     QList<QByteArray> parts;
     for (qsizetype at = 0; at < profile.size(); at += part)
         parts << profile.mid(at, part);
+    QList<int> numbers;
+    for (const char* digit = digits; *digit; ++digit)
+        numbers << *digit - '0';
     if (numbers.isEmpty())
         for (int i = 1; i <= int(parts.size()); ++i)
             numbers << i;
@@ -244,24 +247,18 @@ INSTANTIATE_TEST_SUITE_P(
         JpegCase{"ThreeParts", [] { return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3)); },
                  &AdobeRgb, false},
         JpegCase{"ThreePartsOutOfOrder",
-                 [] {
-                     return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, {3, 1, 2}));
-                 },
+                 [] { return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, "312")); },
                  &AdobeRgb, false},
         JpegCase{"PartMissing",
-                 [] {
-                     return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, {1, 3}));
-                 },
-                 nullptr, true},
+                 [] { return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, "13")); }, nullptr,
+                 true},
         JpegCase{"PartTwice",
-                 [] {
-                     return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, {1, 2, 2}));
-                 },
-                 nullptr, true},
+                 [] { return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, "122")); }, nullptr,
+                 true},
         JpegCase{"CountsDisagree",
                  [] {
-                     return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, {1}, 3) +
-                                                         IccSegments(AdobeRgb, 3, {2, 3}, 4));
+                     return WithSegments(ColourJpeg, IccSegments(AdobeRgb, 3, "1", 3) +
+                                                         IccSegments(AdobeRgb, 3, "23", 4));
                  },
                  nullptr, true},
         JpegCase{"DamagedProfile",

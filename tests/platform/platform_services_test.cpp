@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <langinfo.h>
+#include <string>
+
 using namespace quorrel;
 using quorrel::test::CaseName;
 
@@ -186,6 +190,32 @@ TEST(TextCodec, ConvertsToAndFromTheSystemCodeSet) {
     EXPECT_EQ(FromSystemText(sjis), QStringLiteral("印刷"));
     OverrideSystemCodeSet(QByteArray());
     EXPECT_EQ(ToSystemText(QStringLiteral("印刷")), QStringLiteral("印刷").toUtf8());
+}
+
+// Where no locale is set, the character type is C.UTF-8 before Qt sets the locale, in this
+// process and in the environment it hands on (so that Qt 6.8 has no C locale to warn about).
+TEST(TextCodec, NoLocaleIsTakenAsUtf8) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "C");
+    {
+        const test::ScopedEnvironment all("LC_ALL", ""), type("LC_CTYPE", ""), lang("LANG", "");
+        SetLocaleFromEnvironment();
+        EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+        EXPECT_EQ(qgetenv("LC_CTYPE"), "C.UTF-8");
+    }
+    std::setlocale(LC_ALL, before.c_str());
+}
+
+// LC_ALL names the locale of every category itself: the C locale it names stays.
+TEST(TextCodec, TheCLocaleThatLcAllNamesStays) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    {
+        const test::ScopedEnvironment all("LC_ALL", "C"), type("LC_CTYPE", "");
+        SetLocaleFromEnvironment();
+        EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "C");
+        EXPECT_EQ(qgetenv("LC_CTYPE"), "");
+    }
+    std::setlocale(LC_ALL, before.c_str());
 }
 
 struct KeptBytesCase {

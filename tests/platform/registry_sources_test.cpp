@@ -70,10 +70,9 @@ TEST_P(RegistrySourcesOrder, FirstSourceWithTheValueAnswers) {
         EXPECT_FALSE(value.has_value()) << value.value_or(QByteArray()).toStdString();
         return;
     }
-    ASSERT_TRUE(value.has_value());
     QByteArray expected(c.expected);
     expected.replace("BUNDLED", QFile::encodeName(program + QStringLiteral("/plugins")));
-    EXPECT_EQ(*value, expected);
+    EXPECT_EQ(value, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,7 +7,6 @@
 #include "print_fixture.h"
 #include "support/case_name.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -48,7 +47,7 @@ class CommandKeys : public CupsTest, public ::testing::WithParamInterface<KeyCas
         FrmMain& w = window();
         ASSERT_TRUE(w.Form_Load({}));
         w.show();
-        QApplication::setActiveWindow(&w);
+        w.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         w.imgPicture()->setPicture(QImage(40, 30, QImage::Format_RGB32));
         w.layout().model().PictureLoaded(40, 30);

@@ -492,17 +492,19 @@ INSTANTIATE_TEST_SUITE_P(
                        test.OpenDialog([&texts](QFileDialog* d) {
                            DialogTexts::WhenListed(d, [d, &texts] {
                                auto* details = d->findChild<QTreeView*>(QStringLiteral("treeView"));
-                               DialogTexts::WhenShown([&texts](QWidget* menu) {
+                               // The menu is read once it is shown: Qt 6.4 runs it in a loop
+                               // of its own within the request, Qt 6.8 shows it and returns.
+                               DialogTexts::WhenShown([&texts, d](QWidget* menu) {
                                    if (auto* m = qobject_cast<QMenu*>(menu))
                                        texts.Menu(m, QStringLiteral("context menu"));
                                    else
                                        ADD_FAILURE() << "no context menu";
                                    menu->close();
+                                   d->reject();
                                });
                                const QRect first = details->visualRect(
                                    details->model()->index(0, 0, details->rootIndex()));
                                emit details->customContextMenuRequested(first.center());
-                               d->reject();
                            });
                        });
                    }},

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
         QTimer::singleShot(0, &window, [&window] {
             try {
                 window.printer().ShowPrinter(quorrel::PrintDialogFlags);
-            } catch (const quorrel::Error&) {
+            } catch (const quorrel::Error& e) {
+                QTextStream(stderr) << "the print dialog ended with " << e.number() << Qt::endl;
             }
         });
     // "--options": the options dialog over the window.

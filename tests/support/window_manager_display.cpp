@@ -1,6 +1,8 @@
 #include "support/window_manager_display.h"
 #include "support/bounded_wait.h"
 
+#include <QFile>
+
 namespace quorrel::test {
 namespace {
 
@@ -69,18 +71,21 @@ bool WindowManagerDisplay::Start() {
 bool WindowManagerDisplay::StartManager() {
     m_manager.setProcessEnvironment(Environment());
     m_manager.setProcessChannelMode(QProcess::MergedChannels);
-    m_manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // openbox announces itself on the root window (_NET_SUPPORTING_WM_CHECK) early in its
+    // start, and a window mapped between then and the end of its start is never mapped at all
+    // (on Debian 13, every time). It runs its start-up command once it manages the
+    // display: that command leaves a file, which is waited for.
+    const QString ready = m_dir.filePath(QStringLiteral("openbox-ready"));
+    QFile::remove(ready);
+    m_manager.start(QStringLiteral("openbox"),
+                    {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                     QStringLiteral("touch '%1'").arg(ready)});
     if (!m_manager.waitForStarted()) {
         m_error = QStringLiteral("openbox does not start: ") + m_manager.errorString();
         return false;
     }
-    // A window manager that follows the standard announces itself on the root window.
-    const bool managed = WaitFor([&] {
-        return Run(QStringLiteral("xprop"),
-                   {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                   .contains(QStringLiteral("window id")) ||
-               m_manager.state() == QProcess::NotRunning;
-    });
+    const bool managed =
+        WaitFor([&] { return QFile::exists(ready) || m_manager.state() == QProcess::NotRunning; });
     if (!managed || m_manager.state() == QProcess::NotRunning) {
         m_error = QStringLiteral("openbox does not manage the display: ") +
                   QString::fromLocal8Bit(m_manager.readAll());

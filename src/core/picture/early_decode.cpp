@@ -85,19 +85,24 @@ class EarlyDecode::ArrivingFile final : public ArrivingBytes {
 };
 
 EarlyDecode EarlyDecode::Start(const QString& path, QSize preview) {
-    std::shared_ptr<ArrivingFile> file;
     // Not blocking: should the name be a pipe by now, the open does not wait for a writer.
     const int fd = ::open(FileNameBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return {};
-    struct stat status {};
-    try {
-        if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0 &&
-            std::int64_t(status.st_size) <= PictureMemoryLimit())
-            file = std::make_shared<ArrivingFile>(fd, qsizetype(status.st_size));
-    } catch (const std::exception&) {
-        // no memory or no thread for it: the load reads the file itself
-    }
+    // The file read into memory as it arrives, on a thread of its own; none for anything but a
+    // file of a size the picture memory takes, or with no memory or no thread for it (the load
+    // reads the file itself).
+    std::shared_ptr<ArrivingFile> file = [fd]() -> std::shared_ptr<ArrivingFile> {
+        struct stat status = {};
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+            std::int64_t(status.st_size) > PictureMemoryLimit())
+            return nullptr;
+        try {
+            return std::make_shared<ArrivingFile>(fd, qsizetype(status.st_size));
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+    }();
     if (!file) {
         ::close(fd);
         return {};

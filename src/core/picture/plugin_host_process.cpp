@@ -497,7 +497,7 @@ class HostSession : public PluginSession {
     // in *fileSize.
     bool FileHolds(std::uint64_t offset, std::uint64_t size,
                    std::uint64_t* fileSize = nullptr) const {
-        struct stat file {};
+        struct stat file = {};
         if (fstat(m_picture.get(), &file) != 0)
             return false;
         const auto length = static_cast<std::uint64_t>(file.st_size);

@@ -512,7 +512,7 @@ void FrmMain::cmdExit_Click() {
     m_printer.ReleasePrinter();
     try {
         SaveSettings();
-    } catch (const Error&) {
+    } catch (const Error&) { // NOLINT(bugprone-empty-catch): the failure is left as it is.
         // A settings file that cannot be written at exit (read-only folder, full disk) must
         // not keep the program from ending; the old file stays whole.
     }
@@ -572,6 +572,7 @@ void FrmMain::ShowPictureInfo() {
             resolution = ResolutionAt(pixels, ReadMillimetres(model.text(Field::W)),
                                       ReadMillimetres(model.text(Field::H)));
         } catch (const Error&) {
+            resolution = {};
         }
     }
     m_c.lblResolution->setText(ResolutionText(pixels, resolution));

@@ -3,6 +3,7 @@
 #include "app/plugin_place.h"
 #include "app/program_names.h"
 #include "app/settings_check_box.h"
+#include "platform/check_state_signal.h"
 #include "platform/dialogs/folder_browser.h"
 #include "platform/dialogs/message_boxes.h"
 #include "platform/system/file_system.h"
@@ -106,7 +107,7 @@ void FrmOption::CreateControls() {
 
     // A check box's click handling runs for every real change of its state, the user's click
     // or the program's assignment; an option button's when it becomes the selected one.
-    connect(chkNotDupRun, &QCheckBox::stateChanged, this, [this](int) { chkNotDupRun_Click(); });
+    ConnectCheckState(chkNotDupRun, this, [this](Qt::CheckState) { chkNotDupRun_Click(); });
     for (int index = 0; index < 2; ++index)
         connect(optSusiePath[index], &QRadioButton::toggled, this, [this, index](bool checked) {
             if (checked)

@@ -17,10 +17,11 @@
 #include <memory>
 #include <utility>
 
-#include <clocale>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // The locale as QApplication sets it, before anything reads the arguments.
+    quorrel::SetLocaleFromEnvironment();
     // --help and --version are answered on the terminal with no window, so with no display.
     if (const auto request = quorrel::RequestedInformation(argc, argv)) {
         const QCoreApplication information(argc, argv);
@@ -32,9 +33,7 @@ int main(int argc, char** argv) {
 
     // A JPEG named on the command line starts decoding for the paper preview of the last start
     // before anything else, and decodes while Qt starts and the window is built. Nothing here
-    // touches a QObject (the thread that first does becomes Qt's main thread). The locale is
-    // set as QApplication sets it, so that the arguments are read as they are read below.
-    std::setlocale(LC_ALL, "");
+    // touches a QObject (the thread that first does becomes Qt's main thread).
     const QString stateFile = quorrel::StateFile::DefaultPath();
     quorrel::EarlyDecode early =
         quorrel::DecodeAhead(quorrel::ParseCommandLine(quorrel::ProgramArguments(argc, argv)).path,

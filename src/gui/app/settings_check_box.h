@@ -15,7 +15,7 @@ class SettingsCheckBox : public QCheckBox {
 
     std::int16_t value() const;
     // A value outside 0..2 throws Error(InvalidPropertyValue). Like a user's click, a real
-    // change raises stateChanged before this returns.
+    // change signals the new state (ConnectCheckState) before this returns.
     void setValue(std::int16_t value);
 
   protected:

@@ -29,7 +29,7 @@ void EndProgramOnTerminationSignals(FrmMain* window) {
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
         window->EndOnSignal();
     });
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

@@ -5,6 +5,7 @@
 #include "layout/preview_handling.h"
 #include "layout/sheet_backdrop.h"
 #include "layout/switch_check_box.h"
+#include "platform/check_state_signal.h"
 #include "platform/system/error.h"
 #include "platform/system/numbers.h"
 #include "platform/system/units.h"
@@ -231,9 +232,9 @@ void WindowLayout::ConnectSwitch(Switch which) {
         RunHandler(atTopLevel(), ClickName(which), [this, which] { m_model.Click(which); });
     });
     // A state set on the box from outside the layout is the program setting the switch.
-    connect(box, &QCheckBox::stateChanged, this, [this, which](int state) {
+    ConnectCheckState(box, this, [this, which](Qt::CheckState state) {
         if (atTopLevel())
-            m_model.SetSwitch(which, SwitchValueOf(static_cast<Qt::CheckState>(state)));
+            m_model.SetSwitch(which, SwitchValueOf(state));
     });
 }
 

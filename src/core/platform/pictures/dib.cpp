@@ -87,6 +87,8 @@ void ConvertRow(const std::uint8_t* in, const DibLayout& l, const std::array<QRg
             put(x, red(p), green(p), blue(p));
         }
         break;
+    default: // CheckDibHeader admits no other depth
+        break;
     }
 }
 

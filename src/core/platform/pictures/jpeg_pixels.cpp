@@ -218,9 +218,10 @@ JpegPixels DecodePixels(const Source& from, QSize cover) {
     try {
         if (Read(from, cover, header, &pixels))
             return pixels;
+        return {};
     } catch (const std::bad_alloc&) {
+        return {}; // no memory for the pixels: the load decodes them itself
     }
-    return {};
 }
 
 } // namespace

@@ -346,12 +346,14 @@ PixelForm ChoosePixelForm(const QImage& picture, const QRect& area) {
         if ((colour && many) || failed)
             return; // the answer is known
         const int top = area.top() + b * ScanRows;
-        QImage rgb;
-        try {
-            rgb = RgbRows(picture, QRect(area.left(), top, area.width(),
-                                         std::min(ScanRows, area.bottom() + 1 - top)));
-        } catch (const std::bad_alloc&) {
-        }
+        const QImage rgb = [&]() -> QImage {
+            try {
+                return RgbRows(picture, QRect(area.left(), top, area.width(),
+                                              std::min(ScanRows, area.bottom() + 1 - top)));
+            } catch (const std::bad_alloc&) {
+                return {}; // no memory for the band: a failure, as a null band is
+            }
+        }();
         if (rgb.isNull()) {
             failed = true;
             return;

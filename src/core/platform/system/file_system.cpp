@@ -101,7 +101,7 @@ void WriteInPlace(const QString& path, const QByteArray& bytes) {
 
 // An existing file without any write permission, or one the running user may not write.
 bool IsProtectedFile(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     if (::stat(FileNameBytes(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || !MayWrite(path);
@@ -132,7 +132,7 @@ QString FileNameOf(const QString& path) {
 }
 
 bool IsNormalFile(const QString& path) {
-    struct stat status {};
+    struct stat status = {};
     return ::stat(FileNameBytes(path).constData(), &status) == 0 && S_ISREG(status.st_mode) &&
            !IsHiddenName(FileNameOf(path));
 }

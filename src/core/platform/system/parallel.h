@@ -58,8 +58,8 @@ void RunParallelWithState(int count, const Job& job, unsigned workers = 0) {
 // Runs job(i) once for every i in [0, count), as RunParallelWithState without a state.
 template <typename Job> void RunParallel(int count, const Job& job, unsigned workers = 0) {
     struct None {};
-    RunParallelWithState<None>(
-        count, [&job](int i, None&) { job(i); }, workers);
+    const auto withoutState = [&job](int i, None&) { job(i); };
+    RunParallelWithState<None>(count, withoutState, workers);
 }
 
 // Makes a result for every i in [0, count) on up to workers threads (Workers() when 0) with

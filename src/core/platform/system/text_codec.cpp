@@ -212,6 +212,14 @@ QByteArray SystemCodeSetName() {
     return Override().isEmpty() ? LocaleCodeSet() : Override();
 }
 
+void SetLocaleFromEnvironment() {
+    std::setlocale(LC_ALL, "");
+    const QByteArray characterType = std::setlocale(LC_CTYPE, nullptr);
+    if ((characterType == "C" || characterType == "POSIX") &&
+        qEnvironmentVariableIsEmpty("LC_ALL") && std::setlocale(LC_CTYPE, "C.UTF-8"))
+        qputenv("LC_CTYPE", "C.UTF-8");
+}
+
 void OverrideSystemCodeSet(const QByteArray& name) {
     Override() = name;
 }
@@ -244,8 +252,8 @@ bool IsValidText(const QByteArray& bytes, const QByteArray& codeSet) {
 
 bool HoldsUndecodedBytes(const QString& text) {
     bool holds = false;
-    SplitKeptBytes(
-        text, [](QStringView) {}, [&holds](char) { holds = true; });
+    const auto skipText = [](QStringView) {};
+    SplitKeptBytes(text, skipText, [&holds](char) { holds = true; });
     return holds;
 }
 

@@ -34,6 +34,15 @@ inline constexpr char ShiftJisCodeSet[] = "CP932";
 // The name of the code set in use, as resolved above ("UTF-8", "SHIFT_JIS", ...).
 QByteArray SystemCodeSetName();
 
+// Sets the C library's locale from the environment, as Qt's application object does, and is
+// called before it: where the environment names no locale or the C library's own (C, POSIX),
+// whose character type is plain ASCII, the character type is C.UTF-8, the UTF-8 this file
+// takes for it, and LC_CTYPE in the environment says so (Qt sets the locale from the
+// environment once more, and the programs started from here read the same). Qt switches such
+// a locale to UTF-8 as well, and Qt 6.8 says so in four lines on standard error (Qt 6.4 does
+// not): with the switch made here it has nothing to say. LC_ALL, where set, is left as it is.
+void SetLocaleFromEnvironment();
+
 // Replaces the code set decided from the locale (tests and special builds); an empty name
 // returns to the locale's code set.
 void OverrideSystemCodeSet(const QByteArray& name);
