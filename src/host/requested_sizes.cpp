@@ -25,6 +25,7 @@
 namespace {
 
 using MallocProc = void* (*)(std::size_t);
+using CallocProc = void* (*)(std::size_t, std::size_t);
 using FreeProc = void (*)(void*);
 using ReallocProc = void* (*)(void*, std::size_t);
 using AlignedProc = void* (*)(std::size_t, std::size_t);
@@ -41,6 +42,7 @@ struct Prefix {
 static_assert(sizeof(Prefix) == PrefixSize);
 
 MallocProc nextMalloc = nullptr;
+CallocProc nextCalloc = nullptr;
 FreeProc nextFree = nullptr;
 ReallocProc nextRealloc = nullptr;
 AlignedProc nextAligned = nullptr;
@@ -75,17 +77,19 @@ bool Resolve() {
         return false;
     resolving = true;
     void* m = dlsym(RTLD_NEXT, "malloc");
+    void* c = dlsym(RTLD_NEXT, "calloc");
     void* f = dlsym(RTLD_NEXT, "free");
     void* r = dlsym(RTLD_NEXT, "realloc");
     void* a = dlsym(RTLD_NEXT, "aligned_alloc");
     void* u = dlsym(RTLD_NEXT, "malloc_usable_size");
+    nextCalloc = std::bit_cast<CallocProc>(c);
     nextFree = std::bit_cast<FreeProc>(f);
     nextRealloc = std::bit_cast<ReallocProc>(r);
     nextAligned = std::bit_cast<AlignedProc>(a);
     nextUsableSize = std::bit_cast<UsableSizeProc>(u);
     nextMalloc = std::bit_cast<MallocProc>(m);
     resolving = false;
-    return nextMalloc && nextFree && nextRealloc && nextAligned && nextUsableSize;
+    return nextMalloc && nextCalloc && nextFree && nextRealloc && nextAligned && nextUsableSize;
 }
 
 Prefix* PrefixOf(void* p) {
@@ -105,14 +109,17 @@ void* Finish(void* block, std::size_t back, std::size_t size) {
     return p;
 }
 
-void* Allocate(std::size_t size) {
+// zeroed: the block's bytes are all 0, as calloc gives them (the next allocator's calloc,
+// which knows the pages it has just taken from the system are zero already).
+void* Allocate(std::size_t size, bool zeroed = false) {
     if (size > SIZE_MAX - PrefixSize) {
         errno = ENOMEM;
         return nullptr;
     }
-    if (!Resolve())
+    if (!Resolve()) // the bootstrap's bytes are zero and never given out twice
         return Finish(BootstrapAlloc(size + PrefixSize), PrefixSize, size);
-    return Finish(nextMalloc(size + PrefixSize), PrefixSize, size);
+    return Finish(zeroed ? nextCalloc(1, size + PrefixSize) : nextMalloc(size + PrefixSize),
+                  PrefixSize, size);
 }
 
 // alignment is a power of two.
@@ -163,10 +170,7 @@ void* calloc(std::size_t count, std::size_t size) noexcept {
         errno = ENOMEM;
         return nullptr;
     }
-    void* p = Allocate(count * size);
-    if (p)
-        std::memset(p, 0, count * size);
-    return p;
+    return Allocate(count * size, true);
 }
 
 void* realloc(void* p, std::size_t size) noexcept {

@@ -9,6 +9,7 @@
 #include "picture/rendlet_binding.h"
 #include "platform/pictures/dib.h"
 #include "plugin_folder.h"
+#include "support/bounded_wait.h"
 #include "support/process_memory.h"
 #include "support/sanitizer.h"
 
@@ -335,6 +336,10 @@ TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
     DescribedBitmap plugin(std::get<0>(GetParam()));
     const std::string host = LatestHost();
     ASSERT_FALSE(host.empty());
+    // The host's own libraries and the plug-in, before the picture: what the host holds beyond
+    // them is what is left of the bitmap.
+    const std::int64_t hostBefore = test::StatusBytes(host, "VmRSS");
+    ASSERT_GT(hostBefore, 0);
     test::ResetPeak();
     const std::int64_t before = test::StatusBytes("self", "VmHWM");
     ASSERT_GT(before, 0);
@@ -344,15 +349,15 @@ TEST_P(HostWays, PictureTakesLittleMoreThanItsOwnMemory) {
     EXPECT_LT(growth, pictureBytes + beyond)
         << "this process's peak grew by " << growth / 1048576 << " MiB";
 
-    std::int64_t hostResident = 0;
-    for (int i = 0; i < 1000; ++i) {
-        hostResident = test::StatusBytes(host, "VmRSS");
-        if (hostResident < bitmapBytes / 2)
-            break;
-        std::this_thread::sleep_for(10ms);
-    }
-    EXPECT_LT(hostResident, bitmapBytes / 2)
-        << "the host still holds " << hostResident / 1048576 << " MiB";
+    std::int64_t hostHolds = 0;
+    test::WaitUntil(
+        [&] {
+            hostHolds = test::StatusBytes(host, "VmRSS") - hostBefore;
+            return hostHolds < bitmapBytes / 2;
+        },
+        10000);
+    EXPECT_LT(hostHolds, bitmapBytes / 2)
+        << "the host still holds " << hostHolds / 1048576 << " MiB of the bitmap";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HostWays,

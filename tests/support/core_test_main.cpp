@@ -1,5 +1,4 @@
-#include "support/test_home.h"
-#include "support/test_process.h"
+#include "support/test_environment.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -7,8 +6,7 @@
 // The tests of the rules run without widgets and without a display: a QCoreApplication is
 // all they need (for paths, locales and processes).
 int main(int argc, char** argv) {
-    quorrel::test::SetUpTestProcess();
-    const quorrel::test::TestHome home;
+    const quorrel::test::TestEnvironment environment;
     ::testing::InitGoogleTest(&argc, argv);
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -33,9 +33,9 @@ class RunningProgram {
 };
 
 // The environment of a program started by a test: only what it needs, never the caller's home
-// or display; the sanitizers' settings and the test main's QT_NO_XDG_DESKTOP_PORTAL pass
-// through. Its runtime folder, home/runtime, is made
-// here, the user's alone (0700) whatever the umask, as Qt asks of it.
+// or display; the sanitizers' settings and the test environment's QT_NO_XDG_DESKTOP_PORTAL
+// pass through. Its runtime folder, home/runtime, is made here, the user's alone (0700)
+// whatever the umask, as Qt asks of it.
 QProcessEnvironment ProgramEnvironment(const QString& home);
 
 } // namespace quorrel::test

@@ -1,5 +1,4 @@
-#include "support/test_home.h"
-#include "support/test_process.h"
+#include "support/test_environment.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,8 +8,7 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    quorrel::test::SetUpTestProcess();
-    const quorrel::test::TestHome home;
+    const quorrel::test::TestEnvironment environment;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -1,4 +1,4 @@
-#include "support/test_home.h"
+#include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,14 +7,29 @@
 #include <cstdlib>
 
 namespace quorrel::test {
+namespace {
 
-TestHome::TestHome() : m_dir(QDir::tempPath() + QStringLiteral("/quorrel-test-home-XXXXXX")) {
-    if (!m_dir.isValid()) {
+void FixLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_COLLATE",
+                             "LC_MONETARY", "LC_MESSAGES", "LC_PAPER", "LC_NAME", "LC_ADDRESS",
+                             "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION", "LANGUAGE"})
+        qunsetenv(name);
+    qputenv("LANG", "C.UTF-8");
+}
+
+} // namespace
+
+TestEnvironment::TestEnvironment()
+    : m_home(QDir::tempPath() + QStringLiteral("/quorrel-test-home-XXXXXX")) {
+    qputenv("QUORREL_REGISTRY", "/dev/null/no-registry.ini");
+    FixLocale();
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
+    if (!m_home.isValid()) {
         std::fprintf(stderr, "cannot make a home folder for the tests in %s\n",
                      qPrintable(QDir::tempPath()));
         std::exit(1);
     }
-    const QString home = m_dir.path();
+    const QString home = m_home.path();
     const auto set = [&home](const char* name, const char* below) {
         const QString folder = home + QString::fromLatin1(below);
         QDir().mkpath(folder);
