@@ -126,7 +126,7 @@ void* Allocate(std::size_t size, bool zeroed = false) {
 void* AllocateAligned(std::size_t alignment, std::size_t size) {
     if (alignment <= PrefixSize)
         return Allocate(size);
-    if (size > SIZE_MAX - 2 * alignment || alignment > UINT32_MAX || !Resolve()) {
+    if (alignment > UINT32_MAX || size > SIZE_MAX - 2 * alignment || !Resolve()) {
         errno = ENOMEM;
         return nullptr;
     }
@@ -149,6 +149,15 @@ void Release(void* p) {
     nextFree(static_cast<unsigned char*>(p) - prefix->back);
 }
 
+// count times size in *total; false (errno ENOMEM) when the product does not fit.
+bool Product(std::size_t count, std::size_t size, std::size_t* total) {
+    if (__builtin_mul_overflow(count, size, total)) {
+        errno = ENOMEM;
+        return false;
+    }
+    return true;
+}
+
 bool PowerOfTwo(std::size_t n) {
     return n != 0 && (n & (n - 1)) == 0;
 }
@@ -166,11 +175,8 @@ void free(void* p) noexcept {
 }
 
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    if (size != 0 && count > SIZE_MAX / size) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return Allocate(count * size, true);
+    std::size_t total = 0;
+    return Product(count, size, &total) ? Allocate(total, true) : nullptr;
 }
 
 void* realloc(void* p, std::size_t size) noexcept {
@@ -201,11 +207,8 @@ void* realloc(void* p, std::size_t size) noexcept {
 }
 
 void* reallocarray(void* p, std::size_t count, std::size_t size) noexcept {
-    if (size != 0 && count > SIZE_MAX / size) {
-        errno = ENOMEM;
-        return nullptr;
-    }
-    return realloc(p, count * size);
+    std::size_t total = 0;
+    return Product(count, size, &total) ? realloc(p, total) : nullptr;
 }
 
 void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {

@@ -32,16 +32,12 @@ using quorrel::test::WriteAll;
 
 namespace {
 
-// Runs a tool to its end in the C.UTF-8 locale, whatever the runner's (a validator writes its
-// marks as "?" in the C locale), with the given file-mode creation mask (-1: this process's);
-// its exit code (-1 when it could not run) and its output.
+// Runs a tool to its end (in the test environment's C.UTF-8 locale, whatever the runner's: a
+// validator writes its marks as "?" in the C locale), with the given file-mode creation mask
+// (-1: this process's); its exit code (-1 when it could not run) and its output.
 std::pair<int, QString> RunTool(const QString& program, const QStringList& arguments,
                                 int umaskOfTool = -1) {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("LANGUAGE"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     if (umaskOfTool >= 0)
         process.setChildProcessModifier([umaskOfTool] { ::umask(mode_t(umaskOfTool)); });
